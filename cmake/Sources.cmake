@@ -1,0 +1,18 @@
+# skyrill_collect(<var> <dir>...): the .cpp files of the given folders for this platform.
+# Files ending in _win.cpp belong to the Windows build only, files ending in _posix.cpp to the native one.
+function(skyrill_collect out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(f IN LISTS found)
+      if(f MATCHES "_win\\.cpp$" AND NOT WIN32)
+        continue()
+      endif()
+      if(f MATCHES "_posix\\.cpp$" AND WIN32)
+        continue()
+      endif()
+      list(APPEND result ${f})
+    endforeach()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()

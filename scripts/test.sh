@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The project's one test command: installs what is missing, builds the native (sanitizers on) and the
+# 32-bit Windows targets, runs the unit tests natively and under Wine, runs each fuzz target for a short
+# bounded smoke run, and ends with a one-line summary. Exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc 2>/dev/null || echo 2)
+start=$(date +%s)
+status=0
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "dependencies"
+./scripts/install-deps.sh || exit 1
+
+run_preset() {  # configure, build and test one preset; XML reports land in build/<preset>/test-results
+  local preset=$1
+  step "build $preset"
+  rm -rf "build/$preset/test-results"
+  cmake --preset "$preset" >/dev/null || return 1
+  cmake --build --preset "$preset" -j "$jobs" || return 1
+  step "test $preset"
+  ctest --preset "$preset" -j "$jobs" --timeout 1800 || return 1
+}
+
+run_preset native-debug || status=1
+run_preset win32 || status=1
+
+fuzz_summary="fuzz: not run"
+if [ -x scripts/fuzz.sh ]; then
+  step "fuzz smoke runs"
+  if fuzz_summary=$(./scripts/fuzz.sh --smoke); then :; else status=1; fi
+  echo "$fuzz_summary"
+  fuzz_summary=$(printf '%s\n' "$fuzz_summary" | tail -n 1)
+fi
+
+count() {  # tests failures errors skipped over the XML reports of one preset
+  python3 - "$1" <<'PY'
+import sys, glob, xml.etree.ElementTree as ET
+t = f = s = 0
+for p in glob.glob(sys.argv[1] + "/*.xml"):
+    r = ET.parse(p).getroot()
+    t += int(r.get("tests", 0)); f += int(r.get("failures", 0)) + int(r.get("errors", 0))
+    s += int(r.get("disabled", 0)) + int(r.get("skipped", 0))
+print(f"{t} tests, {f} failed, {s} skipped")
+PY
+}
+native=$(count build/native-debug/test-results)
+wine=$(count build/win32/test-results)
+elapsed=$(( $(date +%s) - start ))
+verdict=PASSED; [ $status -eq 0 ] || verdict=FAILED
+echo
+echo "SUMMARY $verdict in ${elapsed}s | native (ASan+UBSan): $native | Windows 32-bit under Wine: $wine | $fuzz_summary"
+exit $status

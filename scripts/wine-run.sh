@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs a 32-bit Windows program of ours under Wine, in the project's own prefix.
+#   wine-run.sh PROGRAM.exe [ARGS...]   run it (exit code passed through)
+#   wine-run.sh --start | --stop        warm up / stop the Wine server (ctest fixture)
+# WINEPREFIX defaults to <cwd>/wineprefix; it is created on first use. A virtual X server is started
+# only when SKYRILL_NEED_DISPLAY=1 and no DISPLAY exists, and it is stopped (by its process id) at exit.
+set -u
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export WINEPREFIX=${WINEPREFIX:-$PWD/wineprefix}
+
+prepare_prefix() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
+      rm -rf "$WINEPREFIX"
+      wineboot -i >/dev/null 2>&1
+      # A crash prints a backtrace and exits instead of opening winedbg's dialog.
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+      wineserver -w >/dev/null 2>&1
+      touch "$WINEPREFIX/.skyrill-ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+xvfb_pid=
+start_display() {
+  [ "${SKYRILL_NEED_DISPLAY:-0}" = 1 ] || return 0
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+    return 0
+  done
+}
+stop_display() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null; true; }
+
+case "${1:-}" in
+  --start)
+    prepare_prefix
+    wineserver -k >/dev/null 2>&1
+    wineserver -p >/dev/null 2>&1
+    wine wineboot >/dev/null 2>&1
+    exit 0 ;;
+  --stop)
+    wineserver -k >/dev/null 2>&1
+    exit 0 ;;
+  "")
+    echo "usage: wine-run.sh PROGRAM.exe [ARGS...] | --start | --stop" >&2
+    exit 2 ;;
+esac
+
+prepare_prefix
+start_display
+trap stop_display EXIT
+wine "$@"
+rc=$?
+exit $rc
