@@ -24,8 +24,9 @@ std::string_view trimSpace(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
-std::string normalized(std::string_view s) {
-  std::string_view t = trimSpace(s);
+std::string normalized(std::string_view s) { return upperCase(trimSpace(s)); }
+
+std::string upperCase(std::string_view t) {
   std::string out;
   out.reserve(t.size());
   size_t i = 0;

@@ -12,6 +12,9 @@ std::string_view trimSpace(std::string_view s);
 // mapping: the one normalisation before every comparison of callsigns, grids, bands and keywords.
 std::string normalized(std::string_view s);
 
+// Every character upper-cased by the Unicode simple case mapping; nothing trimmed.
+std::string upperCase(std::string_view s);
+
 // ASCII-only upper-casing of bytes (used where the rules speak of bytes, not characters).
 std::string upperAscii(std::string_view s);
 
