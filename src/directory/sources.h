@@ -26,8 +26,4 @@ bool trackedSource(std::string_view source);
 // in ascending byte order of the id.
 tableData trackedSources(const workspace& ws);
 
-// Drops every evidence row whose Source equals `source`, keeping the stored text of every other
-// element byte for byte; returns how many went. A failure changes nothing.
-Result<int> removeDirectorySource(workspace& ws, std::string_view source);
-
 }  // namespace sky
