@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/fault.h"
 #include "platform/file.h"
@@ -14,13 +16,30 @@ using sky::testing::TempDir;
 using sky::testing::testData;
 using sky::testing::writeNewFile;
 
-// The system's text for a name that does not exist, as each platform words it.
+// `error` is "<operation> <path>: " followed by one of the system's wordings of the reason.
+void expectSystemError(const Error& error, const std::string& front,
+                       const std::vector<std::string_view>& reasons) {
+  ASSERT_TRUE(error);
+  const std::string& text = error.text();
+  ASSERT_EQ(text.substr(0, front.size() + 2), front + ": ") << text;
+  std::string_view reason = std::string_view(text).substr(front.size() + 2);
+  EXPECT_NE(std::find(reasons.begin(), reasons.end(), reason), reasons.end()) << text;
+}
+
+// How each system words the reasons, Windows in Wine's words too.
 #ifdef _WIN32
-const char kNoFile[] = "The system cannot find the file specified.";
-const char kExists[] = "The file exists.";
+const std::vector<std::string_view> kNoFile = {
+    "The system cannot find the file specified.", "File not found."};
+const std::vector<std::string_view> kNoPath = {
+    "The system cannot find the path specified.", "Path not found."};
+const std::vector<std::string_view> kFileExists = {"The file exists.", "File exists."};
+const std::vector<std::string_view> kAlreadyExists = {
+    "Cannot create a file when that file already exists.", "File already exists."};
 #else
-const char kNoFile[] = "No such file or directory";
-const char kExists[] = "File exists";
+const std::vector<std::string_view> kNoFile = {"No such file or directory"};
+const std::vector<std::string_view> kNoPath = kNoFile;
+const std::vector<std::string_view> kFileExists = {"File exists"};
+const std::vector<std::string_view> kAlreadyExists = kFileExists;
 #endif
 
 TEST(File, CreateWriteFlushAndReadBack) {
@@ -79,7 +98,7 @@ TEST(File, CreateNewNeverTouchesAnExistingFile) {
   auto again = File::createNew(path);
   ASSERT_FALSE(again.ok());
   EXPECT_FALSE(again.value.isOpen());
-  EXPECT_EQ(again.error.text(), "create " + path + ": " + kExists);
+  expectSystemError(again.error, "create " + path, kFileExists);
   EXPECT_EQ(readWholeFile(path), "original");
 }
 
@@ -88,14 +107,12 @@ TEST(File, ErrorsNameTheOperationAndPath) {
   std::string missing = dir.file("missing.txt");
   auto opened = File::openRead(missing);
   ASSERT_FALSE(opened.ok());
-  EXPECT_EQ(opened.error.text(), "open " + missing + ": " + kNoFile);
-  EXPECT_EQ(removeFile(missing).text(), "remove " + missing + ": " + kNoFile);
+  expectSystemError(opened.error, "open " + missing, kNoFile);
+  expectSystemError(removeFile(missing), "remove " + missing, kNoFile);
   std::string target = dir.file("t.txt");
-  EXPECT_EQ(renameFile(missing, target).text(),
-            "rename " + missing + " to " + target + ": " + kNoFile);
-  auto resolved = resolveLinks(missing);
-  ASSERT_FALSE(resolved.ok());
-  EXPECT_EQ(resolved.error.text(), "resolve " + missing + ": " + kNoFile);
+  expectSystemError(renameFile(missing, target), "rename " + missing + " to " + target, kNoFile);
+  expectSystemError(resolveLinks(missing).error, "resolve " + missing, kNoFile);
+  expectSystemError(listDirectory(missing).error, "list " + missing, kNoPath);
 }
 
 TEST(File, NonAsciiNamesWork) {
@@ -124,13 +141,7 @@ TEST(File, RenameNeverReplaces) {
   std::string from = dir.file("from.txt"), to = dir.file("to.txt");
   ASSERT_FALSE(writeNewFile(from, "new"));
   ASSERT_FALSE(writeNewFile(to, "old"));
-  Error e = renameFile(from, to);
-  ASSERT_TRUE(e);
-#ifdef _WIN32
-  EXPECT_EQ(e.text(), "rename " + from + " to " + to + ": Cannot create a file when that file already exists.");
-#else
-  EXPECT_EQ(e.text(), "rename " + from + " to " + to + ": File exists");
-#endif
+  expectSystemError(renameFile(from, to), "rename " + from + " to " + to, kAlreadyExists);
   EXPECT_EQ(readWholeFile(from), "new");
   EXPECT_EQ(readWholeFile(to), "old");
 
@@ -186,11 +197,10 @@ TEST(File, OpenedFolderIsNotRegular) {
   EXPECT_FALSE(info.value.regular);
 }
 
-TEST(File, LinksAreSeenAndResolved) {
-  std::string plain = testData("links/plain.txt");
+TEST(File, LinksAreSeenThemselves) {
+  if (sky::testing::runningUnderWine()) GTEST_SKIP() << "Wine shows Unix links as their targets";
   std::string link = testData("links/link.txt");
   std::string dangling = testData("links/dangling.txt");
-
   auto linkInfo = pathInfo(link);
   ASSERT_TRUE(linkInfo.ok()) << linkInfo.error.text();
   EXPECT_TRUE(linkInfo.value.exists);
@@ -199,7 +209,12 @@ TEST(File, LinksAreSeenAndResolved) {
   auto danglingInfo = pathInfo(dangling);
   ASSERT_TRUE(danglingInfo.ok()) << danglingInfo.error.text();
   EXPECT_TRUE(danglingInfo.value.link);
+}
 
+TEST(File, LinksAreResolved) {
+  std::string plain = testData("links/plain.txt");
+  std::string link = testData("links/link.txt");
+  std::string dangling = testData("links/dangling.txt");
   auto resolvedPlain = resolveLinks(plain);
   ASSERT_TRUE(resolvedPlain.ok()) << resolvedPlain.error.text();
   auto resolvedLink = resolveLinks(link);

@@ -3,6 +3,10 @@
 // in it when the test ends. Also small helpers to put bytes into files and read them back.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <random>
 #include <string>
 #include <string_view>
@@ -82,6 +86,17 @@ inline std::string testData(std::string_view name) {
   return platform::joinPath(base, rel);
 #else
   return platform::joinPath(SKYRILL_TEST_DATA, name);
+#endif
+}
+
+// Wine shows a Unix symbolic link as the file it points to (no reparse point), and it cannot make
+// Windows links: tests of link detection run natively and on Windows itself.
+inline bool runningUnderWine() {
+#ifdef _WIN32
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+  return false;
 #endif
 }
 

@@ -41,9 +41,6 @@ TEST(ReadLimited, ReadsUpToTheLimitAndNoFurther) {
 TEST(ReadLimited, RefusesWhatIsNotARegularFile) {
   TempDir dir;
   EXPECT_EQ(readLimited(dir.path(), kTextFileLimit).error.text(), kNotRegular);
-  // A link is refused even when it points at a regular file; callers resolve links themselves.
-  EXPECT_EQ(readLimited(testData("links/link.txt"), kTextFileLimit).error.text(), kNotRegular);
-  EXPECT_EQ(readLimited(testData("links/dangling.txt"), kTextFileLimit).error.text(), kNotRegular);
   EXPECT_EQ(readLimited(testData("links/plain.txt"), kTextFileLimit).value, "plain\n");
 #ifdef _WIN32
   EXPECT_EQ(readLimited("NUL", kTextFileLimit).error.text(), kNotRegular);
@@ -54,6 +51,13 @@ TEST(ReadLimited, RefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(readLimited(fifo, kTextFileLimit).error.text(), kNotRegular);
 #endif
+}
+
+// A link is refused even when it points at a regular file: callers resolve links first.
+TEST(ReadLimited, RefusesALink) {
+  if (sky::testing::runningUnderWine()) GTEST_SKIP() << "Wine shows Unix links as their targets";
+  EXPECT_EQ(readLimited(testData("links/link.txt"), kTextFileLimit).error.text(), kNotRegular);
+  EXPECT_EQ(readLimited(testData("links/dangling.txt"), kTextFileLimit).error.text(), kNotRegular);
 }
 
 TEST(ReadLimited, PassesSystemErrorsOnUnchanged) {
