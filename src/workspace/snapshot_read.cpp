@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/json.h"
+#include "logimport/textinput.h"
 #include "workspace/records.h"
 #include "workspace/workspace.h"
 
@@ -79,6 +80,13 @@ Result<workspace> parseSnapshot(std::string document) {
     r.error = e;
   }
   return r;
+}
+
+Result<workspace> loadWorkspace(const std::string& path) {
+  // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
+  Result<std::string> bytes = readLimited(path, kSnapshotLimit);
+  if (!bytes.ok()) return {workspace{}, bytes.error};
+  return parseSnapshot(std::move(bytes.value));
 }
 
 }  // namespace sky

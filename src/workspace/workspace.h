@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "logimport/textinput.h"  // kSnapshotLimit: also the limit of each stored array and of a written snapshot
 
 namespace sky {
 
@@ -31,9 +32,6 @@ struct workspace {
   std::vector<contact> QSOs;
   std::vector<evidence> Evidence;
 };
-
-// 256 MiB: the most a snapshot file, each stored record array and a written snapshot may hold.
-inline constexpr int64_t kSnapshotLimit = 268'435'456;
 
 // raw = {"QSOs": [], "Evidence": [], "Watch": null, "Profile": "", "LastImport": null}, no records.
 workspace emptyWorkspace();
