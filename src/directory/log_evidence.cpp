@@ -31,11 +31,11 @@ directoryRows directoryContacts(const std::vector<contact>& records, std::string
   return result;
 }
 
-Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows) {
+Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows, int64_t limit) {
   std::vector<evidence> fresh = freshRows(ws.Evidence, rows);
   Result<int> result;
   result.value = static_cast<int>(fresh.size());
-  result.error = commitEvidence(ws, fresh);
+  result.error = commitEvidence(ws, fresh, limit);
   return result;
 }
 

@@ -22,6 +22,7 @@ directoryRows directoryContacts(const std::vector<contact>& records, std::string
 
 // Appends the rows that equal no evidence row already in the workspace (nor an earlier given row) and
 // returns how many were added; the error is that of commitEvidence, and then nothing changed.
-Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows);
+// `limit` is the largest stored evidence array that may result.
+Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows, int64_t limit = kSnapshotLimit);
 
 }  // namespace sky

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
+#include "directory/tagged.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
+#include "workspace/records.h"
 
 namespace sky {
 namespace {
@@ -129,6 +132,111 @@ TEST(DirectoryContacts, ACabrilloLogReadAsEmeMakesEveryValidQsoEligible) {
   Result<std::vector<contact>> unverified = parseCabrillo(text, false);
   ASSERT_TRUE(unverified.ok());
   EXPECT_EQ(directoryContacts(unverified.value, kSource).excluded, 4);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+evidence found(std::string call, std::string grid, std::string day = "20240105") {
+  int64_t year = std::stoll(day.substr(0, 4));
+  return evidence{std::move(call), "144", std::move(day), std::move(grid), kSource, kKind, year};
+}
+
+// The stored "Evidence" array and the parsed rows must stay element for element in step.
+void expectInStep(const workspace& ws) {
+  Result<std::vector<std::string_view>> elements = json::arrayElements(ws.raw.at("Evidence"));
+  ASSERT_TRUE(elements.ok()) << elements.error.text();
+  ASSERT_EQ(elements.value.size(), ws.Evidence.size());
+  for (size_t i = 0; i < elements.value.size(); ++i) {
+    evidence e;
+    ASSERT_FALSE(readEvidence(elements.value[i], e));
+    EXPECT_EQ(e, ws.Evidence[i]) << i;
+  }
+}
+
+TEST(AddDirectory, AddsOnlyRowsThatAreNew) {
+  struct {
+    const char* name;
+    std::vector<evidence> rows;
+    int added;
+  } cases[] = {
+      {"nothing", {}, 0},
+      {"one row", {found("Q1ABC", "FN42")}, 1},
+      {"same station, band, day and grid twice", {found("Q1ABC", "FN42"), found("Q1ABC", "FN42")}, 1},
+      {"same station with two grids", {found("Q1ABC", "FN42"), found("Q1ABC", "FN43")}, 2},
+      {"same station on two days", {found("Q1ABC", "FN42"), found("Q1ABC", "FN42", "20240106")}, 2},
+      {"a row already in the workspace", {found("Q7ABC", "JO20"), found("Q2ABC", "")}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    workspace ws = emptyWorkspace();
+    ASSERT_FALSE(commitEvidence(ws, {found("Q7ABC", "JO20")}));
+    Result<int> added = addDirectory(ws, c.rows);
+    ASSERT_TRUE(added.ok()) << added.error.text();
+    EXPECT_EQ(added.value, c.added);
+    EXPECT_EQ(ws.Evidence.size(), 1u + c.added);
+    expectInStep(ws);
+  }
+}
+
+TEST(AddDirectory, TheSameLogTwiceAddsNothingTheSecondTime) {
+  std::vector<contact> records;
+  for (int i = 0; i < 10; ++i) records.push_back(qsoWith([&](contact& c) { c.Call = "Q" + std::to_string(i) + "ABC"; }));
+  directoryRows d = directoryContacts(records, kSource);
+  workspace ws = emptyWorkspace();
+  Result<int> first = addDirectory(ws, d.rows);
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(first.value, 10);
+
+  directoryRows again = directoryContacts(records, kSource);
+  EXPECT_EQ(again.rows.size(), 10u);  // still 10 eligible
+  Result<int> second = addDirectory(ws, again.rows);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second.value, 0);
+  EXPECT_EQ(static_cast<int>(again.rows.size()) - second.value, 10);  // reported as duplicates
+  EXPECT_EQ(ws.Evidence.size(), 10u);
+  expectInStep(ws);
+}
+
+TEST(AddDirectory, StoredRowsWithExtraMembersStillCountAsPresent) {
+  workspace ws = emptyWorkspace();
+  ws.raw["Evidence"] = R"j([{"Call":"Q1ABC","Band":"144","Date":"20240105","Grid":"FN42","Source":"Skyrill:00:log.adi",)j"
+                       R"j("Kind":"Imported confirmed EME directory evidence","Year":2024,"Checked":true}])j";
+  ws.Evidence = {found("Q1ABC", "FN42")};
+  Result<int> added = addDirectory(ws, {found("Q1ABC", "FN42"), found("Q2ABC", "FN42")});
+  ASSERT_TRUE(added.ok());
+  EXPECT_EQ(added.value, 1);
+  Result<std::vector<std::string_view>> elements = json::arrayElements(ws.raw.at("Evidence"));
+  ASSERT_TRUE(elements.ok());
+  ASSERT_EQ(elements.value.size(), 2u);
+  EXPECT_NE(elements.value[0].find("\"Checked\":true"), std::string_view::npos);
+}
+
+TEST(AddDirectory, ATaggedRepeatIsDroppedWhileWorkspaceRowsAreDuplicates) {
+  const std::string text = "Q1ABC,EM10,EME\nQ1ABC,EM10,EME\nQ2ABC,EM20,EME\nQ3ABC,EM30,MS\n";
+  taggedList first = parseTagged(text, kSource, true);
+  EXPECT_EQ(first.rows.size(), 2u);  // the repeat is neither eligible ...
+  EXPECT_EQ(first.excluded, 1);      // ... nor excluded
+  workspace ws = emptyWorkspace();
+  ASSERT_FALSE(commitEvidence(ws, {first.rows[1]}));
+  Result<int> added = addDirectory(ws, first.rows);
+  ASSERT_TRUE(added.ok());
+  EXPECT_EQ(added.value, 1);
+  EXPECT_EQ(static_cast<int>(first.rows.size()) - added.value, 1);  // Q2ABC was there already
+}
+
+TEST(AddDirectory, AFailedAppendChangesNothing) {
+  workspace ws = emptyWorkspace();
+  ASSERT_FALSE(commitEvidence(ws, {found("Q7ABC", "JO20")}));
+  const workspace before = ws;
+  Result<int> added = addDirectory(ws, {found("Q1ABC", "FN42")}, static_cast<int64_t>(before.raw.at("Evidence").size()) + 10);
+  ASSERT_FALSE(added.ok());
+  EXPECT_EQ(added.error.text(), "Evidence array exceeds limit");
+  EXPECT_EQ(ws.raw, before.raw);
+  EXPECT_EQ(ws.Evidence, before.Evidence);
 }
 
 }  // namespace

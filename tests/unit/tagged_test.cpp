@@ -133,17 +133,17 @@ TEST(LookupTable, DamagedStoredValues) {
   } cases[] = {
       {"empty array", "[]", {}},
       {"null", "null", {}},
-      {"an object", R"({"Call":"Q1ABC"})", {}},
-      {"a string", R"("Q1ABC,EM10")", {}},
+      {"an object", R"j({"Call":"Q1ABC"})j", {}},
+      {"a string", R"j("Q1ABC,EM10")j", {}},
       {"empty text", "", {}},
-      {"cut short", R"([{"Call":"Q1ABC","Grid":"EM10"},)", {}},
-      {"bad JSON after good records", R"([{"Call":"Q1ABC","Grid":"EM10"},{"Call":"Q2ABC"} x])", {}},
+      {"cut short", R"j([{"Call":"Q1ABC","Grid":"EM10"},)j", {}},
+      {"bad JSON after good records", R"j([{"Call":"Q1ABC","Grid":"EM10"},{"Call":"Q2ABC"} x])j", {}},
       {"records that cannot be decoded are left out",
-       R"([{"Call":"Q2ABC","Grid":"EM20"},{"Call":5},"Q4ABC",7,[],{"Call":"Q5ABC","Year":"1999"},)"
-       R"({"Call":"Q6ABC","Grid":["EM60"]},{"call":"Q1ABC","GRID":"EM10","Extra":{"x":[1]},"Year":null}])",
+       R"j([{"Call":"Q2ABC","Grid":"EM20"},{"Call":5},"Q4ABC",7,[],{"Call":"Q5ABC","Year":"1999"},)j"
+       R"j({"Call":"Q6ABC","Grid":["EM60"]},{"call":"Q1ABC","GRID":"EM10","Extra":{"x":[1]},"Year":null}])j",
        {{"Q1ABC", "EM10", "General lookup (unverified)"}, {"Q2ABC", "EM20", "General lookup (unverified)"}}},
       {"the classification is the view's, not the record's Kind",
-       R"([{"Call":"Q1ABC","Kind":"EME tagged (undated)","Source":"LoTW"}])",
+       R"j([{"Call":"Q1ABC","Kind":"EME tagged (undated)","Source":"LoTW"}])j",
        {{"Q1ABC", "", "General lookup (unverified)"}}},
   };
   for (const auto& c : cases) {
@@ -163,12 +163,12 @@ TEST(LookupTable, DamagedStoredValues) {
 
 TEST(StoreLookup, ReplacesTheWholeLookupAndTouchesNothingElse) {
   workspace ws;
-  ws.raw = {{"QSOs", "[]"}, {"Evidence", R"([{"Call":"Q7ABC"}])"}, {"Watch", "null"}};
+  ws.raw = {{"QSOs", "[]"}, {"Evidence", R"j([{"Call":"Q7ABC"}])j"}, {"Watch", "null"}};
   ws.Evidence = {evidence{"Q7ABC", "", "", "", "", "", 0}};
   storeLookup(ws, parseTagged("Q1ABC,EM10\nQ2ABC,\n", "S", false).rows);
   EXPECT_EQ(ws.raw.at("SkyrillLookup"),
-            R"([{"Call":"Q1ABC","Band":"","Date":"","Grid":"EM10","Source":"S","Kind":"General lookup (unverified)","Year":0},)"
-            R"({"Call":"Q2ABC","Band":"","Date":"","Grid":"","Source":"S","Kind":"General lookup (unverified)","Year":0}])");
+            R"j([{"Call":"Q1ABC","Band":"","Date":"","Grid":"EM10","Source":"S","Kind":"General lookup (unverified)","Year":0},)j"
+            R"j({"Call":"Q2ABC","Band":"","Date":"","Grid":"","Source":"S","Kind":"General lookup (unverified)","Year":0}])j");
   EXPECT_EQ(lookupTable(ws, "").Rows.size(), 2u);
 
   storeLookup(ws, parseTagged("Q3ABC,FN42\n", "S2", false).rows);  // fewer rows: the earlier ones go
@@ -178,7 +178,7 @@ TEST(StoreLookup, ReplacesTheWholeLookupAndTouchesNothingElse) {
 
   storeLookup(ws, {});
   EXPECT_EQ(ws.raw.at("SkyrillLookup"), "[]");
-  EXPECT_EQ(ws.raw.at("Evidence"), R"([{"Call":"Q7ABC"}])");
+  EXPECT_EQ(ws.raw.at("Evidence"), R"j([{"Call":"Q7ABC"}])j");
   EXPECT_EQ(ws.Evidence.size(), 1u);
   EXPECT_EQ(ws.raw.at("Watch"), "null");
 
