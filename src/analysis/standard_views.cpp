@@ -1,0 +1,125 @@
+// The three views built from the station's own records: the QSO log, the band audit and the
+// historical EME stations.
+#include <array>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "analysis/status.h"
+#include "analysis/view_rules.h"
+#include "base/text.h"
+
+namespace sky {
+
+namespace {
+
+int bandIndex(std::string_view band) {
+  for (size_t i = 0; i < bands.size(); ++i)
+    if (bands[i] == band) return static_cast<int>(i);
+  return -1;
+}
+
+struct bandCounts {
+  size_t qsos = 0, emeQSOs = 0;
+  std::unordered_set<std::string> calls, worked, review, nonEME;
+};
+
+}  // namespace
+
+tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q) {
+  tableData t;
+  t.Headers = {"Date UTC", "Time UTC", "Callsign", "MHz", "Mode", "Propagation", "Grid", "Status"};
+  qsos.each([&](const contact& c, size_t i) {
+    if (!q.stationMatch(c) || !q.bandMatch(c) || !q.searchMatch(c.Call, c.Grid)) return;
+    std::string_view status = statusOf(c);
+    if (!q.statusMatch(status)) return;
+    t.add({c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, std::string(status)}, static_cast<int>(i));
+  });
+  return t;
+}
+
+tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
+  tableData t;
+  t.Headers = {"MHz", "QSOs", "Unique calls", "EME QSOs", "EME initials", "Review calls", "Non-EME calls"};
+  std::array<bandCounts, bands.size()> counts;
+  qsos.each([&](const contact& c, size_t) {
+    int b = bandIndex(c.Band);
+    if (b < 0 || !q.stationMatch(c)) return;
+    std::string call = normalized(c.Call);
+    if (!validCall(call)) return;
+    bandCounts& n = counts[static_cast<size_t>(b)];
+    ++n.qsos;
+    std::string_view status = statusOf(c);
+    if (status == status::worked) {
+      ++n.emeQSOs;
+      n.worked.insert(call);
+    } else if (status == status::reviewLog) {
+      n.review.insert(call);
+    } else {
+      n.nonEME.insert(call);
+    }
+    n.calls.insert(std::move(call));
+  });
+  for (std::string_view band : q.bandsConsidered()) {
+    const bandCounts& n = counts[static_cast<size_t>(bandIndex(band))];
+    t.add({std::string(band), std::to_string(n.qsos), std::to_string(n.calls.size()),
+           std::to_string(n.emeQSOs), std::to_string(n.worked.size()), std::to_string(n.review.size()),
+           std::to_string(n.nonEME.size())},
+          -1);
+  }
+  return t;
+}
+
+std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q) {
+  std::array<std::unordered_set<std::string>, bands.size()> grids;
+  qsos.each([&](const contact& c, size_t) {
+    int b = bandIndex(c.Band);
+    if (b < 0 || !isEME(c) || !q.stationMatch(c)) return;
+    std::string grid = normalized(c.Grid);
+    if (gridPattern.matches(grid)) grids[static_cast<size_t>(b)].insert(std::move(grid));
+  });
+  std::vector<size_t> out;
+  for (const auto& g : grids) out.push_back(g.size());
+  return out;
+}
+
+tableData historicalTable(const workspace& ws, const viewQuery& q) {
+  struct agg {
+    std::string c, b, first, last;
+    std::set<std::string> grids;
+    long long n = 0, m = 0;
+  };
+  std::vector<agg> aggs;  // in order of creation, so that rows of one callsign come out the same way
+  std::unordered_map<std::string, size_t> byKey;
+
+  auto offer = [&](std::string_view call, const std::string& band, std::string_view day,
+                   const std::string& grid, bool isQSO) {
+    std::string c = normalized(call);
+    if (!validCall(c) || !validBand(band)) return;
+    std::optional<std::string> d = acceptedDate(day, q.now);
+    if (!d || (!q.band.empty() && band != q.band)) return;
+    auto [it, created] = byKey.try_emplace(c + "|" + band, aggs.size());
+    if (created) aggs.push_back({c, band, *d, *d, {}, 0, 0});
+    agg& a = aggs[it->second];
+    if (*d < a.first) a.first = *d;
+    if (*d > a.last) a.last = *d;
+    if (!grid.empty()) a.grids.insert(grid);
+    ++(isQSO ? a.n : a.m);
+  };
+  for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
+  for (const contact& c : ws.QSOs)
+    if (isEME(c)) offer(c.Call, c.Band, c.Day, c.Grid, true);
+
+  tableData t;
+  t.Headers = {"Callsign", "MHz", "First dated EME", "Last dated EME", "Grids", "Saved EME QSOs", "Evidence rows"};
+  for (agg& a : aggs) {
+    std::string grids = keys(a.grids);
+    if (!q.searchMatch(a.c, grids)) continue;
+    t.add({std::move(a.c), std::move(a.b), std::move(a.first), std::move(a.last), std::move(grids),
+           std::to_string(a.n), std::to_string(a.m)},
+          -1);
+  }
+  return t;
+}
+
+}  // namespace sky

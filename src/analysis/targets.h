@@ -1,0 +1,36 @@
+#pragma once
+// Targets: stations known to be active by EME on a band, with their best evidence and the audit
+// station's standing with each.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/utc.h"
+#include "workspace/workspace.h"
+
+namespace sky {
+
+struct target {
+  std::string Call;      // normalised, a valid callsign
+  std::string Band;
+  std::string Grid;      // grid of the best evidence, as stored
+  std::string Evidence;  // evidence class
+  std::string Status;    // the audit station's standing with the callsign on the band
+  bool operator==(const target&) const = default;
+};
+
+namespace evidenceClass {
+inline constexpr std::string_view recent = "Recent dated EME";
+inline constexpr std::string_view older = "Historical dated EME";
+inline constexpr std::string_view undated = "Undated / unverified date";
+inline constexpr std::string_view listed = "Listed band (unverified date)";
+}  // namespace evidenceClass
+
+// `now` moved back three calendar years, same time of day; a 29 February becomes 1 March.
+instant targetCutoff(instant now);
+
+// Every target on the band, sorted by callsign; empty for a band outside the band list.
+std::vector<target> targets(const workspace& ws, std::string_view station, std::string_view band,
+                            instant now);
+
+}  // namespace sky

@@ -1,0 +1,63 @@
+#pragma once
+// The tests every view applies to its records, and the view builders that the scoped views reuse
+// over a subset of the QSO list.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/table_data.h"
+#include "base/utc.h"
+#include "workspace/fields.h"
+#include "workspace/workspace.h"
+
+namespace sky {
+
+// The arguments of a view, normalised once per table rather than once per record.
+struct viewQuery {
+  viewQuery(std::string_view station, std::string_view band, std::string_view search,
+            std::string_view status, instant now);
+
+  std::string station;  // normalized
+  std::string band;     // exact; empty: all bands
+  std::string search;   // normalized; empty: no search
+  std::string status;   // empty: no status filter ("All" is folded into it)
+  instant now;
+
+  bool stationMatch(const contact& c) const;
+  bool bandMatch(const contact& c) const { return band.empty() || c.Band == band; }
+  bool searchMatch(std::string_view a, std::string_view b) const;
+  bool statusMatch(std::string_view cell) const { return status.empty() || cell == status; }
+  // The bands of the band list that the query considers, in list order.
+  std::vector<std::string_view> bandsConsidered() const;
+};
+
+// A date text with every "-" removed, read as YYYYMMDD and not after `now`, written YYYY-MM-DD.
+std::optional<std::string> acceptedDate(std::string_view text, instant now);
+
+// The QSOs a builder reads: every QSO of the workspace, or only those at the listed indices (in
+// that order). Row ids are always indices into the full list.
+struct qsoSelection {
+  const std::vector<contact>& all;
+  const std::vector<size_t>* only = nullptr;
+
+  template <class F>
+  void each(F&& f) const {
+    if (only) {
+      for (size_t i : *only) f(all[i], i);
+    } else {
+      for (size_t i = 0; i < all.size(); ++i) f(all[i], i);
+    }
+  }
+};
+
+tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q);
+tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q);
+tableData historicalTable(const workspace& ws, const viewQuery& q);
+tableData targetTable(const workspace& ws, std::string_view viewName, const viewQuery& q);
+
+// Per band (indexed as `bands`), the number of distinct normalised grids of the station's EME QSOs
+// that are Maidenhead locators.
+std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q);
+
+}  // namespace sky

@@ -1,0 +1,19 @@
+#include "analysis/views.h"
+
+#include "analysis/view_rules.h"
+
+namespace sky {
+
+tableData table(const workspace& ws, std::string_view viewName, std::string_view station,
+                std::string_view band, std::string_view search, std::string_view status, instant now) {
+  const viewQuery q(station, band, search, status, now);
+  const qsoSelection all{ws.QSOs};
+  tableData t = viewName == view::qsoLog      ? qsoLogTable(all, q)
+                : viewName == view::bandAudit ? bandAuditTable(all, q)
+                : viewName == view::historical ? historicalTable(ws, q)
+                                               : targetTable(ws, viewName, q);
+  if (!t.Rows.empty()) t.sort(0, false);
+  return t;
+}
+
+}  // namespace sky

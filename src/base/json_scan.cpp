@@ -1,0 +1,350 @@
+#include <cstdio>
+
+#include "base/json.h"
+#include "base/json_scanner.h"
+
+namespace sky::json {
+namespace detail {
+namespace {
+
+std::string at(size_t pos) { return " at offset " + std::to_string(pos); }
+
+// 'x' for a printable ASCII character, else the byte in hex.
+std::string what(unsigned char b) {
+  if (b >= 0x20 && b < 0x7F) return std::string("character '") + static_cast<char>(b) + "'";
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", b);
+  return std::string("byte ") + hex;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+bool Scanner::endOfInput() {
+  error = Error::of("unexpected end of JSON input" + at(s.size()));
+  return false;
+}
+
+bool Scanner::invalid(const char* context) {
+  error = Error::of("invalid " + what(static_cast<unsigned char>(s[pos])) + " " + context + at(pos));
+  return false;
+}
+
+bool Scanner::expectEnd() {
+  skipSpace();
+  return atEnd() || invalid("after top-level value");
+}
+
+bool Scanner::wrongKind(const char* wanted) {
+  size_t start = pos;
+  if (!value(kMaxDepth)) return false;
+  error = Error::of(std::string("expected ") + wanted + ", found " + describe(kindAt(s[start])) + at(start));
+  return false;
+}
+
+bool Scanner::string() {
+  ++pos;  // the opening quote
+  for (;;) {
+    while (pos < s.size()) {
+      unsigned char b = static_cast<unsigned char>(s[pos]);
+      if (b == '"' || b == '\\' || b < 0x20) break;
+      ++pos;
+    }
+    if (atEnd()) return endOfInput();
+    char c = s[pos];
+    if (c == '"') {
+      ++pos;
+      return true;
+    }
+    if (c != '\\') return invalid("in string literal");
+    if (++pos >= s.size()) return endOfInput();
+    switch (s[pos]) {
+      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+        ++pos;
+        break;
+      case 'u':
+        ++pos;
+        for (int i = 0; i < 4; ++i, ++pos) {
+          if (atEnd()) return endOfInput();
+          if (!isHex(s[pos])) return invalid("in \\u hexadecimal character escape");
+        }
+        break;
+      default:
+        return invalid("in string escape code");
+    }
+  }
+}
+
+bool Scanner::number() {
+  auto digits = [&] {
+    while (pos < s.size() && isDigit(s[pos])) ++pos;
+  };
+  auto needDigit = [&] {
+    if (atEnd()) return endOfInput();
+    if (!isDigit(s[pos])) return invalid("in numeric literal");
+    return true;
+  };
+  if (s[pos] == '-') ++pos;
+  if (!needDigit()) return false;
+  if (s[pos] == '0') ++pos;
+  else digits();
+  if (pos < s.size() && s[pos] == '.') {
+    ++pos;
+    if (!needDigit()) return false;
+    digits();
+  }
+  if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
+    ++pos;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) ++pos;
+    if (!needDigit()) return false;
+    digits();
+  }
+  return true;
+}
+
+bool Scanner::literal(std::string_view word) {
+  for (char c : word) {
+    if (atEnd()) return endOfInput();
+    if (s[pos] != c) {
+      std::string context = "in literal " + std::string(word);
+      return invalid(context.c_str());
+    }
+    ++pos;
+  }
+  return true;
+}
+
+bool Scanner::scalar() {
+  switch (s[pos]) {
+    case '"': return string();
+    case 't': return literal("true");
+    case 'f': return literal("false");
+    case 'n': return literal("null");
+    default:
+      if (s[pos] == '-' || isDigit(s[pos])) return number();
+      return invalid("looking for beginning of value");
+  }
+}
+
+bool Scanner::key() {
+  if (atEnd()) return endOfInput();
+  if (s[pos] != '"') return invalid("looking for beginning of object key string");
+  if (!string()) return false;
+  skipSpace();
+  if (atEnd()) return endOfInput();
+  if (s[pos] != ':') return invalid("after object key");
+  ++pos;
+  return true;
+}
+
+bool Scanner::value(int maxDepth) {
+  char open[kMaxDepth];  // '{' or '[' per level: the stack lives here, not in call frames
+  int depth = 0;
+  for (;;) {
+    // A value is expected at pos.
+    skipSpace();
+    if (atEnd()) return endOfInput();
+    char c = s[pos];
+    if (c == '{' || c == '[') {
+      if (depth >= maxDepth) {
+        error = Error::of("JSON nesting deeper than " + std::to_string(kMaxDepth) + " levels" + at(pos));
+        return false;
+      }
+      open[depth++] = c;
+      ++pos;
+      skipSpace();
+      if (atEnd()) return endOfInput();
+      if (s[pos] == (c == '{' ? '}' : ']')) {
+        ++pos;
+        --depth;
+      } else if (c == '[') {
+        continue;
+      } else {
+        if (!key()) return false;
+        continue;
+      }
+    } else if (!scalar()) {
+      return false;
+    }
+    // A value ended: close what it completes, up to the next value.
+    for (;;) {
+      if (depth == 0) return true;
+      skipSpace();
+      if (atEnd()) return endOfInput();
+      bool inObject = open[depth - 1] == '{';
+      c = s[pos];
+      if (c == ',') {
+        ++pos;
+        if (inObject) {
+          skipSpace();
+          if (!key()) return false;
+        }
+        break;
+      }
+      if (c == (inObject ? '}' : ']')) {
+        ++pos;
+        --depth;
+        continue;
+      }
+      return invalid(inObject ? "after object key:value pair" : "after array element");
+    }
+  }
+}
+
+Kind kindAt(char first) {
+  switch (first) {
+    case 'n': return Kind::Null;
+    case 't': case 'f': return Kind::Bool;
+    case '"': return Kind::String;
+    case '[': return Kind::Array;
+    case '{': return Kind::Object;
+    default: return Kind::Number;
+  }
+}
+
+}  // namespace detail
+
+using detail::Scanner;
+
+const char* describe(Kind k) {
+  switch (k) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "a boolean";
+    case Kind::Number: return "a number";
+    case Kind::String: return "a string";
+    case Kind::Array: return "an array";
+    case Kind::Object: return "an object";
+  }
+  return "?";
+}
+
+Error validate(std::string_view text) {
+  Scanner sc{text};
+  sc.skipSpace();
+  if (sc.value(kMaxDepth)) sc.expectEnd();
+  return sc.error;
+}
+
+Result<Kind> kind(std::string_view text) {
+  Result<Kind> r;
+  r.error = validate(text);
+  if (r.ok()) r.value = detail::kindAt(text[text.find_first_not_of(" \t\n\r")]);
+  return r;
+}
+
+namespace {
+enum State { kStart, kAfter, kDone };
+}
+
+bool ArrayReader::next(std::string_view& element) {
+  if (state_ == kDone) return false;
+  Scanner sc{text_, pos_};
+  sc.skipSpace();
+  bool more = false;
+  if (state_ == kStart) {
+    if (sc.atEnd()) sc.endOfInput();
+    else if (text_[sc.pos] != '[') sc.wrongKind("an array");
+    else {
+      ++sc.pos;
+      sc.skipSpace();
+      if (sc.atEnd()) sc.endOfInput();
+      else if (text_[sc.pos] == ']') ++sc.pos, sc.expectEnd();
+      else more = true;
+    }
+  } else if (sc.atEnd()) {
+    sc.endOfInput();
+  } else if (text_[sc.pos] == ',') {
+    ++sc.pos;
+    more = true;
+  } else if (text_[sc.pos] == ']') {
+    ++sc.pos;
+    sc.expectEnd();
+  } else {
+    sc.invalid("after array element");
+  }
+  if (more) {
+    sc.skipSpace();
+    size_t start = sc.pos;
+    if (sc.value(kMaxDepth - 1)) {
+      element = text_.substr(start, sc.pos - start);
+      pos_ = sc.pos;
+      state_ = kAfter;
+      return true;
+    }
+  }
+  error_ = sc.error;
+  state_ = kDone;
+  return false;
+}
+
+bool ObjectReader::next(std::string& key, std::string_view& value) {
+  if (state_ == kDone) return false;
+  Scanner sc{text_, pos_};
+  sc.skipSpace();
+  bool more = false;
+  if (state_ == kStart) {
+    if (sc.atEnd()) sc.endOfInput();
+    else if (text_[sc.pos] != '{') sc.wrongKind("an object");
+    else {
+      ++sc.pos;
+      sc.skipSpace();
+      if (sc.atEnd()) sc.endOfInput();
+      else if (text_[sc.pos] == '}') ++sc.pos, sc.expectEnd();
+      else more = true;
+    }
+  } else if (sc.atEnd()) {
+    sc.endOfInput();
+  } else if (text_[sc.pos] == ',') {
+    ++sc.pos;
+    sc.skipSpace();
+    more = true;
+  } else if (text_[sc.pos] == '}') {
+    ++sc.pos;
+    sc.expectEnd();
+  } else {
+    sc.invalid("after object key:value pair");
+  }
+  if (more) {
+    size_t keyStart = sc.pos;
+    if (sc.key()) {
+      size_t keyEnd = text_.rfind('"', sc.pos - 1);  // the closing quote, before white space and ':'
+      sc.skipSpace();
+      size_t start = sc.pos;
+      if (sc.value(kMaxDepth - 1)) {
+        key.clear();
+        detail::decodeString(text_.substr(keyStart + 1, keyEnd - keyStart - 1), key);
+        value = text_.substr(start, sc.pos - start);
+        pos_ = sc.pos;
+        state_ = kAfter;
+        return true;
+      }
+    }
+  }
+  error_ = sc.error;
+  state_ = kDone;
+  return false;
+}
+
+Result<std::vector<Member>> objectMembers(std::string_view text) {
+  Result<std::vector<Member>> r;
+  ObjectReader reader(text);
+  Member m;
+  while (reader.next(m.key, m.value)) r.value.push_back(m);
+  r.error = reader.error();
+  if (!r.ok()) r.value.clear();
+  return r;
+}
+
+Result<std::vector<std::string_view>> arrayElements(std::string_view text) {
+  Result<std::vector<std::string_view>> r;
+  ArrayReader reader(text);
+  std::string_view element;
+  while (reader.next(element)) r.value.push_back(element);
+  r.error = reader.error();
+  if (!r.ok()) r.value.clear();
+  return r;
+}
+
+}  // namespace sky::json

@@ -1,0 +1,45 @@
+#pragma once
+// The validating scanner behind json.h: walks one value at a time with an explicit stack, so nesting
+// costs no call depth and every byte is looked at a bounded number of times.
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "base/json.h"
+
+namespace sky::json::detail {
+
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+struct Scanner {
+  std::string_view s;
+  size_t pos = 0;
+  Error error;
+
+  void skipSpace() {
+    while (pos < s.size() && isSpace(s[pos])) ++pos;
+  }
+  bool atEnd() const { return pos >= s.size(); }
+
+  // Each returns false after setting `error`.
+  bool value(int maxDepth);  // one complete value starting at pos (white space already skipped)
+  bool string();             // pos at the opening quote; ends after the closing quote
+  bool number();
+  bool literal(std::string_view word);
+  bool scalar();
+  bool key();                // an object key, white space and the colon
+
+  bool endOfInput();                          // "unexpected end of JSON input"
+  bool invalid(const char* context);          // "invalid character ... <context> at offset N"
+  bool expectEnd();                           // only white space may follow the top-level value
+  // When the value at pos is not of the wanted kind: its own syntax error if it has one, else
+  // "expected <wanted>, found <kind> at offset N".
+  bool wrongKind(const char* wanted);
+};
+
+Kind kindAt(char first);
+
+// Decodes the inside of a string token (between its quotes) already known to be valid.
+void decodeString(std::string_view inside, std::string& out);
+
+}  // namespace sky::json::detail

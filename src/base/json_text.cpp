@@ -1,0 +1,177 @@
+// Strings and integers: quoting, unquoting and reading whole numbers.
+#include <limits>
+
+#include "base/json.h"
+#include "base/json_scanner.h"
+#include "base/unicode.h"
+
+namespace sky::json {
+namespace detail {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+char32_t hex4(std::string_view s, size_t pos) {
+  char32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v * 16 + static_cast<char32_t>(hexValue(s[pos + i]));
+  return v;
+}
+
+bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+void decodeString(std::string_view in, std::string& out) {
+  size_t i = 0;
+  while (i < in.size()) {
+    // Copy the longest run that needs no decoding in one piece.
+    size_t run = i;
+    while (run < in.size() && static_cast<unsigned char>(in[run]) < 0x80 && in[run] != '\\') ++run;
+    out.append(in.substr(i, run - i));
+    i = run;
+    if (i >= in.size()) break;
+    if (in[i] != '\\') {
+      size_t len = 0;
+      char32_t c = decodeUtf8(in, i, len);
+      if (c == kInvalidUtf8) appendUtf8(out, kReplacement);
+      else out.append(in.substr(i, len));
+      i += len;
+      continue;
+    }
+    char e = in[i + 1];
+    i += 2;
+    switch (e) {
+      case 'b': out.push_back('\b'); break;
+      case 'f': out.push_back('\f'); break;
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      case 't': out.push_back('\t'); break;
+      case 'u': {
+        char32_t c = hex4(in, i);
+        i += 4;
+        if (isHighSurrogate(c) && i + 6 <= in.size() && in[i] == '\\' && in[i + 1] == 'u') {
+          char32_t low = hex4(in, i + 2);
+          if (isLowSurrogate(low)) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
+          }
+        }
+        appendUtf8(out, (isHighSurrogate(c) || isLowSurrogate(c)) ? kReplacement : c);
+        break;
+      }
+      default: out.push_back(e); break;  // " \ /
+    }
+  }
+}
+
+}  // namespace detail
+
+void appendQuoted(std::string& out, std::string_view s) {
+  static const char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x80) {
+      size_t len = 0;
+      char32_t c = decodeUtf8(s, i, len);
+      if (c == kInvalidUtf8) appendUtf8(out, 0xFFFD);
+      else if (c == 0x2028) out.append("\\u2028");
+      else if (c == 0x2029) out.append("\\u2029");
+      else out.append(s.substr(i, len));
+      i += len;
+      continue;
+    }
+    switch (b) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default:
+        // Control characters must be escaped; <, > and & are, so that the text is safe inside HTML.
+        if (b < 0x20 || b == '<' || b == '>' || b == '&') {
+          out.append("\\u00");
+          out.push_back(kHex[b >> 4]);
+          out.push_back(kHex[b & 15]);
+        } else {
+          out.push_back(static_cast<char>(b));
+        }
+    }
+    ++i;
+  }
+  out.push_back('"');
+}
+
+std::string quote(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  appendQuoted(out, utf8);
+  return out;
+}
+
+Result<std::string> unquote(std::string_view text) {
+  Result<std::string> r;
+  detail::Scanner sc{text};
+  sc.skipSpace();
+  size_t start = sc.pos;
+  if (sc.atEnd()) sc.endOfInput();
+  else if (text[start] != '"') sc.wrongKind("a string");
+  else if (sc.string()) {
+    size_t end = sc.pos;
+    if (sc.expectEnd()) {
+      detail::decodeString(text.substr(start + 1, end - start - 2), r.value);
+      return r;
+    }
+  }
+  r.error = sc.error;
+  return r;
+}
+
+Result<int64_t> integer(std::string_view text) {
+  Result<int64_t> r;
+  Result<Kind> k = kind(text);
+  if (!k.ok()) {
+    r.error = k.error;
+    return r;
+  }
+  if (k.value != Kind::Number) {
+    r.error = Error::of(std::string("expected an integer, found ") + describe(k.value));
+    return r;
+  }
+  size_t begin = text.find_first_not_of(" \t\n\r");
+  std::string_view num = text.substr(begin, text.find_last_not_of(" \t\n\r") + 1 - begin);
+  std::string shown(num.substr(0, 40));
+  if (num.size() > 40) shown += "...";
+  if (num.find_first_of(".eE") != std::string_view::npos) {
+    r.error = Error::of("expected an integer, found the number " + shown);
+    return r;
+  }
+  bool negative = num[0] == '-';
+  // Accumulate towards the negative side, which holds one more value than the positive side.
+  int64_t v = 0;
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  for (size_t i = negative ? 1 : 0; i < num.size(); ++i) {
+    int d = num[i] - '0';
+    if (v < (kMin + d) / 10) {
+      r.error = Error::of("integer out of range: " + shown);
+      return r;
+    }
+    v = v * 10 - d;
+  }
+  if (!negative && v == kMin) {
+    r.error = Error::of("integer out of range: " + shown);
+    return r;
+  }
+  r.value = negative ? v : -v;
+  return r;
+}
+
+}  // namespace sky::json

@@ -1,0 +1,68 @@
+#include "directory/bandlist.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/text.h"
+#include "base/unicode.h"
+#include "directory/evidence_set.h"
+#include "directory/list_lines.h"
+#include "workspace/fields.h"
+
+namespace sky {
+namespace {
+
+// Cuts `s` at runs of white space; stops counting past three fields, since then the line is rejected.
+int splitFields(std::string_view s, std::string_view (&out)[2]) {
+  int n = 0;
+  size_t i = 0, start = std::string_view::npos;
+  auto close = [&](size_t end) {
+    if (start == std::string_view::npos) return;
+    if (n < 2) out[n] = s.substr(start, end - start);
+    ++n;
+    start = std::string_view::npos;
+  };
+  while (i < s.size() && n < 3) {
+    size_t len = 0;
+    char32_t c = decodeUtf8(s, i, len);
+    if (isUnicodeSpace(c)) close(i);
+    else if (start == std::string_view::npos) start = i;
+    i += len;
+  }
+  close(s.size());
+  return n;
+}
+
+}  // namespace
+
+Result<bandListPreview> previewBandList(std::string_view text, std::string_view band,
+                                        std::string_view source, const workspace& ws) {
+  Result<bandListPreview> result;
+  if (!validBand(band)) {
+    result.error = Error::of("Select a band");
+    return result;
+  }
+  bandListPreview& p = result.value;
+  std::vector<evidence> accepted;
+  forEachTrimmedLine(text, [&](std::string_view line) {
+    if (line.empty() || line.front() == '#') return;
+    // Upper-cased first, and commas count as white space: "q1abc, fn42" reads as "Q1ABC FN42".
+    std::string up = upperCase(line);
+    std::replace(up.begin(), up.end(), ',', ' ');
+    std::string_view f[2];
+    int n = splitFields(up, f);
+    std::string_view grid = n == 2 ? f[1] : std::string_view();
+    if (n < 1 || n > 2 || !validCall(f[0]) || (n == 2 && !gridPattern.matches(grid))) {
+      ++p.rejected;
+      return;
+    }
+    accepted.push_back(evidence{std::string(f[0]), std::string(band), "", std::string(grid),
+                                std::string(source), std::string(kBandListKind), 0});
+  });
+  size_t read = accepted.size();
+  p.rows = freshRows(ws.Evidence, std::move(accepted));
+  p.duplicates = static_cast<int>(read - p.rows.size());
+  return result;
+}
+
+}  // namespace sky

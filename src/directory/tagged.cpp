@@ -1,0 +1,71 @@
+#include "directory/tagged.h"
+
+#include <string>
+
+#include "base/text.h"
+#include "directory/evidence_set.h"
+#include "directory/list_lines.h"
+#include "workspace/fields.h"
+
+namespace sky {
+namespace {
+
+bool headerLine(std::string_view line) {
+  if (line.empty() || line.front() != '#') return false;
+  std::string up = upperCase(line);
+  return up == "# DUNMERE BAND LIST 1" || up == "# SKYRILL BAND LIST 1";
+}
+
+bool skipped(std::string_view line) {
+  return line.empty() || line.front() == '#' || line.substr(0, 2) == "//";
+}
+
+// Cuts at every comma, up to four fields: later fields are never read. Returns the field count,
+// at most 4.
+size_t cutFields(std::string_view line, std::string_view (&out)[4]) {
+  size_t n = 0, start = 0;
+  while (true) {
+    size_t comma = line.find(',', start);
+    out[n++] = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    if (comma == std::string_view::npos || n == 4) return n;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+taggedList parseTagged(std::string_view text, std::string_view source, bool tagged) {
+  taggedList result;
+  std::vector<evidence> accepted;
+  const std::string kind(tagged ? kTaggedKind : kLookupKind);
+  bool afterHeader = false;
+  forEachTrimmedLine(text, [&](std::string_view line) {
+    if (headerLine(line)) {
+      afterHeader = true;
+      return;
+    }
+    if (skipped(line)) return;
+    std::string_view f[4];
+    size_t n = cutFields(line, f);
+    evidence row{normalized(f[0]), "", "", n >= 2 ? normalized(f[1]) : "", std::string(source), kind, 0};
+    bool ok = n >= 2 && validCall(row.Call) && (row.Grid.empty() || gridPattern.matches(row.Grid));
+    if (ok && tagged) {
+      ok = n >= 3 && normalized(f[2]) == "EME";
+      if (ok && afterHeader && n >= 4) {
+        row.Band = std::string(bandAlias(f[3]));
+        ok = !row.Band.empty();
+      }
+    }
+    if (!ok) {
+      ++result.excluded;
+      return;
+    }
+    accepted.push_back(std::move(row));
+  });
+  // Only repeats within the file are dropped here; rows already in the workspace are the importer's
+  // duplicates, counted when they are added.
+  result.rows = freshRows({}, std::move(accepted));
+  return result;
+}
+
+}  // namespace sky

@@ -1,0 +1,40 @@
+#include "platform/fault.h"
+
+#include <vector>
+
+namespace sky::platform {
+namespace {
+
+struct Pending {
+  std::string operation;
+  int count;
+  std::string text;
+};
+
+// Few entries, few tests: a list scanned in order is enough.
+std::vector<Pending>& pending() {
+  static std::vector<Pending> list;
+  return list;
+}
+
+}  // namespace
+
+void failNext(std::string_view operation, int count, std::string text) {
+  if (count > 0) pending().push_back({std::string(operation), count, std::move(text)});
+}
+
+void clearFailures() { pending().clear(); }
+
+Error injectedFailure(std::string_view operation) {
+  auto& list = pending();
+  if (list.empty()) return {};
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->operation != operation) continue;
+    Error e = Error::of(it->text);
+    if (--it->count == 0) list.erase(it);
+    return e;
+  }
+  return {};
+}
+
+}  // namespace sky::platform

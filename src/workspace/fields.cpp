@@ -1,0 +1,156 @@
+#include "workspace/fields.h"
+
+#include <charconv>
+
+#include "base/text.h"
+
+namespace sky {
+namespace {
+
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlnum(char c) { return isUpper(c) || isDigit(c); }
+bool inRange(char c, char lo, char hi) { return c >= lo && c <= hi; }
+
+bool allAlnum(std::string_view s) {
+  for (char c : s)
+    if (!isAlnum(c)) return false;
+  return true;
+}
+
+struct Alias {
+  std::string_view text, band;
+};
+constexpr Alias kAliases[] = {
+    {"6M", "50"},    {"4M", "70"},    {"2M", "144"},   {"1.25M", "222"},
+    {"70CM", "432"}, {"33CM", "902"}, {"23CM", "1296"}, {"1.2G", "1296"},
+};
+
+struct FreqRange {
+  double from, to;
+  std::string_view band;
+};
+constexpr FreqRange kRanges[] = {
+    {50, 54, "50"},     {70, 71, "70"},     {144, 148, "144"},   {222, 225, "222"},
+    {420, 450, "432"},  {902, 928, "902"},  {1240, 1300, "1296"},
+};
+
+// An optional sign, digits with an optional fraction, an optional exponent: nothing else (no
+// hexadecimal form, no "inf" or "nan", no white space inside).
+bool decimalNumber(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == s.size();
+}
+
+}  // namespace
+
+bool validBand(std::string_view text) {
+  for (std::string_view b : bands)
+    if (b == text) return true;
+  return false;
+}
+
+std::string_view bandAlias(std::string_view text) {
+  std::string_view trimmed = trimSpace(text);
+  if (trimmed.size() > 16) return {};  // longer than any name, even before upper-casing
+  std::string n = normalized(trimmed);
+  for (const Alias& a : kAliases)
+    if (a.text == n) return a.band;
+  for (std::string_view b : bands)
+    if (b == n) return b;
+  return {};
+}
+
+std::string_view freqBand(std::string_view text) {
+  std::string_view s = trimSpace(text);
+  if (!decimalNumber(s)) return {};
+  if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
+  double value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  // Out of range means an infinity or a vanishing value: neither lies in any band.
+  if (ec != std::errc() || end != s.data() + s.size()) return {};
+  for (const FreqRange& r : kRanges)
+    if (r.from <= value && value <= r.to) return r.band;
+  return {};
+}
+
+bool hasLetterPrefix(std::string_view text) {
+  size_t last = text.find_last_of("0123456789");
+  if (last == std::string_view::npos) return false;
+  for (size_t i = 0; i < last; ++i)
+    if (isUpper(text[i])) return true;
+  return false;
+}
+
+namespace detail {
+
+bool matchBase(std::string_view s) {
+  // The final letters [A-Z]{1,5} must be the whole trailing run of letters, since a digit stands
+  // in front of them.
+  size_t letters = 0;
+  while (letters < s.size() && isUpper(s[s.size() - 1 - letters])) ++letters;
+  if (letters < 1 || letters > 5 || letters == s.size()) return false;
+  size_t digitAt = s.size() - letters - 1;
+  if (!isDigit(s[digitAt])) return false;
+  return digitAt >= 1 && digitAt <= 4 && allAlnum(s.substr(0, digitAt));
+}
+
+bool matchCall(std::string_view s) {
+  size_t slash = s.find('/');
+  if (slash == std::string_view::npos) return matchBase(s);
+  std::string_view suffix = s.substr(slash + 1);
+  return matchBase(s.substr(0, slash)) && !suffix.empty() && suffix.size() <= 8 && allAlnum(suffix);
+}
+
+bool matchGrid(std::string_view s) {
+  if (s.size() != 4 && s.size() != 6 && s.size() != 8) return false;
+  if (!inRange(s[0], 'A', 'R') || !inRange(s[1], 'A', 'R') || !isDigit(s[2]) || !isDigit(s[3])) return false;
+  if (s.size() >= 6 && (!inRange(s[4], 'A', 'X') || !inRange(s[5], 'A', 'X'))) return false;
+  if (s.size() == 8 && (!isDigit(s[6]) || !isDigit(s[7]))) return false;
+  return true;
+}
+
+}  // namespace detail
+
+std::optional<TextSpan> TokenPattern::find(std::string_view text, size_t from) const {
+  size_t i = from;
+  while (i < text.size() && !isAlnum(text[i])) ++i;
+  if (i >= text.size()) return std::nullopt;
+  size_t start = i;
+  while (i < text.size() && isAlnum(text[i])) ++i;
+  // Each "/" joins the next run only when a run follows it.
+  while (i + 1 < text.size() && text[i] == '/' && isAlnum(text[i + 1])) {
+    ++i;
+    while (i < text.size() && isAlnum(text[i])) ++i;
+  }
+  return TextSpan{start, i - start};
+}
+
+bool validCall(std::string_view text) {
+  if (text.size() > 24) return false;
+  if (gridPattern.matches(text)) return false;  // a locator is never a callsign
+  if (callPattern.matches(text) && hasLetterPrefix(text.substr(0, text.find('/')))) return true;
+  // PREFIX/CALL: the prefix is judged by its length alone and may be empty.
+  size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return false;
+  std::string_view prefix = text.substr(0, slash), call = text.substr(slash + 1);
+  if (call.find('/') != std::string_view::npos) return false;
+  return prefix.size() <= 8 && basePattern.matches(call) && hasLetterPrefix(call);
+}
+
+}  // namespace sky
