@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "analysis/skim.h"
-#include "base/text.h"
 #include "workspace/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -110,7 +110,10 @@ TEST(Skim, LineLimitIsOneMebibyteWithoutTheLineBreak) {
 
 TEST(Skim, LongLineOfManyCallsIsOneAmbiguousLine) {
   std::string line;
-  for (int i = 0; line.size() < skimLineLimit - 16; ++i) line += "Q" + std::to_string(i % 10) + "AB ";
+  for (int i = 0; line.size() < skimLineLimit - 16; ++i) {
+    const char call[] = {'Q', static_cast<char>('0' + i % 10), 'A', 'B', ' ', '\0'};
+    line += call;
+  }
   auto r = skim(line + "\nQ1AB\n", "432");
   ASSERT_FALSE(r.error);
   EXPECT_EQ(r.value.Ambiguous, 1);
