@@ -13,7 +13,7 @@ viewQuery::viewQuery(std::string_view station_, std::string_view band_, std::str
       status(status_ == status::all ? std::string_view() : status_),
       now(now_) {}
 
-bool viewQuery::stationMatch(const contact& c) const { return normalized(c.Station) == station; }
+bool viewQuery::stationMatch(const contact& c) const { return normalizedEquals(c.Station, station); }
 
 bool viewQuery::searchMatch(std::string_view a, std::string_view b) const {
   if (search.empty()) return true;

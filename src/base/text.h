@@ -12,6 +12,10 @@ std::string_view trimSpace(std::string_view s);
 // mapping: the one normalisation before every comparison of callsigns, grids, bands and keywords.
 std::string normalized(std::string_view s);
 
+// normalized(text) == want, without building the normalised copy when the text is ASCII: the
+// comparison made for every record of a large workspace.
+bool normalizedEquals(std::string_view text, std::string_view want);
+
 // Every character upper-cased by the Unicode simple case mapping; nothing trimmed.
 std::string upperCase(std::string_view s);
 
