@@ -28,7 +28,7 @@ void printShown(Streams& io, Session& s, Format format) {
     writeCsv(io.out, headers, rows);
     return;
   }
-  if (s.port.tableShown) {
+  if (s.port.tableShown && !t.Headers.empty()) {
     writeTextTable(io.out, t.Headers, t.Rows);
     io.out.line("");
   }

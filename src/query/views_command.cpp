@@ -1,5 +1,6 @@
 // `views`: the names of the view selector, in its order.
 #include "app/views.h"
+#include "query/options.h"
 #include "query/query.h"
 
 namespace sky::query {

@@ -1,0 +1,224 @@
+"""The cases of query_e2e.py. Fixtures (tests/data/query): station.json, a small workspace saved for
+the station Q9XX (QSOs of Q9XX and of X1ZD, evidence of each kind, a general lookup, the saved event
+"Spring EME"); logs and lists to import. Each case gets its own copies of them.
+
+Expected texts are the program's own: message texts by exact text, tables as the desktop program
+builds them for the fixture (worked out by hand from the fixture, see the comments)."""
+
+CASES = []
+
+
+def case(fn):
+    CASES.append((fn.__name__, fn))
+    return fn
+
+
+NOW = "--now=2025-01-01T00:00:00Z"
+DX = "Worldwide directory / DX targets"
+NEW = "Find New Initials"
+VIEWS = ["Worldwide directory / DX targets", "Station QSO log", "Band audit summary",
+         "Historical EME stations", "Last import review", "Find New Initials",
+         "General callsign lookup (unverified)", "Manage imported directory files"]
+
+
+def lines(*rows):
+    return "".join(r + "\n" for r in rows)
+
+
+def usage_error(command, message):
+    return lines(f"SkyrillQuery {command}: {message}", f'Run "SkyrillQuery {command} --help" for its usage.')
+
+
+# --- views -------------------------------------------------------------------------------------------
+
+@case
+def views_in_selector_order(t):
+    t.expect(t.run("views"), 0, lines(*VIEWS), "")
+    t.expect(t.run("views", "--edition", "x1zd"), 0, lines(*VIEWS, "SKIM results"), "")
+    t.expect(t.run("views", "--edition=standard"), 0, lines(*VIEWS), "")
+
+
+@case
+def usage_errors_exit_2(t):
+    cases = [
+        (["views", "--edition", "gold"], "views", 'unknown edition "gold"; the editions are standard, x1zd'),
+        (["views", "extra"], "views", 'unexpected argument "extra"'),
+        (["table", "station.json"], "table", "option --view is required"),
+        (["table", "--view", DX], "table", "missing SNAPSHOT"),
+        (["table", "station.json", "--view", "Log"], "table",
+         'unknown view "Log"; "SkyrillQuery views" lists them'),
+        (["table", "station.json", "--view", "SKIM results"], "table",
+         '"SKIM results" compares a candidate text: use "SkyrillQuery skim"'),
+        (["table", "station.json", "--view", DX, "--band", "10m"], "table",
+         'unknown band "10m"; the bands are 50, 70, 144, 222, 432, 902, 1296'),
+        (["table", "station.json", "--view", DX, "--status", "Done"], "table",
+         'unknown status "Done"; the statuses are All, Worked, Not in imported EME log, Review propagation, '
+         "Insufficient EME history, Review log, Non-EME only, Band unknown, Select audit station, "
+         "Not in selected period, Review QSO date/time"),
+        (["table", "station.json", "--view", DX, "--now", "2025-01-01 00:00"], "table",
+         '--now takes a UTC time written YYYY-MM-DDTHH:MM:SSZ, not "2025-01-01 00:00"'),
+        (["table", "station.json", "--view", DX, "--format", "xml"], "table",
+         'unknown format "xml"; the formats are text, csv'),
+        (["table", "station.json", "--view", DX, "--scope", "Today"], "table",
+         'unknown scope "Today"; the scopes are All historical data, Selected UTC date, Custom date range, '
+         "Since UTC date/time, Operating event"),
+        (["table", "station.json", "--view", DX, "--scope", "Operating event", "--event", "Spring EME"], "table",
+         "options --scope and --event exclude each other"),
+        (["table", "station.json", "--view", DX, "--input", "2024-01-01"], "table",
+         "option --input needs --scope"),
+        (["table", "station.json", "--view", DX, "--view", NEW], "table", "option --view given twice"),
+        (["table", "station.json", "--view"], "table", "option --view needs a value"),
+        (["table", "station.json", "--view", DX, "--color"], "table", "unknown option --color"),
+        (["table", "station.json", "--view", DX, "--help=yes"], "table", "option --help takes no value"),
+    ]
+    for args, command, message in cases:
+        t.expect(t.run(*args), 2, "", usage_error(command, message))
+    r = t.run("frobnicate")
+    t.expect(r, 2, "", lines('SkyrillQuery: unknown command "frobnicate"', 'Run "SkyrillQuery --help" for its usage.'))
+    r = t.run()
+    t.check(r.code == 2 and r.out == b"" and b"Usage: SkyrillQuery COMMAND" in r.err, "no command: help on stderr, 2")
+
+
+@case
+def help_of_every_command(t):
+    r = t.run("--help")
+    t.expect(r, 0, err="")
+    for command in ["views", "table", "import", "directory", "skim"]:
+        t.check(f'"SkyrillQuery {command}' in r.text() or f"  {command} " in r.text(), f"{command} listed")
+        h = t.run(command, "--help")
+        t.expect(h, 0, err="")
+        t.check(h.text().startswith(f"Usage: SkyrillQuery {command}"), f"{command} --help:\n{h.text()}")
+
+
+# --- table -------------------------------------------------------------------------------------------
+
+# Targets of Q9XX with now = 2025-01-01 (cut-off 2022-01-01): Q1AB worked by EME on 144 (2024),
+# Q5KL on 432 (2022-05-05, recent), Q6MN on 144 in 2019 (historical); Q3EF only on a band list (undated),
+# Q7PR in another log (2024-01-10), Q8QT tagged in 2015, Q4GH tagged without band. Q9XX has EME QSOs on
+# 144 and 432, so the targets it has not worked there are "Not in imported EME log".
+DX_TEXT = lines(
+    "Callsign  MHz  Grid    Evidence                       Status",
+    "--------  ---  ------  -----------------------------  -----------------------",
+    "Q1AB      144  FN42    Recent dated EME               Worked",
+    "Q3EF      144  KP20    Listed band (unverified date)  Not in imported EME log",
+    "Q4GH                   Band unknown                   Band unknown",
+    "Q5KL      432  KN15    Recent dated EME               Worked",
+    "Q6MN      144  IO91    Historical dated EME           Worked",
+    "Q7PR      144  =1+2    Recent dated EME               Not in imported EME log",
+    "Q8QT      432   JO,20  Historical dated EME           Not in imported EME log",
+    "",
+    "Worldwide directory / DX targets | All historical data (UTC) | 7 rows | 6 lifetime workspace QSOs | "
+    "4 station evidence rows")
+
+
+@case
+def table_text_for_the_station_the_snapshot_was_saved_for(t):
+    before = t.fingerprint()
+    t.expect(t.run("table", "station.json", "--view", DX, NOW), 0, DX_TEXT, "")
+    # The same with the station, band and status given (the station as typed, any letter case).
+    t.expect(t.run("table", "station.json", "--view", "find new initials", "--station", " q9xx ", "--band", "2m",
+                   NOW), 0, lines(
+        "Callsign  MHz  Grid  Evidence                       Status",
+        "--------  ---  ----  -----------------------------  -----------------------",
+        "Q3EF      144  KP20  Listed band (unverified date)  Not in imported EME log",
+        "Q7PR      144  =1+2  Recent dated EME               Not in imported EME log",
+        "",
+        "Find New Initials | All historical data (UTC) | 2 rows | 6 lifetime workspace QSOs | "
+        "4 station evidence rows"), "")
+    t.expect(t.run("table", "station.json", "--view", "Station QSO log", "--search", "q1", "--status", "worked"), 0,
+             lines("Date UTC  Time UTC  Callsign  MHz  Mode   Propagation  Grid  Status",
+                   "--------  --------  --------  ---  -----  -----------  ----  ------",
+                   "20240413  120000    Q1AB      144  JT65B  EME          FN42  Worked",
+                   "",
+                   "Station QSO log | All historical data (UTC) | 1 rows | 6 lifetime workspace QSOs | "
+                   "4 station evidence rows"), "")
+    t.same(t.fingerprint(), before, "files after reading the snapshot")
+
+
+@case
+def table_csv_is_the_export_file(t):
+    # The same files that the desktop program's "Export view CSV" writes for these selections (the
+    # unit test QueryExport checks the export against them): formula guard, quoting, context columns.
+    for name, args in [
+        ("dx-targets.csv", ["--view", DX]),
+        ("new-initials-spring.csv", ["--view", NEW, "--band", "144", "--event", "Spring EME"]),
+        ("historical.csv", ["--view", "Historical EME stations", "--scope", "Selected UTC date",
+                            "--input", "2024-04-13"]),
+        ("sources.csv", ["--view", "Manage imported directory files"]),
+    ]:
+        t.expect(t.run("table", "station.json", NOW, "--format", "csv", *args), 0, t.read(name), "")
+    # Nothing is shown for "Last import review" of a snapshot just opened: nothing to export.
+    t.expect(t.run("table", "station.json", "--view", "Last import review", "--format", "csv"), 0, "", "")
+
+
+@case
+def table_under_a_scope(t):
+    band_audit = lines(
+        "MHz  QSOs  Unique calls  EME QSOs  Period unique EME calls  Review calls  Non-EME calls  "
+        "First-time initials  Unique EME grids  Unplaced QSOs  Lifetime unique EME calls",
+        "---  ----  ------------  --------  -----------------------  ------------  -------------  "
+        "-------------------  ----------------  -------------  -------------------------",
+        "144  1     1             1         1                        0             0              "
+        "1                    1                 0              2",
+        "",
+        "Band audit summary | Custom date range (UTC) | 1 rows | 6 lifetime workspace QSOs | 4 station evidence rows")
+    t.expect(t.run("table", "station.json", "--view", "Band audit summary", "--band", "144", "--scope",
+                   "Custom date range", "--input", "2024-04-13 / 2024-04-14", NOW), 0, band_audit, "")
+    # A saved event, named in any letter case; an event typed in place is the same scope.
+    spring = lines(
+        "Callsign  MHz  Grid  Evidence                       Lifetime status          Selected scope status",
+        "--------  ---  ----  -----------------------------  -----------------------  ----------------------",
+        "Q3EF      144  KP20  Listed band (unverified date)  Not in imported EME log  Not in selected period",
+        "Q6MN      144  IO91  Historical dated EME           Worked                   Not in selected period",
+        "Q7PR      144  =1+2  Recent dated EME               Not in imported EME log  Not in selected period",
+        "",
+        "Find New Initials | Spring EME (UTC) | 3 rows | 6 lifetime workspace QSOs | 4 station evidence rows")
+    t.expect(t.run("table", "station.json", "--view", NEW, "--band", "144", "--event", "spring eme", NOW), 0,
+             spring, "")
+    t.expect(t.run("table", "station.json", "--view", NEW, "--band", "144", "--scope", "Operating event",
+                   "--name", "Spring EME", "--input", "2024-04-13 / 2024-04-14\n2024-05-11", NOW), 0, spring, "")
+
+
+@case
+def table_errors_are_the_programs_own_sentences(t):
+    cases = [
+        (["--view", NEW], "Enter transmitting station callsign and select a band"),
+        (["--view", NEW, "--band", "144", "--station", "nobody"],
+         "Enter transmitting station callsign and select a band"),
+        (["--view", DX, "--scope", "Selected UTC date", "--input", "2024-04-13T00:00:00Z"],
+         "Enter a single UTC date: YYYY-MM-DD"),
+        (["--view", DX, "--scope", "Custom date range", "--input", "2024-03-02 / 2024-03-01"],
+         "End must not precede start"),
+        (["--view", DX, "--scope", "Operating event", "--input", "2024-03-02"], "Enter an event name"),
+        (["--view", DX, "--scope", "Since UTC date/time"], "Enter UTC dates or ranges; remove blank lines"),
+        (["--view", DX, "--event", "Autumn"], "No saved operating event is named Autumn"),
+    ]
+    for args, message in cases:
+        t.expect(t.run("table", "station.json", *args), 1, "", lines(message))
+
+
+@case
+def table_of_a_bad_snapshot(t):
+    t.write("null.json", b"null")
+    t.expect(t.run("table", "null.json", "--view", DX), 1, "", lines("Expected a JSON object"))
+    t.write("noqsos.json", b'{"Evidence": []}')
+    t.expect(t.run("table", "noqsos.json", "--view", DX), 1, "", lines("Missing or invalid QSOs array"))
+    r = t.run("table", "missing.json", "--view", DX)
+    t.check(r.code == 1 and r.out == b"" and r.errtext().startswith("open missing.json: ")
+            and r.errtext().count("\n") == 1, f"missing snapshot: {r.code} {r.errtext()!r}")
+
+
+@case
+def table_text_shows_no_control_characters(t):
+    # The lookup row Q8SX has the grid "EM" ESC "[2J" (a terminal command); the CSV keeps it as stored.
+    t.expect(t.run("table", "station.json", "--view", "General callsign lookup (unverified)", "--search", "q8"), 0,
+             lines("Callsign  Grid      Classification",
+                   "--------  --------  ---------------------------",
+                   "Q8ST      EM10      General lookup (unverified)",
+                   "Q8SX      EM\ufffd[2J  General lookup (unverified)",
+                   "",
+                   "General callsign lookup (unverified) | 2 rows | 6 lifetime workspace QSOs | "
+                   "4 station evidence rows"), "")
+    t.expect(t.run("table", "station.json", "--view", "General callsign lookup (unverified)", "--search", "em1",
+                   "--format", "csv"), 0,
+             lines("Callsign,Grid,Classification", "Q8ST,EM10,General lookup (unverified)"), "")
