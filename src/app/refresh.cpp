@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "analysis/scoped_views.h"
 #include "analysis/views.h"
 #include "app/views.h"
 #include "directory/sources.h"
@@ -46,7 +47,7 @@ void refreshDataset(App& app) {
   std::string search = app.port.textOf(Control::search);
   std::string status = app.selectedStatus();
   instant now = std::chrono::floor<std::chrono::seconds>(app.now());
-  tableData t = table(app.current, name, station, band, search, status, now);
+  tableData t = scopedTable(app.current, name, station, band, search, status, now, app.currentScope);
   if (name == view::newInitials) {
     if (!app.validSelection()) return app.clearView();
     t = withoutWorked(std::move(t));
