@@ -6,7 +6,6 @@
 #include "app/refresh.h"
 #include "base/json.h"
 #include "base/text.h"
-#include "logimport/textinput.h"
 #include "platform/file.h"
 #include "workspace/fields.h"
 #include "workspace/workspace.h"

@@ -95,7 +95,7 @@ TEST(AppShell, ShowTableRecordsTheTableAndWritesTheSummary) {
 
   tableData t;
   t.Headers = {"Call"};
-  for (int i = 0; i < 42; ++i) t.add({"Q" + std::to_string(i) + "X"}, i);
+  for (int i = 0; i < 42; ++i) t.add({std::to_string(i)}, i);
   h.app.showTable("Station QSO log", t);
   EXPECT_EQ(h.port.summary(),
             "Station QSO log | Selected UTC date (UTC) | 42 rows | 1873 lifetime workspace QSOs | "
