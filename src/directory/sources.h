@@ -26,4 +26,9 @@ bool trackedSource(std::string_view source);
 // in ascending byte order of the id.
 tableData trackedSources(const workspace& ws);
 
+// Drops every evidence row whose Source equals `source`, together with its stored element, and keeps
+// the stored text of every other element byte for byte, in order; returns how many rows went.
+// A failure changes nothing.
+Result<int> removeDirectorySource(workspace& ws, std::string_view source);
+
 }  // namespace sky
