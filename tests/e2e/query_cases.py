@@ -222,3 +222,59 @@ def table_text_shows_no_control_characters(t):
     t.expect(t.run("table", "station.json", "--view", "General callsign lookup (unverified)", "--search", "em1",
                    "--format", "csv"), 0,
              lines("Callsign,Grid,Classification", "Q8ST,EM10,General lookup (unverified)"), "")
+
+
+# --- skim --------------------------------------------------------------------------------------------
+
+# skim.txt against X1ZD on 144 (X1ZD worked Q1AB by EME on 2024-04-13 and Q6MN in 2019): lines Q1AB
+# (unique), "q1ab 599" (duplicate: 599 is no callsign), X1ZD (rejected), "X1ZD Q3EF" (ambiguous),
+# JO20 (rejected: a grid), Q6MN/P (unique, another station than Q6MN), a comment, a blank line and
+# Q7PR (unique). X1ZD has EME QSOs on 144, so the two it never worked are "Not in imported EME log".
+SKIM_DONE = lines("SKIM complete: 3 unique, 2 needed, 1 worked, 0 review, 0 insufficient.",
+                  "1 duplicates, 1 ambiguous, 2 rejected.")
+SPRING = "Spring EME | UTC: 2024-04-13 / 2024-04-14; 2024-05-11"
+
+
+@case
+def skim_needed_only(t):
+    before = t.fingerprint()
+    t.expect(t.run("skim", "station.json", "--text", "skim.txt", "--band", "144", NOW), 0, lines(
+        "Callsign  MHz  Lifetime status          Selected scope status",
+        "--------  ---  -----------------------  -----------------------",
+        "Q6MN/P    144  Not in imported EME log  Not in imported EME log",
+        "Q7PR      144  Not in imported EME log  Not in imported EME log",
+        "",
+        "SKIM | 144 MHz | All historical data | 2 needed, 1 worked, 0 review, 0 insufficient | 2 displayed",
+        "") + SKIM_DONE + lines("All historical data"), "")
+    t.same(t.fingerprint(), before, "files after a comparison")
+
+
+@case
+def skim_all_classifications_in_an_event_as_csv(t):
+    # In the event, Q1AB was worked inside it; the others are "Not in selected period". Standard output
+    # is exactly the export file (X1ZD and the event as context); the closing message goes to stderr.
+    t.expect(t.run("skim", "station.json", "--text", "skim.txt", "--band", "2m", "--all", "--event", "Spring EME",
+                   "--format", "csv", NOW), 0, lines(
+        "Callsign,MHz,Lifetime status,Selected scope status,Comparison station,Comparison scope (UTC)",
+        f"Q1AB,144,Worked,Worked,X1ZD,{SPRING}",
+        f"Q6MN/P,144,Not in imported EME log,Not in selected period,X1ZD,{SPRING}",
+        f"Q7PR,144,Not in imported EME log,Not in selected period,X1ZD,{SPRING}"),
+        SKIM_DONE + lines(SPRING))
+
+
+@case
+def skim_errors(t):
+    t.expect(t.run("skim", "station.json", "--text", "skim.txt"), 2, "", usage_error("skim", "option --band is required"))
+    t.expect(t.run("skim", "station.json", "--band", "144"), 2, "", usage_error("skim", "option --text is required"))
+    t.write("long.txt", b"Q1AB\n" + b"Q" * (1048576 + 1) + b"\n")
+    t.expect(t.run("skim", "station.json", "--text", "long.txt", "--band", "144"), 1, "",
+             lines("Line 2 of the file is too long (more than 1048576 bytes)"))
+    t.write("binary.txt", b"Q1AB\x00\x01")
+    t.expect(t.run("skim", "station.json", "--text", "binary.txt", "--band", "144"), 1, "",
+             lines("Select a plain UTF-8 or UTF-16 text file"))
+    t.write("big.txt", b"Q1AB\n" * (8388608 // 5 + 1))
+    t.expect(t.run("skim", "station.json", "--text", "big.txt", "--band", "144"), 1, "",
+             lines("File must be a regular file within the size limit"))
+    t.expect(t.run("skim", "station.json", "--text", "skim.txt", "--band", "144", "--scope", "Selected UTC date",
+                   "--input", "2024-02-30"), 1, "", lines(
+        "Invalid date \"2024-02-30\": day out of range"))
