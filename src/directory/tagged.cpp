@@ -11,7 +11,8 @@ namespace sky {
 namespace {
 
 bool headerLine(std::string_view line) {
-  if (line.empty() || line.front() != '#') return false;
+  // A character that upper-cases to ASCII takes at most two bytes, so longer lines cannot match.
+  if (line.empty() || line.front() != '#' || line.size() > 3 * 21) return false;
   std::string up = upperCase(line);
   return up == "# DUNMERE BAND LIST 1" || up == "# SKYRILL BAND LIST 1";
 }

@@ -88,6 +88,15 @@ TEST(ParseTagged, RowsCarryTheSourceAndTheKindOfTheList) {
   EXPECT_EQ(g.rows[0], (evidence{"Q1ABC", "", "", "EM10", kSource, "General lookup (unverified)", 0}));
 }
 
+TEST(ParseTagged, LongLinesAreReadLikeAnyOther) {
+  const std::string text = kHeader + "Q1ABC,EM10,EME,2m," + std::string((1 << 20) + 1, 'x') + "\n" +
+                           "Q2ABC," + std::string((1 << 20) + 1, 'E') + ",EME\n#" + std::string((1 << 20) + 1, ' ') +
+                           "SKYRILL BAND LIST 1\nQ3ABC,EM30,EME,2m\n";
+  taggedList t = parseTagged(text, kSource, true);
+  EXPECT_EQ(lines(t.rows), (std::vector<std::string>{"Q1ABC|EM10|144", "Q3ABC|EM30|144"}));
+  EXPECT_EQ(t.excluded, 1);
+}
+
 workspace withLookup(const std::string& text) {
   workspace ws;
   ws.raw = {{"QSOs", "[]"}, {"Evidence", "[]"}};
