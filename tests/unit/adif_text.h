@@ -8,7 +8,9 @@
 namespace sky::testing {
 
 inline std::string adifField(std::string_view name, std::string_view value) {
-  return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value) + " ";
+  std::string out = "<";
+  out.append(name).append(":").append(std::to_string(value.size())).append(">");
+  return out.append(value).append(" ");
 }
 
 // One record from (name, value) pairs, ended by <EOR>.
