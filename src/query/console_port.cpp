@@ -1,5 +1,7 @@
 #include "query/console_port.h"
 
+#include "query/options.h"
+
 namespace sky::query {
 
 const ConsolePort::Box* ConsolePort::firstError() const {
@@ -52,6 +54,14 @@ namespace sky::query {
 
 bool Session::open(const std::string& path) {
   openProfile(app, path);
+  return port.firstError() == nullptr;
+}
+
+bool Session::openOrNew(const Options& o) { return o.has("new") || open(o.positional()[0]); }
+
+bool Session::save(const std::string& path) {
+  port.picks.push_back(Result<std::string>{path, {}});
+  saveProfile(app);
   return port.firstError() == nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "app/profile.h"
 #include "app/shell_port.h"
 #include "base/utc.h"
+#include "query/options.h"
 
 namespace sky::query {
 
@@ -67,6 +68,11 @@ struct Session {
   // Opens a snapshot as "Open snapshot..." does (the station field is filled from its "Profile").
   // False, with the error box kept, when it could not be opened.
   bool open(const std::string& path);
+  // Opens the snapshot named by the only positional argument, or keeps the new empty workspace that
+  // the program starts with when --new is given (usage errors are checked by the caller).
+  bool openOrNew(const Options& o);
+  // Writes the workspace as a new snapshot as "Save snapshot..." does; the notice it shows is kept.
+  bool save(const std::string& path);
   // Selects `index` in a selector (-1: nothing) and types a text into a field.
   void choose(Control id, int index) { port.select(id, index); }
   void type(Control id, const std::string& text) { port.set(id, text); }

@@ -212,9 +212,9 @@ def table_of_a_bad_snapshot(t):
 def table_text_shows_no_control_characters(t):
     # The lookup row Q8SX has the grid "EM" ESC "[2J" (a terminal command); the CSV keeps it as stored.
     t.expect(t.run("table", "station.json", "--view", "General callsign lookup (unverified)", "--search", "q8"), 0,
-             lines("Callsign  Grid      Classification",
-                   "--------  --------  ---------------------------",
-                   "Q8ST      EM10      General lookup (unverified)",
+             lines("Callsign  Grid    Classification",
+                   "--------  ------  ---------------------------",
+                   "Q8ST      EM10    General lookup (unverified)",
                    "Q8SX      EM\ufffd[2J  General lookup (unverified)",
                    "",
                    "General callsign lookup (unverified) | 2 rows | 6 lifetime workspace QSOs | "
@@ -278,3 +278,177 @@ def skim_errors(t):
     t.expect(t.run("skim", "station.json", "--text", "skim.txt", "--band", "144", "--scope", "Selected UTC date",
                    "--input", "2024-02-30"), 1, "", lines(
         "Invalid date \"2024-02-30\": day out of range"))
+
+
+# --- import ------------------------------------------------------------------------------------------
+
+# station.adi for Q9XX against station.json: record 1 is Q1AB as stored (duplicate, no issue line),
+# record 2 the same with the longer grid FN42AB (duplicate, issue), record 3 has no station (new,
+# owner assigned), record 4 has a blank propagation (new, not EME), record 5 belongs to Q7ZZ, record 6
+# is on 10 m (both rejected).
+ADI_PREVIEW = lines(
+    "File: station.adi", "Station: Q9XX", "New: 2", "Duplicates: 2", "Rejected: 2",
+    "Missing owner assigned to selected station: 1", "Not confirmed EME: 1",
+    "Record 2: same contact with compatible grid precision; existing record retained",
+    "Record 5: station ownership mismatch",
+    "Record 6: invalid callsign or band")
+
+
+@case
+def import_preview_writes_nothing(t):
+    before = t.fingerprint()
+    t.expect(t.run("import", "station.json", "--adif", "station.adi", "--station", "q9xx"), 0, ADI_PREVIEW, "")
+    t.same(t.fingerprint(), before, "files after a preview")
+
+
+@case
+def import_with_out_writes_a_new_snapshot(t):
+    t.expect(t.run("import", "station.json", "--adif", "station.adi", "--station", "Q9XX", "--out", "after.json"), 0,
+             ADI_PREVIEW + lines("Import complete: 2 added, 2 duplicates, 2 rejected. Save snapshot to retain changes.",
+                                 "Snapshot saved. Original files unchanged.", "after.json"), "")
+    # The new snapshot holds the two new QSOs; importing the same log into it again adds nothing.
+    t.expect(t.run("import", "after.json", "--adif", "station.adi", "--station", "Q9XX"), 0, lines(
+        "File: station.adi", "Station: Q9XX", "New: 0", "Duplicates: 4", "Rejected: 2",
+        "Missing owner assigned to selected station: 0", "Not confirmed EME: 0",
+        "Record 2: same contact with compatible grid precision; existing record retained",
+        "Record 5: station ownership mismatch", "Record 6: invalid callsign or band"), "")
+    r = t.run("table", "after.json", "--view", "Station QSO log", "--search", "Q9", "--format", "csv")
+    t.expect(r, 0, lines("Date UTC,Time UTC,Callsign,MHz,Mode,Propagation,Grid,Status,Comparison station,"
+                         "Comparison scope (UTC)",
+                         "20240501,210000,Q9AA,432,Q65,EME,,Worked,Q9XX,All historical data",
+                         "20240502,220000,Q9BB,144,CW,,,Review log,Q9XX,All historical data"), "")
+
+
+@case
+def import_never_replaces_a_file(t):
+    t.write("taken.json", b"keep me")
+    before = t.fingerprint()
+    r = t.run("import", "station.json", "--adif", "station.adi", "--station", "Q9XX", "--out", "taken.json")
+    t.check(r.code == 1 and r.out == ADI_PREVIEW.encode() and r.errtext().startswith("create taken.json: ")
+            and r.errtext().count("\n") == 1, f"existing --out: {r.code} {r.errtext()!r}")
+    t.same(t.fingerprint(), before, "files after a refused --out")
+    t.expect(t.run("import", "station.json", "--adif", "station.adi", "--station", "Q9XX", "--out", "after.txt"), 1,
+             ADI_PREVIEW, lines("Use a new .json filename"))
+    t.same(t.fingerprint(), before, "files after a refused --out")
+
+
+@case
+def import_cabrillo_into_a_new_workspace(t):
+    # contest.log: two grid-exchange QSOs and one with a signal report as the sent exchange (rejected).
+    # Without --eme the new contacts stay unverified; with it they are EME.
+    def preview(not_eme):
+        return lines("File: contest.log", "Station: Q9XX", "New: 2", "Duplicates: 0", "Rejected: 1",
+                     "Missing owner assigned to selected station: 0", f"Not confirmed EME: {not_eme}",
+                     "Record 3: invalid callsign or band")
+    t.expect(t.run("import", "--new", "--cabrillo", "contest.log", "--station", "Q9XX"), 0, preview(2), "")
+    t.expect(t.run("import", "--new", "--cabrillo", "contest.log", "--eme", "--station", "Q9XX", "--out", "new.json"),
+             0, preview(0) + lines("Import complete: 2 added, 0 duplicates, 1 rejected. Save snapshot to retain changes.",
+                                   "Snapshot saved. Original files unchanged.", "new.json"), "")
+    t.expect(t.run("table", "new.json", "--view", "Station QSO log", "--format", "csv"), 0, lines(
+        "Date UTC,Time UTC,Callsign,MHz,Mode,Propagation,Grid,Status,Comparison station,Comparison scope (UTC)",
+        "20240413,130000,Q2CD,144,DG,EME,JO20,Worked,Q9XX,All historical data",
+        "20240414,010000,Q5KL,432,DG,EME,KN15,Worked,Q9XX,All historical data"), "")
+
+
+@case
+def import_errors(t):
+    cases = [
+        (["station.json", "--adif", "station.adi"], "option --station is required"),
+        (["station.json", "--station", "Q9XX"], "option --adif or --cabrillo is required"),
+        (["station.json", "--adif", "a", "--cabrillo", "b", "--station", "Q9XX"],
+         "options --adif and --cabrillo exclude each other"),
+        (["station.json", "--adif", "station.adi", "--eme", "--station", "Q9XX"], "option --eme needs --cabrillo"),
+        (["--new", "station.json", "--adif", "station.adi", "--station", "Q9XX"], 'unexpected argument "station.json"'),
+        (["--adif", "station.adi", "--station", "Q9XX"], "missing SNAPSHOT or --new"),
+    ]
+    for args, message in cases:
+        t.expect(t.run("import", *args), 2, "", usage_error("import", message))
+    t.expect(t.run("import", "station.json", "--adif", "station.adi", "--station", "nobody"), 1, "",
+             lines("Enter a valid transmitting station callsign"))
+    t.expect(t.run("import", "station.json", "--adif", "contest.log", "--station", "Q9XX"), 1, "",
+             lines("No complete ADIF records"))
+    t.expect(t.run("import", "station.json", "--cabrillo", "station.adi", "--station", "Q9XX"), 1, "",
+             lines("Cabrillo requires valid CALLSIGN, grid-exchange QSO records and END-OF-LOG"))
+    t.write("huge.adi", b" " * (8388608 + 1))
+    t.expect(t.run("import", "station.json", "--adif", "huge.adi", "--station", "Q9XX"), 1, "",
+             lines("File must be a regular file within the size limit"))
+
+
+# --- directory ---------------------------------------------------------------------------------------
+
+@case
+def directory_previews_each_kind(t):
+    before = t.fingerprint()
+    cases = [
+        # bands.txt on 144: Q3EF (its source differs from the stored row's, so new), q1xy (new),
+        # Q3EF again (duplicate), FN42 (no callsign) and three fields (both rejected), Q2ZZ (new).
+        (["--kind", "bandlist", "--file", "bands.txt", "--band", "2m"],
+         "Imported 3 band claims; 1 duplicate; 2 rejected. Save snapshot to retain."),
+        # tagged.txt: Q2TA on 2m, Q2TB without band; MS tag and a 10 m band excluded; a repeat dropped.
+        (["--kind", "tagged", "--file", "tagged.txt"], "2 new directory evidence records; 0 duplicates; 2 excluded."),
+        # lookup.txt: two rows, one line without a grid field excluded.
+        (["--kind", "general", "--file", "lookup.txt"], "2 eligible records; 1 excluded."),
+        # other.adi (Q7ZZ's log): Q1AB twice on the same day and grid (one row, one duplicate), a TR QSO.
+        (["--kind", "adif", "--file", "other.adi"], "1 new directory evidence records; 1 duplicates; 1 excluded."),
+        # contest.log taken as another station's log: two QSOs, one with a report as exchange.
+        (["--kind", "cabrillo", "--file", "contest.log"], "2 new directory evidence records; 0 duplicates; 1 excluded."),
+    ]
+    for args, result in cases:
+        t.expect(t.run("directory", "station.json", *args), 0, lines(result), "")
+    t.same(t.fingerprint(), before, "files after previews")
+
+
+@case
+def directory_with_out(t):
+    t.expect(t.run("directory", "station.json", "--kind", "adif", "--file", "other.adi", "--out", "d1.json"), 0,
+             lines("1 new directory evidence records; 1 duplicates; 1 excluded.",
+                   "Snapshot saved. Original files unchanged.", "d1.json"), "")
+    # The same log again adds nothing; the rows are listed as one tracked source more.
+    t.expect(t.run("directory", "d1.json", "--kind", "adif", "--file", "other.adi"), 0,
+             lines("0 new directory evidence records; 2 duplicates; 1 excluded."), "")
+    r = t.run("table", "d1.json", "--view", "Manage imported directory files", "--format", "csv")
+    source = "Skyrill:" + __import__("hashlib").sha256(t.read("other.adi")).hexdigest() + ":other.adi"
+    t.expect(r, 0, t.read("sources.csv") + f"{source},1\n".encode(), "")
+    # A general lookup replaces the stored one; the evidence stays as it was.
+    t.expect(t.run("directory", "d1.json", "--kind", "general", "--file", "lookup.txt", "--out", "d2.json"), 0,
+             lines("2 eligible records; 1 excluded.", "Snapshot saved. Original files unchanged.", "d2.json"), "")
+    t.expect(t.run("table", "d2.json", "--view", "General callsign lookup (unverified)", "--format", "csv"), 0,
+             lines("Callsign,Grid,Classification", "Q8ST,EM10,General lookup (unverified)",
+                   "Q8SU,EM11,General lookup (unverified)"), "")
+    # A band list into a new workspace.
+    t.expect(t.run("directory", "--new", "--kind", "bandlist", "--file", "bands.txt", "--band", "1296", "--out",
+                   "d3.json"), 0, lines("Imported 3 band claims; 1 duplicate; 2 rejected. Save snapshot to retain.",
+                                        "Snapshot saved. Original files unchanged.", "d3.json"), "")
+    t.expect(t.run("table", "d3.json", "--view", DX, "--station", "Q9XX", "--format", "csv", NOW), 0, lines(
+        "Callsign,MHz,Grid,Evidence,Status,Comparison station,Comparison scope (UTC)",
+        "Q1XY,1296,JO22,Listed band (unverified date),Insufficient EME history,Q9XX,All historical data",
+        "Q2ZZ,1296,,Listed band (unverified date),Insufficient EME history,Q9XX,All historical data",
+        "Q3EF,1296,KP20,Listed band (unverified date),Insufficient EME history,Q9XX,All historical data"), "")
+    t.write("taken.json", b"")
+    before = t.fingerprint()
+    r = t.run("directory", "station.json", "--kind", "tagged", "--file", "tagged.txt", "--out", "taken.json")
+    t.check(r.code == 1 and r.out == b"" and r.errtext().startswith("create taken.json: "),
+            f"existing --out: {r.code} {r.errtext()!r}")
+    t.same(t.fingerprint(), before, "files after a refused --out")
+
+
+@case
+def directory_errors(t):
+    cases = [
+        (["station.json", "--file", "bands.txt"], "option --kind is required"),
+        (["station.json", "--kind", "bandlist"], "option --file is required"),
+        (["station.json", "--kind", "bandlist", "--file", "bands.txt"], "option --band is required"),
+        (["station.json", "--kind", "tagged", "--file", "tagged.txt", "--band", "144"],
+         "option --band is only for --kind bandlist"),
+        (["station.json", "--kind", "call3", "--file", "tagged.txt"],
+         'unknown kind "call3"; the kinds are bandlist, tagged, general, adif, cabrillo'),
+    ]
+    for args, message in cases:
+        t.expect(t.run("directory", *args), 2, "", usage_error("directory", message))
+    t.expect(t.run("directory", "station.json", "--kind", "adif", "--file", "bands.txt"), 1, "",
+             lines("No complete ADIF records"))
+    t.write("utf16.txt", b"\xff\xfe" + "Q1AB\n".encode("utf-16-le") + b"\x00")
+    t.expect(t.run("directory", "station.json", "--kind", "tagged", "--file", "utf16.txt"), 1, "",
+             lines("Invalid UTF-16 file"))
+    r = t.run("directory", "station.json", "--kind", "tagged", "--file", "absent.txt")
+    t.check(r.code == 1 and r.errtext().startswith("open absent.txt: "), f"absent file: {r.errtext()!r}")
