@@ -1,6 +1,7 @@
 #include "analysis/csv.h"
 
 #include "base/unicode.h"
+#include "scope/scope.h"
 
 namespace sky {
 
@@ -62,6 +63,21 @@ Error writeTable(const byteWriter& writer, const std::vector<std::string>& heade
     appendRecord(buffer, r, true);
   }
   return writer(buffer);
+}
+
+std::pair<std::vector<std::string>, std::vector<row>> exportWithContext(
+    const std::vector<std::string>& headers, const std::vector<row>& rows,
+    const std::string& station, const comparisonScope& scope, bool withContext) {
+  std::pair<std::vector<std::string>, std::vector<row>> out{headers, rows};
+  if (!withContext) return out;
+  out.first.push_back("Comparison station");
+  out.first.push_back("Comparison scope (UTC)");
+  const std::string period = description(scope);
+  for (row& r : out.second) {
+    r.push_back(station);
+    r.push_back(period);
+  }
+  return out;
 }
 
 }  // namespace sky

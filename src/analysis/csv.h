@@ -4,12 +4,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/table_data.h"
 #include "base/error.h"
 
 namespace sky {
+
+struct comparisonScope;
 
 // Where writeTable sends its bytes, a buffer's worth at a time (for a file: File::writeAll).
 using byteWriter = std::function<Error(std::string_view bytes)>;
@@ -18,5 +21,12 @@ using byteWriter = std::function<Error(std::string_view bytes)>;
 // writing, or of the final flush of the buffer. Nothing is written after an error.
 Error writeTable(const byteWriter& writer, const std::vector<std::string>& headers,
                  const std::vector<row>& rows);
+
+// The headers and rows to export: copies of the inputs, with the columns "Comparison station" and
+// "Comparison scope (UTC)" (the station and the scope's description in every row) appended when
+// withContext is set.
+std::pair<std::vector<std::string>, std::vector<row>> exportWithContext(
+    const std::vector<std::string>& headers, const std::vector<row>& rows,
+    const std::string& station, const comparisonScope& scope, bool withContext);
 
 }  // namespace sky

@@ -13,12 +13,6 @@ namespace sky {
 
 namespace {
 
-int bandIndex(std::string_view band) {
-  for (size_t i = 0; i < bands.size(); ++i)
-    if (bands[i] == band) return static_cast<int>(i);
-  return -1;
-}
-
 struct bandCounts {
   size_t qsos = 0, emeQSOs = 0;
   std::unordered_set<std::string> calls, worked, review, nonEME;

@@ -99,6 +99,20 @@ std::vector<target> targets(const workspace& ws, std::string_view station, std::
   return out;
 }
 
+std::vector<row> bandUnknownRows(const workspace& ws, std::string_view viewName, const viewQuery& q) {
+  std::vector<row> rows;
+  if (!q.band.empty() || viewName == view::newInitials) return rows;
+  std::unordered_set<std::string> listed;
+  for (const evidence& e : ws.Evidence) {
+    if (!e.Band.empty()) continue;
+    std::string call = normalized(e.Call);
+    if (!validCall(call) || listed.count(call) || !q.searchMatch(call, e.Grid)) continue;
+    rows.push_back({call, "", e.Grid, std::string(status::bandUnknown), std::string(status::bandUnknown)});
+    listed.insert(std::move(call));
+  }
+  return rows;
+}
+
 tableData targetTable(const workspace& ws, std::string_view viewName, const viewQuery& q) {
   tableData t;
   t.Headers = {"Callsign", "MHz", "Grid", "Evidence", "Status"};
@@ -109,17 +123,8 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
                std::move(g.Status)},
               -1);
 
-  const bool wantsUnknown = q.status.empty() || q.status == status::bandUnknown;
-  if (q.band.empty() && viewName != view::newInitials && wantsUnknown) {
-    std::unordered_set<std::string> listed;
-    for (const evidence& e : ws.Evidence) {
-      if (!e.Band.empty()) continue;
-      std::string call = normalized(e.Call);
-      if (!validCall(call) || listed.count(call) || !q.searchMatch(call, e.Grid)) continue;
-      t.add({call, "", e.Grid, std::string(status::bandUnknown), std::string(status::bandUnknown)}, -1);
-      listed.insert(std::move(call));
-    }
-  }
+  if (q.status.empty() || q.status == status::bandUnknown)
+    for (row& r : bandUnknownRows(ws, viewName, q)) t.add(std::move(r), -1);
   return t;
 }
 

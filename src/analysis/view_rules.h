@@ -32,6 +32,9 @@ struct viewQuery {
   std::vector<std::string_view> bandsConsidered() const;
 };
 
+// The position of a band name in the band list, or -1.
+int bandIndex(std::string_view band);
+
 // A date text with every "-" removed, read as YYYYMMDD and not after `now`, written YYYY-MM-DD.
 std::optional<std::string> acceptedDate(std::string_view text, instant now);
 
@@ -55,6 +58,11 @@ tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q);
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q);
 tableData historicalTable(const workspace& ws, const viewQuery& q);
 tableData targetTable(const workspace& ws, std::string_view viewName, const viewQuery& q);
+
+// The "Band unknown" rows of the target table, for evidence that names a station without a band:
+// one per callsign, the first row that passes the search. Only for all bands and outside
+// "Find New Initials"; the status filter is left to the caller.
+std::vector<row> bandUnknownRows(const workspace& ws, std::string_view viewName, const viewQuery& q);
 
 // Per band (indexed as `bands`), the number of distinct normalised grids of the station's EME QSOs
 // that are Maidenhead locators.

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/error.h"
+#include "logimport/textinput.h"  // kSnapshotLimit: also the limit of each stored array and of a written snapshot
 
 namespace sky {
 
@@ -28,5 +32,26 @@ struct workspace {
   std::vector<contact> QSOs;
   std::vector<evidence> Evidence;
 };
+
+// raw = {"QSOs": [], "Evidence": [], "Watch": null, "Profile": "", "LastImport": null}, no records.
+workspace emptyWorkspace();
+
+// Reads a snapshot file into a new workspace. Records are taken as stored (not cleaned); top-level
+// keys and record fields that no record type has are kept in raw.
+Result<workspace> loadWorkspace(const std::string& path);
+// The decoding half of loadWorkspace, for a document already in memory. Takes the text by value so
+// that its buffer becomes the largest stored value instead of being copied.
+Result<workspace> parseSnapshot(std::string document);
+
+// Writes the workspace as a new file (never over an existing one) with "Profile" set to `profile`:
+// keys sorted, two-space indentation, stored values re-indented with their content unchanged.
+// `limit` is the largest document that may be written.
+Error saveCopy(const workspace& ws, const std::string& path, std::string_view profile,
+               int64_t limit = kSnapshotLimit);
+
+// Append records to the stored array and the list alike; on failure nothing changes. `limit` is the
+// largest stored array that may result. Neither filters nor validates the records.
+Error commit(workspace& ws, const std::vector<contact>& contacts, int64_t limit = kSnapshotLimit);
+Error commitEvidence(workspace& ws, const std::vector<evidence>& rows, int64_t limit = kSnapshotLimit);
 
 }  // namespace sky

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scope/scope.h"
+
 #include <string>
 #include <vector>
 
@@ -117,6 +119,38 @@ TEST(WriteTable, ReportsTheErrorOfTheFinalFlush) {
   Error e = writeTable(sink.writer(), {"Call"}, {{"K1JT"}});
   ASSERT_TRUE(e);
   EXPECT_EQ(e.text(), "disk full");
+}
+
+TEST(ExportWithContext, AppendsStationAndScopeToScopedViews) {
+  const std::vector<std::string> headers = {"Band", "Worked"};
+  const std::vector<row> rows = {{"144", "12"}, {"432", "-3"}};
+  auto event = parseScope("Operating event", "Spring EME", "2024-04-13 / 2024-04-14");
+  ASSERT_TRUE(event.ok()) << event.error.text();
+
+  auto [outHeaders, outRows] = exportWithContext(headers, rows, "X1ZD", event.value, true);
+  EXPECT_EQ(written(outHeaders, outRows),
+            "Band,Worked,Comparison station,Comparison scope (UTC)\n"
+            "144,12,X1ZD,Spring EME | UTC: 2024-04-13 / 2024-04-14\n"
+            "432,'-3,X1ZD,Spring EME | UTC: 2024-04-13 / 2024-04-14\n");
+  EXPECT_EQ(rows[0].size(), 2u);  // the inputs stay as they were
+}
+
+TEST(ExportWithContext, HistoricalScopeAndUnscopedViews) {
+  const std::vector<std::string> headers = {"Call"};
+  const std::vector<row> rows = {{"W1AW"}};
+
+  auto [h1, r1] = exportWithContext(headers, rows, "All profiles", comparisonScope{}, true);
+  EXPECT_EQ(h1, (std::vector<std::string>{"Call", "Comparison station", "Comparison scope (UTC)"}));
+  EXPECT_EQ(r1, (std::vector<row>{{"W1AW", "All profiles", "All historical data"}}));
+
+  auto [h2, r2] = exportWithContext(headers, rows, "X1ZD", comparisonScope{}, false);
+  EXPECT_EQ(h2, headers);
+  EXPECT_EQ(r2, rows);
+
+  // An empty table still gets the context headers.
+  auto [h3, r3] = exportWithContext(headers, {}, "X1ZD", comparisonScope{}, true);
+  EXPECT_EQ(h3.size(), 3u);
+  EXPECT_TRUE(r3.empty());
 }
 
 }  // namespace

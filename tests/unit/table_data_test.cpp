@@ -75,6 +75,27 @@ TEST(TableData, SortIsStableInBothDirections) {
   }
 }
 
+// Numbers compare as numbers and everything else as text, so some cells form a cycle (9 < 10 < 1a < 9).
+// Sorting such a column must still give every row exactly once, with its own id.
+TEST(TableData, SortOfCyclicCellsKeepsEveryRow) {
+  const char* mix[] = {"10", "9", "1a", "100", "2b", "-5", "x", "09"};
+  tableData t;
+  t.Headers = {"C"};
+  for (int i = 0; i < 400; ++i) t.add({mix[(i * 7) % 8]}, i);
+  for (bool descending : {false, true}) {
+    t.sort(0, descending);
+    std::vector<bool> seen(400, false);
+    for (size_t r = 0; r < t.Rows.size(); ++r) {
+      int id = t.IDs[r];
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, 400);
+      EXPECT_FALSE(seen[static_cast<size_t>(id)]);
+      seen[static_cast<size_t>(id)] = true;
+      EXPECT_EQ(t.Rows[r][0], mix[(id * 7) % 8]);
+    }
+  }
+}
+
 TEST(TableData, SortOutsideTheColumnsChangesNothing) {
   tableData t;
   t.Headers = {"A", "B"};

@@ -1,0 +1,58 @@
+#include "analysis/comparison.h"
+
+#include "analysis/status.h"
+#include "base/text.h"
+#include "workspace/fields.h"
+
+namespace sky {
+
+compareIndex comparison(const workspace& ws, std::string_view station, std::string_view band,
+                        const comparisonScope& scope) {
+  compareIndex index;
+  index.station = normalized(station);
+  index.scope = scope;
+  const bool windows = !historical(scope);
+  for (const contact& c : ws.QSOs) {
+    if (c.Band != band || normalized(c.Station) != index.station) continue;
+    std::string call = normalized(c.Call);
+    if (call == index.station || !validCall(call)) continue;
+    callFacts& f = index.calls[std::move(call)];
+    std::optional<instant> t = qTime(c);
+    const bool inside = !windows || (t && contains(scope, *t));
+    if (isEME(c)) {
+      f.lifetime = index.anyEME = true;
+      if (t && (!f.first || *t < *f.first)) f.first = t;
+      if (!t) f.unknownEME = true;
+      if (inside) f.period = true;
+    } else {
+      f.lifeReview = true;
+      if (inside) f.review = true;
+    }
+    if (!t && windows) {
+      f.unknown = true;
+      ++index.unplaced;
+    }
+  }
+  return index;
+}
+
+std::pair<std::string_view, std::string_view> compareIndex::status(std::string_view call) const {
+  static const callFacts none;
+  auto it = calls.find(normalized(call));
+  const callFacts& f = it == calls.end() ? none : it->second;
+  const bool validStation = validCall(station);
+  std::string_view life = !validStation  ? status::selectStation
+                          : f.lifetime   ? status::worked
+                          : f.lifeReview ? status::reviewPropagation
+                          : anyEME       ? status::notInLog
+                                         : status::insufficient;
+  if (historical(scope)) return {life, life};
+  std::string_view scoped = !validStation ? status::selectStation
+                            : f.period    ? status::worked
+                            : f.review    ? status::reviewPropagation
+                            : f.unknown   ? status::reviewDateTime
+                                          : status::notInPeriod;
+  return {life, scoped};
+}
+
+}  // namespace sky

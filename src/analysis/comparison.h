@@ -1,0 +1,40 @@
+#pragma once
+// The comparison index: what the audit station's QSOs on one band say about each callsign, over its
+// whole history and inside a comparison scope.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "base/utc.h"
+#include "scope/scope.h"
+#include "workspace/workspace.h"
+
+namespace sky {
+
+struct callFacts {
+  bool lifetime = false;    // an EME QSO
+  bool period = false;      // an EME QSO inside the scope
+  bool review = false;      // a QSO of other (or blank) propagation inside the scope
+  bool lifeReview = false;  // a QSO of other (or blank) propagation
+  bool unknown = false;     // a QSO without usable date and time, under a scope with windows
+  bool unknownEME = false;  // an EME QSO without usable date and time
+  std::optional<instant> first;  // the earliest dated EME QSO
+};
+
+struct compareIndex {
+  std::unordered_map<std::string, callFacts> calls;  // by normalised callsign
+  bool anyEME = false;
+  long long unplaced = 0;  // counted QSOs without usable date and time, under a scope with windows
+  comparisonScope scope;
+  std::string station;  // normalised
+
+  // (lifetime status, scoped status) of a callsign.
+  std::pair<std::string_view, std::string_view> status(std::string_view call) const;
+};
+
+compareIndex comparison(const workspace& ws, std::string_view station, std::string_view band,
+                        const comparisonScope& scope);
+
+}  // namespace sky

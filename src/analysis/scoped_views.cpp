@@ -1,0 +1,104 @@
+#include "analysis/scoped_views.h"
+
+#include "analysis/comparison.h"
+#include "analysis/status.h"
+#include "analysis/targets.h"
+#include "analysis/view_rules.h"
+#include "analysis/views.h"
+
+namespace sky {
+
+namespace {
+
+// The QSOs with a usable date and time inside the scope, by index into the full list.
+std::vector<size_t> insideScope(const workspace& ws, const comparisonScope& scope) {
+  std::vector<size_t> kept;
+  for (size_t i = 0; i < ws.QSOs.size(); ++i) {
+    std::optional<instant> t = qTime(ws.QSOs[i]);
+    if (t && contains(scope, *t)) kept.push_back(i);
+  }
+  return kept;
+}
+
+void appendGrids(tableData& t, const std::vector<size_t>& grids) {
+  for (size_t r = 0; r < t.Rows.size(); ++r)
+    t.Rows[r].push_back(std::to_string(grids[static_cast<size_t>(bandIndex(t.Rows[r][0]))]));
+}
+
+tableData scopedBandAudit(const workspace& ws, const viewQuery& q, const comparisonScope& scope,
+                          std::string_view station) {
+  const std::vector<size_t> kept = insideScope(ws, scope);
+  const qsoSelection inside{ws.QSOs, &kept};
+  tableData t = bandAuditTable(inside, q);
+  t.Headers[4] = "Period unique EME calls";
+  for (const char* h : {"First-time initials", "Unique EME grids", "Unplaced QSOs", "Lifetime unique EME calls"})
+    t.Headers.push_back(h);
+  const std::vector<size_t> grids = uniqueEMEGrids(inside, q);
+  for (row& r : t.Rows) {
+    const compareIndex index = comparison(ws, station, r[0], scope);
+    size_t firstTime = 0, lifetime = 0;
+    for (const auto& [call, f] : index.calls) {
+      if (f.period && !f.unknownEME && f.first && contains(scope, *f.first)) ++firstTime;
+      if (f.lifetime) ++lifetime;
+    }
+    r.push_back(std::to_string(firstTime));
+    r.push_back(std::to_string(grids[static_cast<size_t>(bandIndex(r[0]))]));
+    r.push_back(std::to_string(index.unplaced));
+    r.push_back(std::to_string(lifetime));
+  }
+  return t;
+}
+
+tableData scopedTargets(const workspace& ws, std::string_view viewName, const viewQuery& q,
+                        const comparisonScope& scope, std::string_view station) {
+  tableData t;
+  t.Headers = {"Callsign", "MHz", "Grid", "Evidence", "Lifetime status", "Selected scope status"};
+  for (std::string_view band : q.bandsConsidered()) {
+    const compareIndex index = comparison(ws, station, band, scope);
+    for (target& g : targets(ws, station, band, q.now)) {
+      if (!q.searchMatch(g.Call, g.Grid)) continue;
+      auto [life, scoped] = index.status(g.Call);
+      if (!q.statusMatch(scoped)) continue;
+      t.add({std::move(g.Call), std::string(band), std::move(g.Grid), std::move(g.Evidence), std::string(life),
+             std::string(scoped)},
+            -1);
+    }
+  }
+  if (q.status.empty() || q.status == status::bandUnknown) {
+    const std::string unknown(status::bandUnknown);
+    for (row& r : bandUnknownRows(ws, viewName, q))
+      t.add({std::move(r[0]), "", std::move(r[2]), unknown, unknown, unknown}, -1);
+  }
+  if (!t.Rows.empty()) t.sort(0, false);
+  return t;
+}
+
+}  // namespace
+
+tableData scopedTable(const workspace& ws, std::string_view viewName, std::string_view station,
+                      std::string_view band, std::string_view search, std::string_view status, instant now,
+                      const comparisonScope& scope) {
+  const bool qsoLog = viewName == view::qsoLog, audit = viewName == view::bandAudit;
+  if (viewName == view::historical || (!qsoLog && !audit && historical(scope)))
+    return table(ws, viewName, station, band, search, status, now);
+
+  const viewQuery q(station, band, search, status, now);
+  if (qsoLog || audit) {
+    if (historical(scope)) {
+      tableData t = table(ws, viewName, station, band, search, status, now);
+      if (audit) {
+        t.Headers.push_back("Unique EME grids");
+        appendGrids(t, uniqueEMEGrids(qsoSelection{ws.QSOs}, q));
+      }
+      return t;
+    }
+    if (audit) return scopedBandAudit(ws, q, scope, station);
+    const std::vector<size_t> kept = insideScope(ws, scope);
+    tableData t = qsoLogTable(qsoSelection{ws.QSOs, &kept}, q);
+    if (!t.Rows.empty()) t.sort(0, false);
+    return t;
+  }
+  return scopedTargets(ws, viewName, q, scope, station);
+}
+
+}  // namespace sky

@@ -1,0 +1,120 @@
+#include "workspace/records.h"
+
+#include "base/json.h"
+#include "base/text.h"
+
+namespace sky {
+namespace {
+
+struct ContactField {
+  std::string_view name, upper;
+  std::string contact::*field;
+};
+constexpr ContactField kContactFields[] = {
+    {"Call", "CALL", &contact::Call}, {"Band", "BAND", &contact::Band},
+    {"Day", "DAY", &contact::Day},    {"UTC", "UTC", &contact::UTC},
+    {"Mode", "MODE", &contact::Mode}, {"Prop", "PROP", &contact::Prop},
+    {"Grid", "GRID", &contact::Grid}, {"Station", "STATION", &contact::Station},
+};
+
+// Year is the one field that is not text; it is listed with the rest so that name matching is one rule.
+struct EvidenceField {
+  std::string_view name, upper;
+  std::string evidence::*field;  // null for Year
+};
+constexpr EvidenceField kEvidenceFields[] = {
+    {"Call", "CALL", &evidence::Call},       {"Band", "BAND", &evidence::Band},
+    {"Date", "DATE", &evidence::Date},       {"Grid", "GRID", &evidence::Grid},
+    {"Source", "SOURCE", &evidence::Source}, {"Kind", "KIND", &evidence::Kind},
+    {"Year", "YEAR", nullptr},
+};
+
+// The field a stored key names: the same name, failing that the name apart from letter case.
+template <class Field, size_t N>
+const Field* fieldFor(const Field (&fields)[N], std::string_view key) {
+  for (const Field& f : fields)
+    if (f.name == key) return &f;
+  std::string upper = upperCase(key);
+  for (const Field& f : fields)
+    if (f.upper == upper) return &f;
+  return nullptr;
+}
+
+// A text field: null leaves it as it is, a string sets it, anything else fails.
+Error readText(std::string_view name, std::string_view value, std::string& field) {
+  if (value[0] == 'n') return {};
+  if (value[0] != '"') {
+    Result<json::Kind> k = json::kind(value);
+    return Error::of(std::string(name) + ": expected a string, found " +
+                     (k.ok() ? std::string(json::describe(k.value)) : k.error.text()));
+  }
+  Result<std::string> s = json::unquote(value);
+  if (!s.ok()) return s.error;
+  field = std::move(s.value);
+  return {};
+}
+
+template <class Assign>
+Error readRecord(std::string_view text, Assign assign) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && text[first] == 'n') return json::validate(text);  // null: empty record
+  json::ObjectReader reader(text);
+  std::string key;
+  std::string_view value;
+  while (reader.next(key, value))
+    if (Error e = assign(key, value)) return e;
+  return reader.error();
+}
+
+void appendMember(std::string& out, const char* key, std::string_view value) {
+  out.append(key);
+  json::appendQuoted(out, value);
+}
+
+}  // namespace
+
+void appendContactJson(std::string& out, const contact& c) {
+  appendMember(out, "{\"Call\":", c.Call);
+  appendMember(out, ",\"Band\":", c.Band);
+  appendMember(out, ",\"Day\":", c.Day);
+  appendMember(out, ",\"UTC\":", c.UTC);
+  appendMember(out, ",\"Mode\":", c.Mode);
+  appendMember(out, ",\"Prop\":", c.Prop);
+  appendMember(out, ",\"Grid\":", c.Grid);
+  appendMember(out, ",\"Station\":", c.Station);
+  out.push_back('}');
+}
+
+void appendEvidenceJson(std::string& out, const evidence& e) {
+  appendMember(out, "{\"Call\":", e.Call);
+  appendMember(out, ",\"Band\":", e.Band);
+  appendMember(out, ",\"Date\":", e.Date);
+  appendMember(out, ",\"Grid\":", e.Grid);
+  appendMember(out, ",\"Source\":", e.Source);
+  appendMember(out, ",\"Kind\":", e.Kind);
+  out.append(",\"Year\":");
+  out.append(std::to_string(e.Year));
+  out.push_back('}');
+}
+
+Error readContact(std::string_view text, contact& c) {
+  return readRecord(text, [&](const std::string& key, std::string_view value) -> Error {
+    const ContactField* f = fieldFor(kContactFields, key);
+    return f ? readText(f->name, value, c.*(f->field)) : Error();
+  });
+}
+
+Error readEvidence(std::string_view text, evidence& e) {
+  return readRecord(text, [&](const std::string& key, std::string_view value) -> Error {
+    const EvidenceField* f = fieldFor(kEvidenceFields, key);
+    if (!f) return {};
+    if (f->field) return readText(f->name, value, e.*(f->field));
+    if (value[0] == 'n') return {};
+    Result<int64_t> year = json::integer(value);
+    if (!year.ok()) return Error::of("Year: " + year.error.text());
+    e.Year = year.value;
+    return {};
+  });
+}
+
+}  // namespace sky

@@ -1,0 +1,23 @@
+#pragma once
+// The JSON form of the two record kinds. Writing uses the fixed key order of the record form; reading
+// matches each stored key to a field by exact name, else by name apart from letter case, ignores keys
+// that match no field and leaves a field empty (Year 0) when its key is missing or null.
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "workspace/workspace.h"
+
+namespace sky {
+
+// Compact objects: {"Call":..,"Band":..,"Day":..,"UTC":..,"Mode":..,"Prop":..,"Grid":..,"Station":..}
+// and {"Call":..,"Band":..,"Date":..,"Grid":..,"Source":..,"Kind":..,"Year":<integer>}.
+void appendContactJson(std::string& out, const contact& c);
+void appendEvidenceJson(std::string& out, const evidence& e);
+
+// One stored record (an object, or null for an empty record). A value of the wrong JSON type fails
+// with a message that names the field, e.g. "Call: expected a string, found a number".
+Error readContact(std::string_view text, contact& c);
+Error readEvidence(std::string_view text, evidence& e);
+
+}  // namespace sky

@@ -1,0 +1,62 @@
+// The new workspace and the two append operations.
+#include "workspace/workspace.h"
+
+#include "base/json.h"
+#include "workspace/records.h"
+
+namespace sky {
+namespace {
+
+// Appends records to the stored array under `key` (rewritten compact) and to `list`. Every check and
+// every allocation that can fail comes before the first change, so a failure leaves both as they were.
+template <class Record, class Encode>
+Error append(workspace& ws, const char* key, std::vector<Record>& list, const std::vector<Record>& add,
+             int64_t limit, const char* overLimit, Encode encode) {
+  auto it = ws.raw.find(key);
+  Result<json::Kind> k = it == ws.raw.end() ? Result<json::Kind>{} : json::kind(it->second);
+  if (it == ws.raw.end() || !k.ok() || k.value != json::Kind::Array)
+    return Error::of(std::string("Missing or invalid ") + key + " array");
+  std::string_view stored = it->second;
+
+  std::string added;  // ",{...},{...}"
+  for (const Record& r : add) {
+    added.push_back(',');
+    encode(added, r);
+  }
+  size_t base = json::compactSize(stored);  // "[]" when empty
+  bool wasEmpty = base == 2;
+  uint64_t total = uint64_t(base) + added.size() - (wasEmpty && !add.empty() ? 1 : 0);
+  if (total > uint64_t(limit)) return Error::of(overLimit);
+
+  std::string text;
+  text.reserve(total);
+  json::appendCompact(text, stored);
+  if (!add.empty()) {
+    text.pop_back();  // ']'
+    text.append(std::string_view(added).substr(wasEmpty ? 1 : 0));
+    text.push_back(']');
+  }
+  std::vector<Record> copies(add);
+  list.reserve(list.size() + add.size());
+  it->second = std::move(text);
+  for (Record& r : copies) list.push_back(std::move(r));
+  return {};
+}
+
+}  // namespace
+
+workspace emptyWorkspace() {
+  workspace ws;
+  ws.raw = {{"QSOs", "[]"}, {"Evidence", "[]"}, {"Watch", "null"}, {"Profile", "\"\""}, {"LastImport", "null"}};
+  return ws;
+}
+
+Error commit(workspace& ws, const std::vector<contact>& contacts, int64_t limit) {
+  return append(ws, "QSOs", ws.QSOs, contacts, limit, "QSO array exceeds limit", appendContactJson);
+}
+
+Error commitEvidence(workspace& ws, const std::vector<evidence>& rows, int64_t limit) {
+  return append(ws, "Evidence", ws.Evidence, rows, limit, "Evidence array exceeds limit", appendEvidenceJson);
+}
+
+}  // namespace sky
