@@ -77,7 +77,7 @@ uint64_t upper8(uint64_t x) {
 }
 
 bool asciiSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-unsigned char asciiUpper(unsigned char c) { return static_cast<unsigned char>(c - ((c - 'a' < 26u) << 5)); }
+unsigned char asciiUpper(unsigned char c) { return static_cast<unsigned char>(c - ((static_cast<unsigned>(c - 'a') < 26u) << 5)); }
 
 // A tag name as it stands in the text, trimmed, with the key of its normalised form. Names in ASCII
 // (nearly all) take a short way that gives the same key and the same equality.
