@@ -1,7 +1,9 @@
 #include "directory/sources.h"
 
 #include <map>
+#include <vector>
 
+#include "base/json.h"
 #include "base/sha256.h"
 
 namespace sky {
@@ -29,6 +31,44 @@ tableData trackedSources(const workspace& ws) {
   t.Headers = {"Source", "Directory rows"};
   for (const auto& [source, n] : counts) t.add({std::string(source), std::to_string(n)}, -1);
   return t;
+}
+
+Result<int> removeDirectorySource(workspace& ws, std::string_view sourceText) {
+  const std::string source(sourceText);  // the caller's text may live in the rows being removed
+  Result<int> result;
+  if (!trackedSource(source)) {
+    result.error = Error::of("Untracked source is protected");
+    return result;
+  }
+  auto stored = ws.raw.find("Evidence");
+  Result<std::vector<std::string_view>> elements =
+      json::arrayElements(stored == ws.raw.end() ? std::string_view() : std::string_view(stored->second));
+  if (!elements.ok()) {
+    result.error = elements.error;
+    return result;
+  }
+  if (elements.value.size() != ws.Evidence.size()) {
+    result.error = Error::of("Evidence length mismatch");
+    return result;
+  }
+  // Kept elements are copied as stored, so members the record type lacks survive untouched. The
+  // list is changed last, in place and without allocating, so nothing can fail half-way.
+  std::string text = "[";
+  text.reserve(stored->second.size());
+  bool first = true;
+  for (size_t i = 0; i < ws.Evidence.size(); ++i) {
+    if (ws.Evidence[i].Source == source) {
+      ++result.value;
+      continue;
+    }
+    if (!first) text += ',';
+    text += elements.value[i];
+    first = false;
+  }
+  text += ']';
+  stored->second = std::move(text);
+  std::erase_if(ws.Evidence, [&](const evidence& e) { return e.Source == source; });
+  return result;
 }
 
 }  // namespace sky

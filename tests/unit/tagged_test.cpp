@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "directory/lookup.h"
+
 namespace sky {
 namespace {
 
@@ -39,6 +41,8 @@ TEST(ParseTagged, LinesOfAList) {
        {"Q1ABC|EM10|"}, 0},
       {"header with surrounding white space", "  # Skyrill Band List 1 \r\nQ1ABC,EM10,EME, 1.2G \r\n",
        {"Q1ABC|EM10|1296"}, 0, {"Q1ABC|EM10|"}, 0},
+      {"letter case as Unicode maps it", "# \u017Fkyrill band li\u017Ft 1\nQ1ABC,EM10,EME,2m\n", {"Q1ABC|EM10|144"}, 0,
+       {"Q1ABC|EM10|"}, 0},
       {"a similar comment is no header", "# SKYRILL BAND LIST 2\nQ1ABC,EM10,EME,2m\n", {"Q1ABC|EM10|"}, 0,
        {"Q1ABC|EM10|"}, 0},
       {"unknown band after a header is excluded", kHeader + "Q1ABC,EM10,EME,10m\n", {}, 1, {"Q1ABC|EM10|"}, 0},
@@ -84,6 +88,115 @@ TEST(ParseTagged, RowsCarryTheSourceAndTheKindOfTheList) {
   taggedList g = parseTagged(kHeader + "Q1ABC,EM10,EME,2m\n", kSource, false);
   ASSERT_EQ(g.rows.size(), 1u);
   EXPECT_EQ(g.rows[0], (evidence{"Q1ABC", "", "", "EM10", kSource, "General lookup (unverified)", 0}));
+}
+
+TEST(ParseTagged, LongLinesAreReadLikeAnyOther) {
+  const std::string text = kHeader + "Q1ABC,EM10,EME,2m," + std::string((1 << 20) + 1, 'x') + "\n" +
+                           "Q2ABC," + std::string((1 << 20) + 1, 'E') + ",EME\n#" + std::string((1 << 20) + 1, ' ') +
+                           "SKYRILL BAND LIST 1\nQ3ABC,EM30,EME,2m\n";
+  taggedList t = parseTagged(text, kSource, true);
+  EXPECT_EQ(lines(t.rows), (std::vector<std::string>{"Q1ABC|EM10|144", "Q3ABC|EM30|144"}));
+  EXPECT_EQ(t.excluded, 1);
+}
+
+workspace withLookup(const std::string& text) {
+  workspace ws;
+  ws.raw = {{"QSOs", "[]"}, {"Evidence", "[]"}};
+  storeLookup(ws, parseTagged(text, kSource, false).rows);
+  return ws;
+}
+
+TEST(LookupTable, SearchesCallAndGridAsOneText) {
+  const workspace ws = withLookup("Q2XYZ,FN42\nQ1ABC,EM10\nq3abc,\nQA/Q1ABC,JO30ab12\n");
+  struct {
+    const char* search;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"", {"Q1ABC", "Q2XYZ", "Q3ABC", "QA/Q1ABC"}},
+      {"em1", {"Q1ABC"}},
+      {"Q1ABC EM", {"Q1ABC"}},
+      {"  q1abc  ", {"Q1ABC", "QA/Q1ABC"}},
+      {"ABC", {"Q1ABC", "Q3ABC", "QA/Q1ABC"}},
+      {"Q3ABC ", {"Q3ABC"}},  // trimmed both sides: the record's text is "Q3ABC" without a grid
+      {"30AB1", {"QA/Q1ABC"}},
+      {"C E", {"Q1ABC"}},
+      {"Q9", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.search);
+    tableData t = lookupTable(ws, c.search);
+    EXPECT_EQ(t.Headers, (std::vector<std::string>{"Callsign", "Grid", "Classification"}));
+    std::vector<std::string> calls;
+    for (const row& r : t.Rows) calls.push_back(r[0]);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(t.IDs, std::vector<int>(c.calls.size(), -1));
+  }
+  tableData t = lookupTable(ws, "em10");
+  ASSERT_EQ(t.Rows.size(), 1u);
+  EXPECT_EQ(t.Rows[0], (row{"Q1ABC", "EM10", "General lookup (unverified)"}));
+}
+
+TEST(LookupTable, DamagedStoredValues) {
+  struct {
+    const char* name;
+    std::string stored;
+    std::vector<row> rows;
+  } cases[] = {
+      {"empty array", "[]", {}},
+      {"null", "null", {}},
+      {"an object", R"j({"Call":"Q1ABC"})j", {}},
+      {"a string", R"j("Q1ABC,EM10")j", {}},
+      {"empty text", "", {}},
+      {"cut short", R"j([{"Call":"Q1ABC","Grid":"EM10"},)j", {}},
+      {"bad JSON after good records", R"j([{"Call":"Q1ABC","Grid":"EM10"},{"Call":"Q2ABC"} x])j", {}},
+      {"records that cannot be decoded are left out",
+       R"j([{"Call":"Q2ABC","Grid":"EM20"},{"Call":5},"Q4ABC",7,[],{"Call":"Q5ABC","Year":"1999"},)j"
+       R"j({"Call":"Q6ABC","Grid":["EM60"]},{"call":"Q1ABC","GRID":"EM10","Extra":{"x":[1]},"Year":null}])j",
+       {{"Q1ABC", "EM10", "General lookup (unverified)"}, {"Q2ABC", "EM20", "General lookup (unverified)"}}},
+      {"the classification is the view's, not the record's Kind",
+       R"j([{"Call":"Q1ABC","Kind":"EME tagged (undated)","Source":"LoTW"}])j",
+       {{"Q1ABC", "", "General lookup (unverified)"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    workspace ws;
+    ws.raw = {{"QSOs", "[]"}, {"Evidence", "[]"}, {"SkyrillLookup", c.stored}};
+    tableData t = lookupTable(ws, "");
+    EXPECT_EQ(t.Headers, (std::vector<std::string>{"Callsign", "Grid", "Classification"}));
+    EXPECT_EQ(t.Rows, c.rows);
+    EXPECT_EQ(t.IDs.size(), c.rows.size());
+  }
+  workspace none;
+  none.raw = {{"QSOs", "[]"}, {"Evidence", "[]"}};
+  EXPECT_TRUE(lookupTable(none, "").Rows.empty());
+  EXPECT_EQ(lookupTable(none, "").Headers.size(), 3u);
+}
+
+TEST(StoreLookup, ReplacesTheWholeLookupAndTouchesNothingElse) {
+  workspace ws;
+  ws.raw = {{"QSOs", "[]"}, {"Evidence", R"j([{"Call":"Q7ABC"}])j"}, {"Watch", "null"}};
+  ws.Evidence = {evidence{"Q7ABC", "", "", "", "", "", 0}};
+  storeLookup(ws, parseTagged("Q1ABC,EM10\nQ2ABC,\n", "S", false).rows);
+  EXPECT_EQ(ws.raw.at("SkyrillLookup"),
+            R"j([{"Call":"Q1ABC","Band":"","Date":"","Grid":"EM10","Source":"S","Kind":"General lookup (unverified)","Year":0},)j"
+            R"j({"Call":"Q2ABC","Band":"","Date":"","Grid":"","Source":"S","Kind":"General lookup (unverified)","Year":0}])j");
+  EXPECT_EQ(lookupTable(ws, "").Rows.size(), 2u);
+
+  storeLookup(ws, parseTagged("Q3ABC,FN42\n", "S2", false).rows);  // fewer rows: the earlier ones go
+  tableData t = lookupTable(ws, "");
+  ASSERT_EQ(t.Rows.size(), 1u);
+  EXPECT_EQ(t.Rows[0][0], "Q3ABC");
+
+  storeLookup(ws, {});
+  EXPECT_EQ(ws.raw.at("SkyrillLookup"), "[]");
+  EXPECT_EQ(ws.raw.at("Evidence"), R"j([{"Call":"Q7ABC"}])j");
+  EXPECT_EQ(ws.Evidence.size(), 1u);
+  EXPECT_EQ(ws.raw.at("Watch"), "null");
+
+  removeLookup(ws);
+  EXPECT_EQ(ws.raw.count("SkyrillLookup"), 0u);
+  removeLookup(ws);  // none left: nothing happens
+  EXPECT_EQ(ws.raw.size(), 3u);
 }
 
 }  // namespace

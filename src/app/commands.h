@@ -1,0 +1,17 @@
+#pragma once
+// Small commands of the main window that need no Part of their own.
+#include "app/app.h"
+
+namespace sky {
+
+// "Clear filters": "All bands", status "All", search emptied, then a refresh.
+void clearFilters(App& app);
+
+// "All historical data": the scope reset, status "All", then a refresh.
+void allHistoricalData(App& app);
+
+// The close request ("Exit" and the window's close box): true when the window may close, which with
+// unsaved changes needs a Yes to "Exit without saving new in-memory imports?".
+bool closeRequest(App& app);
+
+}  // namespace sky

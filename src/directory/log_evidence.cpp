@@ -1,0 +1,42 @@
+#include "directory/log_evidence.h"
+
+#include <string>
+
+#include "base/text.h"
+#include "directory/evidence_set.h"
+#include "workspace/clean.h"
+#include "workspace/fields.h"
+
+namespace sky {
+
+directoryRows directoryContacts(const std::vector<contact>& records, std::string_view source) {
+  directoryRows result;
+  result.rows.reserve(records.size());
+  for (const contact& record : records) {
+    const std::string station = normalized(record.Station);
+    Result<contact> c = cleanContact(record, station);
+    // Cleaning lends an empty Station the owner's name, here the empty text itself, so the
+    // station is judged on its own after cleaning.
+    if (!c.ok() || c.value.Prop != "EME" || station.empty() || !validCall(station)) {
+      ++result.excluded;
+      continue;
+    }
+    const contact& q = c.value;
+    // A clean Day is eight digits forming a real date, so its first four are the year.
+    int64_t year = 0;
+    for (size_t i = 0; i < 4; ++i) year = year * 10 + (q.Day[i] - '0');
+    result.rows.push_back(evidence{q.Call, q.Band, q.Day, q.Grid, std::string(source),
+                                   std::string(kLogEvidenceKind), year});
+  }
+  return result;
+}
+
+Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows, int64_t limit) {
+  std::vector<evidence> fresh = freshRows(ws.Evidence, rows);
+  Result<int> result;
+  result.value = static_cast<int>(fresh.size());
+  result.error = commitEvidence(ws, fresh, limit);
+  return result;
+}
+
+}  // namespace sky
