@@ -16,7 +16,7 @@ constexpr size_t kLogSize = 8u << 20;
 
 const std::string& log(size_t& records) {
   static size_t count = 0;
-  static const std::string text = bench::adifLog(kLogSize, count);
+  static const std::string text = sky::bench::adifLog(kLogSize, count);
   records = count;
   return text;
 }
@@ -69,7 +69,7 @@ void BM_Import(benchmark::State& state) {
     auto text = sky::decodeText(bytes);
     auto parsed = sky::parseADIF(text.value);
     size_t accepted = 0;
-    for (const sky::contact& c : parsed.value) accepted += sky::cleanContact(c, "QQ9XYZW").ok();
+    for (const sky::contact& c : parsed.value) accepted += sky::cleanContact(c, sky::bench::kAdifStation).ok();
     if (accepted != parsed.value.size() || parsed.value.empty()) state.SkipWithError("records rejected");
     benchmark::DoNotOptimize(accepted);
   });

@@ -6,6 +6,7 @@
 #include "analysis/scoped_views.h"
 #include "analysis/views.h"
 #include "app/views.h"
+#include "directory/lookup.h"
 #include "directory/sources.h"
 
 namespace sky {
@@ -39,6 +40,9 @@ void refreshDataset(App& app) {
   std::string name = app.selectedView();
   if (name.empty()) return;
 
+  if (name == view::lookup) {
+    return app.showTable(name, lookupTable(app.current, app.port.textOf(Control::search)));
+  }
   if (name == view::lastImport) return app.showTable(name, app.lastImport);
   if (name == view::sources) return app.showTable(name, trackedSources(app.current));
 
