@@ -54,7 +54,11 @@ int compareNames(std::string_view a, std::string_view b) {
 // bytes. Names with equal keys are compared in full.
 uint64_t head8(std::string_view s) {
   uint64_t w = 0;
-  std::memcpy(&w, s.data(), s.size() < 8 ? s.size() : 8);
+  if (s.size() >= 8) {
+    std::memcpy(&w, s.data(), 8);
+  } else {  // built in a register: a short copy through memory would stall the load that follows
+    for (size_t i = 0; i < s.size(); ++i) w |= uint64_t(static_cast<unsigned char>(s[i])) << (8 * i);
+  }
   return w;
 }
 uint64_t tail8(std::string_view s) {
@@ -76,36 +80,51 @@ uint64_t upper8(uint64_t x) {
   return x - (((fromA ^ pastZ) & 0x8080808080808080ull) >> 2);
 }
 
+// Whether any of the eight bytes at `p` is ">" or ":".
+bool holdsTagMark(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  auto zeroByte = [](uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
+  return (zeroByte(w ^ 0x3E3E3E3E3E3E3E3Eull) | zeroByte(w ^ 0x3A3A3A3A3A3A3A3Aull)) != 0;
+}
+
 bool asciiSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 unsigned char asciiUpper(unsigned char c) { return static_cast<unsigned char>(c - ((static_cast<unsigned>(c - 'a') < 26u) << 5)); }
 
 // A tag name as it stands in the text, trimmed, with the key of its normalised form. Names in ASCII
-// (nearly all) take a short way that gives the same key and the same equality.
+// (nearly all) take a short way that gives the same key and the same equality; for those of at most
+// 16 bytes, the upper-cased first and last eight bytes are the whole name.
 struct TagName {
   std::string_view text;
   uint64_t key = 0;
+  uint64_t head = 0, tail = 0;  // upper-cased
   bool ascii = true;
 
   static TagName of(std::string_view raw) {
-    unsigned char high = 0;
-    for (char c : raw) high |= static_cast<unsigned char>(c);
-    if (high >= 0x80) return unicode(raw);
     TagName n;
     size_t b = 0, e = raw.size();
     while (b < e && asciiSpace(static_cast<unsigned char>(raw[b]))) ++b;
     while (e > b && asciiSpace(static_cast<unsigned char>(raw[e - 1]))) --e;
     n.text = raw.substr(b, e - b);
-    n.key = nameKey(n.text.size(), upper8(head8(n.text)), upper8(tail8(n.text)));
+    uint64_t head = head8(n.text), tail = tail8(n.text);
+    bool high = ((head | tail) & 0x8080808080808080ull) != 0;
+    if (n.text.size() > 16)
+      for (char c : n.text.substr(8, n.text.size() - 16)) high |= static_cast<unsigned char>(c) >= 0x80;
+    if (high) return unicode(raw);  // outside ASCII, white space and upper-casing follow Unicode
+    n.head = upper8(head);
+    n.tail = upper8(tail);
+    n.key = nameKey(n.text.size(), n.head, n.tail);
     return n;
   }
 
-  // Outside ASCII, white space and upper-casing follow Unicode.
   static TagName unicode(std::string_view raw) {
     TagName n;
     n.text = trimSpace(raw);
     n.ascii = std::all_of(n.text.begin(), n.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     std::string upper = upperCase(n.text);
-    n.key = nameKey(upper.size(), head8(upper), tail8(upper));
+    n.head = head8(upper);
+    n.tail = tail8(upper);
+    n.key = nameKey(upper.size(), n.head, n.tail);
     return n;
   }
 
@@ -124,10 +143,8 @@ struct TagName {
     if (key != o.key) return false;
     if (!ascii || !o.ascii) return compareNames(text, o.text) == 0;
     if (text.size() != o.text.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-      if (asciiUpper(static_cast<unsigned char>(text[i])) != asciiUpper(static_cast<unsigned char>(o.text[i])))
-        return false;
-    return true;
+    if (text.size() <= 16) return head == o.head && tail == o.tail;
+    return compare(o) == 0;
   }
 };
 
@@ -272,10 +289,16 @@ class Reader {
         open = lt ? static_cast<size_t>(static_cast<const char*>(lt) - p) : n;
       }
       if (open >= n) break;
-      // One walk to the ">" notes where the first three ":" stand.
+      // One walk to the ">" notes where the first three ":" stand; eight bytes at a time where
+      // neither occurs.
       size_t colon[3] = {0, 0, 0}, colons = 0, close = open + 1;
-      for (; close < n && p[close] != '>'; ++close)
-        if (p[close] == ':' && colons < 3) colon[colons++] = close;
+      for (;;) {
+        while (close + 8 <= n && !holdsTagMark(p + close)) close += 8;
+        size_t stop = close + 8 < n ? close + 8 : n;
+        for (; close < stop && p[close] != '>'; ++close)
+          if (p[close] == ':' && colons < 3) colon[colons++] = close;
+        if (close >= n || p[close] == '>') break;
+      }
       if (close >= n) return fail("Unterminated ADIF tag");
       pos = close + 1;
       if (Error e = tag(open, close, colon, colons, pos)) return failWith(std::move(e));
