@@ -10,6 +10,17 @@ void clearFilters(App& app);
 // "All historical data": the scope reset, status "All", then a refresh.
 void allHistoricalData(App& app);
 
+// The scope button and "Comparison scope / manage events...": the dialog, then on a new scope the
+// caption, status "All" and a refresh.
+void changeScope(App& app);
+
+// The "Station QSO log" and "Find New Initials" shortcuts.
+void showLog(App& app);
+void showTargets(App& app);
+
+// "Selected details": the selected row, one "header: cell" line per column.
+void showDetails(App& app);
+
 // The close request ("Exit" and the window's close box): true when the window may close, which with
 // unsaved changes needs a Yes to "Exit without saving new in-memory imports?".
 bool closeRequest(App& app);

@@ -149,5 +149,91 @@ TEST(RefreshDataset, FindNewInitialsNeedsStationAndBand) {
   }
 }
 
+// The x1zd edition's SKIM view: X1ZD worked Q2XY by EME on 144 on 2025-03-01.
+struct SkimHarness : AppHarness {
+  SkimHarness() : AppHarness(Edition::x1zd) {
+    EXPECT_FALSE(commit(app.current, {contact{"Q2XY", "144", "20250301", "010203", "JT65", "EME", "", "X1ZD"}}));
+    app.lastSkim = {"Q2XY\nQ3AB\n# heard later\nq5ef 599\nX1ZD\n", "144", false};
+    port.selections[Control::view] = 8;
+    port.selections[Control::band] = 3;
+  }
+  std::vector<std::string> calls() {
+    std::vector<std::string> out;
+    for (const row& r : port.tables.back().table.Rows) out.push_back(r[0]);
+    return out;
+  }
+};
+
+constexpr const char* kNoSkim = "Select SKIM and import a TXT file for the selected band.";
+
+TEST(RefreshDataset, SkimNeedsAComparisonForTheSelectedBand) {
+  SkimHarness h;
+  for (int band : {0, 5}) {  // "All bands", 432
+    h.port.selections[Control::band] = band;
+    refreshDataset(h.app);
+    EXPECT_EQ(h.port.summary(), kNoSkim) << band;
+  }
+  h.port.selections[Control::band] = 3;
+  h.app.lastSkim = {};
+  refreshDataset(h.app);
+  EXPECT_EQ(h.port.summary(), kNoSkim);
+  EXPECT_TRUE(h.port.tables.empty());
+  EXPECT_EQ(h.port.clears, 3);
+  EXPECT_TRUE(h.port.boxes.empty());
+}
+
+TEST(RefreshDataset, SkimRatesTheKeptTextAndFiltersItsRows) {
+  SkimHarness h;
+  refreshDataset(h.app);
+  EXPECT_EQ(h.port.tables.back().view, "SKIM results");
+  EXPECT_EQ(h.calls(), (std::vector<std::string>{"Q2XY", "Q3AB", "Q5EF"}));
+  EXPECT_EQ(h.port.summary(),
+            "SKIM | 144 MHz | All historical data | 2 needed, 1 worked, 0 review, 0 insufficient | 3 displayed");
+
+  h.port.texts[Control::search] = " q3 ";
+  refreshDataset(h.app);
+  EXPECT_EQ(h.calls(), std::vector<std::string>{"Q3AB"});
+  EXPECT_EQ(h.port.summary(),
+            "SKIM | 144 MHz | All historical data | 2 needed, 1 worked, 0 review, 0 insufficient | 1 displayed");
+
+  h.port.texts[Control::search] = "";
+  h.port.selections[Control::logStatus] = 1;  // Worked
+  refreshDataset(h.app);
+  EXPECT_EQ(h.calls(), std::vector<std::string>{"Q2XY"});
+
+  // A later scope changes the statuses without reading anything again.
+  auto scope = parseScope("Since UTC date/time", "", "2025-03-10");
+  ASSERT_TRUE(scope.ok());
+  h.app.currentScope = scope.value;
+  refreshDataset(h.app);
+  EXPECT_TRUE(h.port.tables.back().table.Rows.empty());  // nothing worked inside the period
+  h.port.selections[Control::logStatus] = 9;             // Not in selected period
+  refreshDataset(h.app);
+  EXPECT_EQ(h.calls(), (std::vector<std::string>{"Q2XY", "Q3AB", "Q5EF"}));
+  EXPECT_EQ(h.port.tables.back().table.Rows[0][2], "Worked");  // lifetime
+  EXPECT_EQ(h.port.summary(),
+            "SKIM | 144 MHz | Since UTC date/time | 3 needed, 0 worked, 0 review, 0 insufficient | 3 displayed");
+}
+
+TEST(RefreshDataset, SkimNeededOnlyHidesWorkedStationsButCountsThem) {
+  SkimHarness h;
+  h.app.lastSkim.NeededOnly = true;
+  refreshDataset(h.app);
+  EXPECT_EQ(h.calls(), (std::vector<std::string>{"Q3AB", "Q5EF"}));
+  EXPECT_EQ(h.port.summary(),
+            "SKIM | 144 MHz | All historical data | 2 needed, 1 worked, 0 review, 0 insufficient | 2 displayed");
+}
+
+TEST(RefreshDataset, SkimErrorEmptiesTheResults) {
+  SkimHarness h;
+  h.app.lastSkim.Text = "Q2XY\n" + std::string(1048577, 'A') + "\n";
+  refreshDataset(h.app);
+  EXPECT_TRUE(h.port.tables.empty());
+  EXPECT_EQ(h.port.clears, 1);
+  ASSERT_EQ(h.port.errors().size(), 1u);
+  EXPECT_NE(h.port.errors()[0].find("too long"), std::string::npos) << h.port.errors()[0];
+  EXPECT_EQ(h.port.summary(), kFailSummary);
+}
+
 }  // namespace
 }  // namespace sky
