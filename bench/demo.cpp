@@ -69,20 +69,20 @@ const char* modeFor(Random& r, const std::string& band) {
 
 std::string adifLog(const std::vector<Qso>& qsos, std::string_view station, int withoutStation) {
   std::string out = "Skyrill demonstration log (made up)\r\n";
-  ::bench::adifField(out, "ADIF_VER", "3.1.4");
-  ::bench::adifField(out, "PROGRAMID", "SkyrillDemo");
+  adifField(out, "ADIF_VER", "3.1.4");
+  adifField(out, "PROGRAMID", "SkyrillDemo");
   out += "<EOH>\r\n";
   int n = 0;
   for (const Qso& q : qsos) {
-    ::bench::adifField(out, "CALL", q.with->call);
-    ::bench::adifField(out, "BAND", q.band == "1296" ? "23cm" : q.band == "432" ? "70cm" : q.band == "144" ? "2m" : "6m");
-    ::bench::adifField(out, "QSO_DATE", q.day, "D");
-    ::bench::adifField(out, "TIME_ON", q.time);
-    ::bench::adifField(out, "MODE", q.mode);
-    if (!q.prop.empty()) ::bench::adifField(out, "PROP_MODE", q.prop);
-    ::bench::adifField(out, "GRIDSQUARE", q.with->grid);
+    adifField(out, "CALL", q.with->call);
+    adifField(out, "BAND", q.band == "1296" ? "23cm" : q.band == "432" ? "70cm" : q.band == "144" ? "2m" : "6m");
+    adifField(out, "QSO_DATE", q.day, "D");
+    adifField(out, "TIME_ON", q.time);
+    adifField(out, "MODE", q.mode);
+    if (!q.prop.empty()) adifField(out, "PROP_MODE", q.prop);
+    adifField(out, "GRIDSQUARE", q.with->grid);
     // Some logging programs leave the station out; the import then assigns the selected station.
-    if (withoutStation == 0 || ++n % withoutStation != 0) ::bench::adifField(out, "STATION_CALLSIGN", std::string(station));
+    if (withoutStation == 0 || ++n % withoutStation != 0) adifField(out, "STATION_CALLSIGN", std::string(station));
     out += "<EOR>\r\n";
   }
   return out;
@@ -100,11 +100,12 @@ std::string cabrilloLog(const std::vector<Qso>& qsos, std::string_view station, 
 }
 
 // The station's own log, 2016 to 2025: mostly 144 MHz by EME, some 432 and 1296, 6 m by sporadic E,
-// a few QSOs of unknown or other propagation. Only the first 36 stations of the pool are ever worked.
+// a few QSOs of unknown or other propagation. Only the first 24 stations of the pool are worked by
+// EME here; two more are worked on 144 only with a propagation that is not EME (to be reviewed).
 std::string stationLog(Random& r, const std::vector<Station>& pool) {
   std::vector<Qso> qsos;
   for (int i = 0; i < 140; ++i) {
-    Qso q{&pool[r.below(36)], "", dayIn(r, 2016, 2025), hhmm(r), "", "EME"};
+    Qso q{&pool[r.below(24)], "", dayIn(r, 2016, 2025), hhmm(r), "", "EME"};
     uint64_t b = r.below(20);
     q.band = b < 12 ? "144" : b < 17 ? "432" : b < 19 ? "1296" : "50";
     q.mode = modeFor(r, q.band);
@@ -114,6 +115,8 @@ std::string stationLog(Random& r, const std::vector<Station>& pool) {
     else if (p == 1) q.prop = "TR";
     qsos.push_back(q);
   }
+  qsos.push_back({&pool[24], "144", "20230812", "0412", "CW", ""});
+  qsos.push_back({&pool[25], "144", "20240603", "1930", "FT8", "TR"});
   return adifLog(qsos, kDemoStation, 17);
 }
 
@@ -123,8 +126,8 @@ const char* const kEventDays[] = {"20240413", "20240414", "20240511", "20240512"
 std::string contestLog(Random& r, const std::vector<Station>& pool) {
   std::vector<Qso> qsos;
   for (int i = 0; i < 14; ++i) {
-    // Stations 28 to 39: some worked before, some for the first time in the contest.
-    Qso q{&pool[28 + r.below(12)], i % 3 == 0 ? "432" : "144", kEventDays[r.below(4)], hhmm(r), "", ""};
+    // Stations 18 to 29: some worked before, some for the first time in the contest.
+    Qso q{&pool[18 + r.below(12)], i % 3 == 0 ? "432" : "144", kEventDays[r.below(4)], hhmm(r), "", ""};
     qsos.push_back(q);
   }
   return cabrilloLog(qsos, kDemoStation, "JO62");
@@ -141,8 +144,8 @@ std::string x1zdLog(Random& r, const std::vector<Station>& pool) {
 }
 
 std::string bandList(const std::vector<Station>& pool) {
-  std::string out = "# 23 cm EME stations (made up)\n";
-  for (size_t i = 20; i < 44; i += 2) out += pool[i].call + " " + pool[i].grid.substr(0, 4) + "\n";
+  std::string out = "# 2 m EME stations (made up)\n";
+  for (size_t i = 16; i < 48; i += 2) out += pool[i].call + " " + pool[i].grid.substr(0, 4) + "\n";
   return out + "Q1 FN42\n";  // no callsign: rejected
 }
 
@@ -242,7 +245,7 @@ std::vector<DemoFile> demoFiles() {
   std::vector<Station> pool = makePool(r, 48);
   return {
       {"station.adi", stationLog(r, pool)},      {"contest.log", contestLog(r, pool)},
-      {"x1zd.adi", x1zdLog(r, pool)},            {"band-1296.txt", bandList(pool)},
+      {"x1zd.adi", x1zdLog(r, pool)},            {"band-144.txt", bandList(pool)},
       {"eme-tagged.txt", emeTaggedList(r, pool)},   {"other-station.adi", otherLog(r, pool)},
       {"other-contest.log", otherContest(r, pool)}, {"lookup.txt", lookupList(pool)},
       {"candidates.txt", candidates(pool)},
@@ -256,7 +259,7 @@ Result<workspace> demoWorkspace(const std::vector<DemoFile>& files) {
   Error e = importOwn(ws, file(files, "station.adi"), kDemoStation, false);
   if (!e) e = importOwn(ws, file(files, "contest.log"), kDemoStation, true);
   if (!e) e = importOwn(ws, file(files, "x1zd.adi"), "X1ZD", false);
-  if (!e) e = importDirectory(ws, file(files, "band-1296.txt"), "bandlist", "1296");
+  if (!e) e = importDirectory(ws, file(files, "band-144.txt"), "bandlist", "144");
   if (!e) e = importDirectory(ws, file(files, "eme-tagged.txt"), "tagged");
   if (!e) e = importDirectory(ws, file(files, "other-station.adi"), "adif");
   if (!e) e = importDirectory(ws, file(files, "other-contest.log"), "cabrillo");

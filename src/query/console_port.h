@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class ConsolePort : public ShellPort {
   std::map<Control, int> selections;     // absent: nothing selected
   std::deque<Result<std::string>> picks;  // paths "chosen" in file dialogs, in order
   bool yes = false;                       // the answer to every question
+  std::optional<scopeChoice> scope;       // what the scope dialog ends with (nothing: cancelled)
 
   // What the commands did.
   std::vector<Box> boxes;
@@ -46,6 +48,8 @@ class ConsolePort : public ShellPort {
   void showTable(const std::string&, const tableData&) override { tableShown = true; }
   int selectedRow() override { return -1; }
   Result<std::string> pick(PickMode mode, const std::string& kind) override;
+  std::optional<scopeChoice> selectScope(bool, const comparisonScope&) override { return scope; }
+  bool openDocument(const std::string&) override { return false; }
   void startMonitorTimer() override {}
   void stopMonitorTimer() override {}
   void startupStep(const std::string&) override {}
