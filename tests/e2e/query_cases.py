@@ -452,3 +452,14 @@ def directory_errors(t):
              lines("Invalid UTF-16 file"))
     r = t.run("directory", "station.json", "--kind", "tagged", "--file", "absent.txt")
     t.check(r.code == 1 and r.errtext().startswith("open absent.txt: "), f"absent file: {r.errtext()!r}")
+
+
+@case
+def paths_outside_ascii(t):
+    # Arguments and file names in UTF-8 natively and UTF-16 on Windows reach the program unchanged.
+    t.write("Ströme Ω.adi", t.read("station.adi"))
+    r = t.run("import", "station.json", "--adif", "Ströme Ω.adi", "--station", "Q9XX", "--out", "nach Ω.json")
+    t.expect(r, 0, ADI_PREVIEW.replace("station.adi", "Ströme Ω.adi") + lines(
+        "Import complete: 2 added, 2 duplicates, 2 rejected. Save snapshot to retain changes.",
+        "Snapshot saved. Original files unchanged.", "nach Ω.json"), "")
+    t.check(len(t.read("nach Ω.json")) > 0, "the new snapshot under its own name")
