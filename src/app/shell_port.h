@@ -2,10 +2,12 @@
 // The shell port: everything the commands need from the desktop window, as a small interface.
 // The Win32 shell implements it with real controls and dialogs; tests implement it with a scripted
 // fake. Commands never see a window handle, so they run and are tested natively.
+#include <optional>
 #include <string>
 
 #include "analysis/table_data.h"
 #include "base/error.h"
+#include "scope/scope.h"
 
 namespace sky {
 
@@ -36,6 +38,13 @@ enum class Control : int {
 
 enum class PickMode { open, save };
 
+// What the scope dialog ended with: the scope, and in its SKIM variant the band and classification.
+struct scopeChoice {
+  comparisonScope scope;
+  std::string skimBand;
+  bool skimNeededOnly = true;
+};
+
 class ShellPort {
  public:
   virtual ~ShellPort() = default;
@@ -61,6 +70,13 @@ class ShellPort {
   // The file dialog with the local-path rule applied. An empty path without error: cancelled.
   // Kinds: "adi", "log", "txt", "json", anything else CSV.
   virtual Result<std::string> pick(PickMode mode, const std::string& kind) = 0;
+
+  // The modal scope dialog, pre-filled from `current`; nothing when it was cancelled. Saving and
+  // archiving named events inside the dialog changes the workspace whatever the outcome.
+  virtual std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current) = 0;
+
+  // Opens a document with its associated application; false when the system could not.
+  virtual bool openDocument(const std::string& path) = 0;
 
   // The ADIF monitor's window timer (5 seconds).
   virtual void startMonitorTimer() = 0;

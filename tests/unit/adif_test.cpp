@@ -181,7 +181,7 @@ TEST(Adif, HostileInput) {
 TEST(Adif, ManyFieldsInOneRecord) {
   // Very many distinct fields, then one duplicate: found without quadratic work.
   std::string many;
-  for (int i = 0; i < 100000; ++i) many += field("F" + std::to_string(i), "");
+  for (int i = 0; i < 100000; ++i) many += "<F" + std::to_string(i) + ":0>";
   EXPECT_EQ(parseADIF(many + "<EOR>").error.text(), "");
   EXPECT_EQ(parseADIF(many + field("f123", "") + "<EOR>").error.text(), "Duplicate ADIF field F123");
 
