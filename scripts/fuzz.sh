@@ -38,9 +38,11 @@ for target in "${targets[@]}"; do
   work=$build/$corpora/$name
   seeds=tests/fuzz/corpus/$name
   [ "$corpora" = smoke ] && rm -rf "$work"
-  mkdir -p "$work" "$seeds"
+  mkdir -p "$work"
+  dirs=("$work")
+  [ -d "$seeds" ] && dirs+=("$seeds")
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$build/logs/$name.log" 2>&1 &
+    -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$build/logs/$name.log" 2>&1 &
   pids+=($!)
 done
 
