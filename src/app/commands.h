@@ -21,6 +21,14 @@ void showTargets(App& app);
 // "Selected details": the selected row, one "header: cell" line per column.
 void showDetails(App& app);
 
+// The information boxes of the Help menu and button.
+void quickHelp(App& app);
+void about(App& app);
+
+// Opens a document installed beside the program ("Skyrill_Operating_Guide.pdf",
+// "Skyrill_Data_Sources.html").
+void openLocalDoc(App& app, const std::string& fileName);
+
 // The close request ("Exit" and the window's close box): true when the window may close, which with
 // unsaved changes needs a Yes to "Exit without saving new in-memory imports?".
 bool closeRequest(App& app);

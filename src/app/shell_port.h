@@ -75,6 +75,9 @@ class ShellPort {
   // archiving named events inside the dialog changes the workspace whatever the outcome.
   virtual std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current) = 0;
 
+  // Opens a document with its associated application; false when the system could not.
+  virtual bool openDocument(const std::string& path) = 0;
+
   // The ADIF monitor's window timer (5 seconds).
   virtual void startMonitorTimer() = 0;
   virtual void stopMonitorTimer() = 0;

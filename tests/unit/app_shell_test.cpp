@@ -11,9 +11,8 @@ namespace sky {
 namespace {
 
 using testing::AppHarness;
+using testing::kFailSummary;
 using testing::FakePort;
-
-constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
 
 TEST(AppShell, OwnerFollowsTheEdition) {
   AppHarness standard;
@@ -283,6 +282,40 @@ TEST(Commands, DetailsShowTheSelectedRow) {
   showDetails(h.app);
   EXPECT_EQ(h.port.boxes, (std::vector<FakePort::Box>{{"Callsign: Q2XY\nMHz: 144\n", box::notice},
                                                       {"Callsign: Q3AB\n", box::notice}}));
+}
+
+TEST(Commands, HelpBoxes) {
+  AppHarness h;
+  quickHelp(h.app);
+  about(h.app);
+  EXPECT_EQ(h.port.notices(),
+            (std::vector<std::string>{
+                "Skyrill \xE2\x80\x94 Global EME Intelligence & Log Analysis\n\nSelect a transmitting station, "
+                "dataset, band, search and status. Click Scope or Operating Events to choose a UTC date or named "
+                "event; lifetime history is preserved. Click Refresh to apply filters. Click a column header to "
+                "sort; double-click a row for details. Use File to open and save independent snapshots. ADIF "
+                "monitoring is additive; save a snapshot to retain imports. The PDF operating guide is included "
+                "in the distribution.",
+                "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n0.3.1 Development Preview\n"
+                "Independent amateur radio software"}));
+}
+
+TEST(Commands, LocalDocumentsComeFromTheProgramFolder) {
+  AppHarness h;
+  openLocalDoc(h.app, "Skyrill_Operating_Guide.pdf");
+  EXPECT_EQ(h.port.errors(), std::vector<std::string>{
+                                 "Open the supplied operating guide or data sources file from the distribution folder"});
+  EXPECT_TRUE(h.port.documents.empty());
+
+  std::string guide = platform::joinPath(h.app.env.programFolder, "Skyrill_Data_Sources.html");
+  ASSERT_FALSE(testing::writeNewFile(guide, "<html></html>"));
+  openLocalDoc(h.app, "Skyrill_Data_Sources.html");
+  EXPECT_EQ(h.port.documents, std::vector<std::string>{guide});
+  EXPECT_EQ(h.port.errors().size(), 1u);
+
+  h.port.documentsOpen = false;
+  openLocalDoc(h.app, "Skyrill_Data_Sources.html");
+  EXPECT_EQ(h.port.errors().back(), "Windows could not open the supplied document");
 }
 
 TEST(Commands, CloseAsksOnlyWithUnsavedChanges) {

@@ -55,6 +55,8 @@ class FakePort : public ShellPort {
   std::vector<std::string> statusLines;  // every text put into the workspace status line
   std::vector<Shown> tables;             // every table loaded into the results list
   std::vector<std::string> stages;       // start-up stages
+  std::vector<std::string> documents;    // documents opened
+  bool documentsOpen = true;             // what openDocument answers
   int clears = 0;
   bool timerRunning = false;
   int timerStarts = 0;
@@ -129,6 +131,10 @@ class FakePort : public ShellPort {
     std::optional<scopeChoice> c = std::move(scopes.front());
     scopes.pop_front();
     return c;
+  }
+  bool openDocument(const std::string& path) override {
+    documents.push_back(path);
+    return documentsOpen;
   }
   void startMonitorTimer() override {
     timerRunning = true;
