@@ -4,6 +4,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include "analysis/comparison.h"
+#include "analysis/status.h"
 #include "base/text.h"
 #include "workspace/fields.h"
 
@@ -81,6 +83,55 @@ Result<skimResult> skim(std::string_view text, std::string_view band) {
             [](const skimResult::row& a, const skimResult::row& b) { return a.Call < b.Call; });
   r.Unique = static_cast<int>(r.Candidates.size());
   return out;
+}
+
+skimTable scopedSkim(const workspace& ws, std::string_view text, std::string_view band,
+                     const comparisonScope& scope, bool neededOnly) {
+  skimTable out;
+  out.table.Headers = {"Callsign", "MHz", "Lifetime status", "Selected scope status"};
+  Result<skimResult> found = skim(text, band);
+  out.result = std::move(found.value);
+  if (found.error) {
+    out.error = found.error;
+    return out;
+  }
+  skimResult& r = out.result;
+  compareIndex index = comparison(ws, skimStation, band, scope);
+  for (skimResult::row& c : r.Candidates) {
+    auto [lifetime, scoped] = index.status(c.Call);
+    c.Status = scoped;
+    bool needed = scoped == status::notInPeriod || scoped == status::notInLog;
+    if (scoped == status::worked)
+      ++r.Worked;
+    else if (scoped == status::reviewPropagation || scoped == status::reviewDateTime)
+      ++r.Review;
+    else if (scoped == status::insufficient)
+      ++r.Insufficient;
+    else
+      ++r.Needed;
+    if (!neededOnly || needed) out.table.add({c.Call, std::string(band), std::string(lifetime), c.Status}, -1);
+  }
+  return out;
+}
+
+std::string skimQuestion(std::string_view band, std::string_view scopeDescription, std::string_view path,
+                         const skimResult& r) {
+  std::string q = "Compare TXT candidates against X1ZD on ";
+  q.append(band).append(" MHz?\n").append(scopeDescription).append("\n").append(path).append("\n");
+  q += std::to_string(r.Unique) + " unique; " + std::to_string(r.Duplicates) + " duplicate; " +
+       std::to_string(r.Ambiguous) + " ambiguous; " + std::to_string(r.Rejected) +
+       " rejected.\nNo QSO records will change.";
+  return q;
+}
+
+std::string skimDoneMessage(const skimResult& r, std::string_view scopeDescription) {
+  std::string m = "SKIM complete: " + std::to_string(r.Unique) + " unique, " + std::to_string(r.Needed) +
+                  " needed, " + std::to_string(r.Worked) + " worked, " + std::to_string(r.Review) + " review, " +
+                  std::to_string(r.Insufficient) + " insufficient.\n" + std::to_string(r.Duplicates) +
+                  " duplicates, " + std::to_string(r.Ambiguous) + " ambiguous, " + std::to_string(r.Rejected) +
+                  " rejected.\n";
+  m.append(scopeDescription);
+  return m;
 }
 
 }  // namespace sky

@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/table_data.h"
 #include "base/error.h"
+#include "scope/scope.h"
+#include "workspace/workspace.h"
 
 namespace sky {
 
@@ -38,5 +41,23 @@ struct skimResult {
 // lines and lines beginning with "#" count nowhere). Every Status stays empty. A line longer than
 // skimLineLimit stops the pass with an error; the value then holds the counts of the lines before it.
 Result<skimResult> skim(std::string_view text, std::string_view band);
+
+struct skimTable {
+  tableData table;    // "SKIM results": one row per candidate shown, in callsign order
+  skimResult result;  // the counts cover every unique candidate, shown or not
+  Error error;        // on error: the headers alone, and the counts made before it
+};
+
+// Rates every candidate against skimStation's QSOs on the band within the scope. With `neededOnly`,
+// the table lists only the candidates still to be worked ("Not in selected period", "Not in imported
+// EME log").
+skimTable scopedSkim(const workspace& ws, std::string_view text, std::string_view band,
+                     const comparisonScope& scope, bool neededOnly);
+
+// The confirmation asked before a comparison is shown: band, scope description, file path, counts.
+std::string skimQuestion(std::string_view band, std::string_view scopeDescription, std::string_view path,
+                         const skimResult& r);
+// The notice after a confirmed comparison, ending with the description of the scope now in force.
+std::string skimDoneMessage(const skimResult& r, std::string_view scopeDescription);
 
 }  // namespace sky

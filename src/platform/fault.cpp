@@ -9,6 +9,7 @@ struct Pending {
   std::string operation;
   int count;
   std::string text;
+  int after;  // calls still to let through
 };
 
 // Few entries, few tests: a list scanned in order is enough.
@@ -19,8 +20,8 @@ std::vector<Pending>& pending() {
 
 }  // namespace
 
-void failNext(std::string_view operation, int count, std::string text) {
-  if (count > 0) pending().push_back({std::string(operation), count, std::move(text)});
+void failNext(std::string_view operation, int count, std::string text, int after) {
+  if (count > 0) pending().push_back({std::string(operation), count, std::move(text), after});
 }
 
 void clearFailures() { pending().clear(); }
@@ -30,6 +31,10 @@ Error injectedFailure(std::string_view operation) {
   if (list.empty()) return {};
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->operation != operation) continue;
+    if (it->after > 0) {
+      --it->after;
+      return {};
+    }
     Error e = Error::of(it->text);
     if (--it->count == 0) list.erase(it);
     return e;

@@ -16,8 +16,10 @@
 
 namespace sky::platform {
 
-// The next `count` calls of `operation` fail with `text` (added to any pending ones).
-void failNext(std::string_view operation, int count, std::string text);
+// The next `count` calls of `operation` fail with `text` (added to any pending ones). With `after`,
+// that many calls succeed first, so a later step of a sequence can fail alone. Pending failures of
+// one operation are served in the order they were added.
+void failNext(std::string_view operation, int count, std::string text, int after = 0);
 // Forgets every pending failure.
 void clearFailures();
 

@@ -127,5 +127,15 @@ TEST(PreviewBandList, TheSameFileTwiceGivesOnlyDuplicates) {
   EXPECT_EQ(renamed.value.rows.size(), 2u);
 }
 
+TEST(PreviewBandList, LongLinesAreReadLikeAnyOther) {
+  const std::string blanks((1 << 20) + 1, ' ');
+  workspace ws;
+  Result<bandListPreview> p =
+      previewBandList("Q1ABC" + blanks + "FN42\nQ2ABC " + std::string((1 << 20) + 1, 'X') + "\n", "144", kSource, ws);
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(stations(p.value.rows), (std::vector<std::string>{"Q1ABC FN42"}));
+  EXPECT_EQ(p.value.rejected, 1);
+}
+
 }  // namespace
 }  // namespace sky

@@ -120,5 +120,152 @@ TEST(Skim, LongLineOfManyCallsIsOneAmbiguousLine) {
   EXPECT_EQ(r.value.Unique, 1);
 }
 
+// X1ZD's log on 144: Q1AW by EME before April, Q2BB by EME in April, Q3CC in April without a
+// propagation, Q4DD by EME at an unreadable date; Q5EE only on 432; Q6FF only in another station's log.
+workspace x1zdLog() {
+  workspace ws = emptyWorkspace();
+  std::vector<contact> qsos = {
+      {"Q1AW", "144", "20240301", "013000", "JT65", "EME", "", "X1ZD"},
+      {"Q2BB", "144", "20240415", "120000", "JT65", "eme", "", "X1ZD"},
+      {"Q3CC", "144", "20240415", "120000", "JT65", "", "", "X1ZD"},
+      {"Q4DD", "144", "2024041", "120000", "JT65", "EME", "", "X1ZD"},
+      {"Q5EE", "432", "20240415", "120000", "JT65", "EME", "", "X1ZD"},
+      {"Q6FF", "144", "20240415", "120000", "JT65", "EME", "", "Q9ZZ"},
+  };
+  EXPECT_FALSE(commit(ws, qsos));
+  return ws;
+}
+
+const char* const kCandidates = "Q7GG\nQ6FF\nQ5EE 559\nQ4DD\nQ3CC\nq2bb\nQ1AW\nQ1AW\nX1ZD\n";
+
+comparisonScope scopeOf(const char* mode, const char* input) {
+  Result<comparisonScope> s = parseScope(mode, "", input);
+  EXPECT_FALSE(s.error) << s.error.text();
+  return s.value;
+}
+
+struct scopedCase {
+  const char* name;
+  const char* band;
+  comparisonScope scope;
+  bool neededOnly;
+  std::vector<row> rows;
+  int worked, needed, review, insufficient;
+};
+
+TEST(ScopedSkim, RatesEveryCandidateAgainstTheStationsLog) {
+  const comparisonScope all = scopeOf("All historical data", "");
+  const comparisonScope april = scopeOf("Custom date range", "2024-04-01 / 2024-04-30");
+  const scopedCase cases[] = {
+      {"all history, every classification", "144", all, false,
+       {{"Q1AW", "144", "Worked", "Worked"},
+        {"Q2BB", "144", "Worked", "Worked"},
+        {"Q3CC", "144", "Review propagation", "Review propagation"},
+        {"Q4DD", "144", "Worked", "Worked"},
+        {"Q5EE", "144", "Not in imported EME log", "Not in imported EME log"},
+        {"Q6FF", "144", "Not in imported EME log", "Not in imported EME log"},
+        {"Q7GG", "144", "Not in imported EME log", "Not in imported EME log"}},
+       3, 3, 1, 0},
+      {"all history, needed only", "144", all, true,
+       {{"Q5EE", "144", "Not in imported EME log", "Not in imported EME log"},
+        {"Q6FF", "144", "Not in imported EME log", "Not in imported EME log"},
+        {"Q7GG", "144", "Not in imported EME log", "Not in imported EME log"}},
+       3, 3, 1, 0},
+      {"a band without EME QSOs: insufficient history, counted but not listed as needed", "1296", all, true,
+       {}, 0, 0, 0, 7},
+      {"a period, every classification", "144", april, false,
+       {{"Q1AW", "144", "Worked", "Not in selected period"},
+        {"Q2BB", "144", "Worked", "Worked"},
+        {"Q3CC", "144", "Review propagation", "Review propagation"},
+        {"Q4DD", "144", "Worked", "Review QSO date/time"},
+        {"Q5EE", "144", "Not in imported EME log", "Not in selected period"},
+        {"Q6FF", "144", "Not in imported EME log", "Not in selected period"},
+        {"Q7GG", "144", "Not in imported EME log", "Not in selected period"}},
+       1, 4, 2, 0},
+      {"a period, needed only: worked before the period is needed", "144", april, true,
+       {{"Q1AW", "144", "Worked", "Not in selected period"},
+        {"Q5EE", "144", "Not in imported EME log", "Not in selected period"},
+        {"Q6FF", "144", "Not in imported EME log", "Not in selected period"},
+        {"Q7GG", "144", "Not in imported EME log", "Not in selected period"}},
+       1, 4, 2, 0},
+      {"another band: the station's EME QSO there counts, other bands' QSOs do not", "432", april, true,
+       {{"Q1AW", "432", "Not in imported EME log", "Not in selected period"},
+        {"Q2BB", "432", "Not in imported EME log", "Not in selected period"},
+        {"Q3CC", "432", "Not in imported EME log", "Not in selected period"},
+        {"Q4DD", "432", "Not in imported EME log", "Not in selected period"},
+        {"Q6FF", "432", "Not in imported EME log", "Not in selected period"},
+        {"Q7GG", "432", "Not in imported EME log", "Not in selected period"}},
+       1, 6, 0, 0},
+  };
+  const workspace ws = x1zdLog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    skimTable t = scopedSkim(ws, kCandidates, c.band, c.scope, c.neededOnly);
+    ASSERT_FALSE(t.error) << t.error.text();
+    EXPECT_EQ(t.table.Headers,
+              (std::vector<std::string>{"Callsign", "MHz", "Lifetime status", "Selected scope status"}));
+    EXPECT_EQ(t.table.Rows, c.rows);
+    EXPECT_EQ(t.table.IDs, std::vector<int>(c.rows.size(), -1));
+    const skimResult& r = t.result;
+    EXPECT_EQ(r.Unique, 7);
+    EXPECT_EQ(r.Duplicates, 1);
+    EXPECT_EQ(r.Rejected, 1);
+    EXPECT_EQ(r.Worked, c.worked);
+    EXPECT_EQ(r.Needed, c.needed);
+    EXPECT_EQ(r.Review, c.review);
+    EXPECT_EQ(r.Insufficient, c.insufficient);
+  }
+}
+
+TEST(ScopedSkim, StatusOfEveryCandidateIsItsScopedStatus) {
+  skimTable t = scopedSkim(x1zdLog(), kCandidates, "144", scopeOf("Custom date range", "2024-04-01 / 2024-04-30"),
+                           true);
+  ASSERT_FALSE(t.error);
+  std::vector<std::string> statuses;
+  for (const auto& c : t.result.Candidates) statuses.push_back(c.Status);
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Not in selected period", "Worked", "Review propagation",
+                                                "Review QSO date/time", "Not in selected period",
+                                                "Not in selected period", "Not in selected period"}));
+}
+
+TEST(ScopedSkim, ErrorsGiveTheHeadersAndTheCountsSoFar) {
+  const workspace ws = x1zdLog();
+  skimTable bad = scopedSkim(ws, kCandidates, "145", {}, false);
+  ASSERT_TRUE(bad.error);
+  EXPECT_EQ(bad.error.text(), "Select a supported band");
+  EXPECT_EQ(bad.table.Headers.size(), 4u);
+  EXPECT_TRUE(bad.table.Rows.empty());
+
+  skimTable tooLong = scopedSkim(ws, "Q1AW\nQ2BB\n" + std::string(skimLineLimit + 1, 'Q'), "144", {}, false);
+  ASSERT_TRUE(tooLong.error);
+  EXPECT_EQ(tooLong.error.text(), "Line 3 of the file is too long (more than 1048576 bytes)");
+  EXPECT_TRUE(tooLong.table.Rows.empty());
+  EXPECT_EQ(tooLong.result.Unique, 2);
+  EXPECT_EQ(tooLong.result.Worked, 0);
+
+  skimTable empty = scopedSkim(ws, "", "144", {}, true);
+  ASSERT_FALSE(empty.error);
+  EXPECT_TRUE(empty.table.Rows.empty());
+  EXPECT_EQ(empty.result.Unique + empty.result.Duplicates + empty.result.Ambiguous + empty.result.Rejected, 0);
+}
+
+TEST(ScopedSkim, MessageTexts) {
+  skimResult r;
+  r.Unique = 7;
+  r.Duplicates = 1;
+  r.Ambiguous = 2;
+  r.Rejected = 3;
+  r.Needed = 4;
+  r.Worked = 1;
+  r.Review = 2;
+  r.Insufficient = 0;
+  EXPECT_EQ(skimQuestion("144", "Custom date range | UTC: 2024-04-01 / 2024-04-30", "C:\\lists\\heard.txt", r),
+            "Compare TXT candidates against X1ZD on 144 MHz?\nCustom date range | UTC: 2024-04-01 / 2024-04-30\n"
+            "C:\\lists\\heard.txt\n7 unique; 1 duplicate; 2 ambiguous; 3 rejected.\nNo QSO records will change.");
+  EXPECT_EQ(skimDoneMessage(r, "All historical data"),
+            "SKIM complete: 7 unique, 4 needed, 1 worked, 2 review, 0 insufficient.\n"
+            "1 duplicates, 2 ambiguous, 3 rejected.\nAll historical data");
+}
+
 }  // namespace
 }  // namespace sky

@@ -41,6 +41,8 @@ TEST(ParseTagged, LinesOfAList) {
        {"Q1ABC|EM10|"}, 0},
       {"header with surrounding white space", "  # Skyrill Band List 1 \r\nQ1ABC,EM10,EME, 1.2G \r\n",
        {"Q1ABC|EM10|1296"}, 0, {"Q1ABC|EM10|"}, 0},
+      {"letter case as Unicode maps it", "# \u017Fkyrill band li\u017Ft 1\nQ1ABC,EM10,EME,2m\n", {"Q1ABC|EM10|144"}, 0,
+       {"Q1ABC|EM10|"}, 0},
       {"a similar comment is no header", "# SKYRILL BAND LIST 2\nQ1ABC,EM10,EME,2m\n", {"Q1ABC|EM10|"}, 0,
        {"Q1ABC|EM10|"}, 0},
       {"unknown band after a header is excluded", kHeader + "Q1ABC,EM10,EME,10m\n", {}, 1, {"Q1ABC|EM10|"}, 0},
@@ -86,6 +88,15 @@ TEST(ParseTagged, RowsCarryTheSourceAndTheKindOfTheList) {
   taggedList g = parseTagged(kHeader + "Q1ABC,EM10,EME,2m\n", kSource, false);
   ASSERT_EQ(g.rows.size(), 1u);
   EXPECT_EQ(g.rows[0], (evidence{"Q1ABC", "", "", "EM10", kSource, "General lookup (unverified)", 0}));
+}
+
+TEST(ParseTagged, LongLinesAreReadLikeAnyOther) {
+  const std::string text = kHeader + "Q1ABC,EM10,EME,2m," + std::string((1 << 20) + 1, 'x') + "\n" +
+                           "Q2ABC," + std::string((1 << 20) + 1, 'E') + ",EME\n#" + std::string((1 << 20) + 1, ' ') +
+                           "SKYRILL BAND LIST 1\nQ3ABC,EM30,EME,2m\n";
+  taggedList t = parseTagged(text, kSource, true);
+  EXPECT_EQ(lines(t.rows), (std::vector<std::string>{"Q1ABC|EM10|144", "Q3ABC|EM30|144"}));
+  EXPECT_EQ(t.excluded, 1);
 }
 
 workspace withLookup(const std::string& text) {

@@ -1,0 +1,107 @@
+#include "app/app.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/refresh.h"
+#include "app/views.h"
+#include "analysis/status.h"
+#include "base/text.h"
+#include "workspace/fields.h"
+
+namespace sky {
+
+namespace {
+constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
+constexpr const char* kSelectionError = "Enter transmitting station callsign and select a band";
+}  // namespace
+
+App::App(ShellPort& p, Edition e, AppEnvironment environment)
+    : port(p), edition(e), env(std::move(environment)), current(emptyWorkspace()) {}
+
+void App::fail(const Error& error) {
+  port.set(Control::summary, kFailSummary);
+  port.mb(error.text(), box::error);
+}
+
+bool App::ask(const std::string& question) { return port.mb(question, box::question) == box::yes; }
+
+void App::notice(const std::string& text) { port.mb(text, box::notice); }
+
+std::string App::owner() {
+  if (edition == Edition::x1zd) return std::string(fixedStation);
+  return normalized(port.textOf(Control::station));
+}
+
+std::string App::band() {
+  int i = port.selection(Control::band);
+  if (i < 1 || i > static_cast<int>(bands.size())) return "";
+  return std::string(bands[static_cast<size_t>(i - 1)]);
+}
+
+std::string App::selected(Control id, const std::vector<std::string>& items) {
+  int i = port.selection(id);
+  if (i < 0 || i >= static_cast<int>(items.size())) return "";
+  return items[static_cast<size_t>(i)];
+}
+
+std::string App::selectedView() { return selected(Control::view, viewNames(edition)); }
+
+std::string App::selectedStatus() {
+  return selected(Control::logStatus, std::vector<std::string>(statuses.begin(), statuses.end()));
+}
+
+bool App::validSelection() {
+  if (validCall(owner()) && validBand(band())) return true;
+  fail(kSelectionError);
+  return false;
+}
+
+void App::clearView() {
+  shown.currentTable = tableData{};
+  port.clearView();
+}
+
+bool scopedViewName(std::string_view v) {
+  return v == view::qsoLog || v == view::bandAudit || v == view::newInitials || v == view::dxTargets ||
+         v == view::skim || v == view::historical;
+}
+
+std::string tableSummary(const std::string& name, const std::string& scopePart, size_t rows,
+                         size_t qsos, size_t evidenceRows) {
+  return name + scopePart + " | " + std::to_string(rows) + " rows | " + std::to_string(qsos) +
+         " lifetime workspace QSOs | " + std::to_string(evidenceRows) + " station evidence rows";
+}
+
+void App::showTable(const std::string& name, tableData table) {
+  shown.shownView = name;
+  shown.shownScope = currentScope;
+  shown.shownStation = owner();
+  shown.scopedView = scopedViewName(name);
+  if (name == view::historical) {
+    shown.shownScope = comparisonScope{};
+    shown.shownStation = "All profiles";
+  }
+  shown.currentTable = std::move(table);
+  shown.sortColumn = -1;
+  shown.sortDescending = false;
+  port.showTable(name, shown.currentTable);
+  std::string scopePart;
+  if (shown.scopedView) scopePart = " | " + label(shown.shownScope) + " (UTC)";
+  setSummary(tableSummary(name, scopePart, shown.currentTable.Rows.size(), current.QSOs.size(),
+                          current.Evidence.size()));
+}
+
+void App::changeView(std::string_view v) {
+  port.select(Control::logStatus, 0);
+  std::vector<std::string> views = viewNames(edition);
+  auto it = std::find(views.begin(), views.end(), v);
+  if (it != views.end()) port.select(Control::view, static_cast<int>(it - views.begin()));
+  refreshDataset(*this);
+}
+
+void App::updateScopeLabel() {
+  port.set(Control::scopeButton, "Scope: " + label(currentScope) + " (UTC)");
+}
+
+}  // namespace sky

@@ -1,0 +1,126 @@
+#pragma once
+// The application object: the one place that holds what the desktop program keeps between commands
+// (the current workspace and its unsaved-changes flag, the last import, the SKIM comparison, the
+// scope in force, the ADIF monitor, the shown table), the port to the window, and what the program
+// takes from its surroundings (clock, environment, local-path rule), so that tests can replace them.
+//
+// The shell helpers that every command uses (`fail`, `owner`, `band`, `selected`, `validSelection`,
+// `clearView`, `showTable`, `changeView`) are written here once, over the port's primitives.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/table_data.h"
+#include "app/edition.h"
+#include "app/shell_port.h"
+#include "base/error.h"
+#include "scope/scope.h"
+#include "workspace/workspace.h"
+
+namespace sky {
+
+// The current time in UTC, to the nanosecond.
+using utcTime = std::chrono::sys_time<std::chrono::nanoseconds>;
+
+// What the program takes from its surroundings.
+struct AppEnvironment {
+  std::function<utcTime()> now;
+  std::string localAppData;   // the environment variable LOCALAPPDATA; empty when unset
+  std::string programFolder;  // folder of the running program file
+  // The local-path rule: a path on a local or removable drive (see platform/local.h).
+  std::function<bool(const std::string&)> local;
+};
+
+// The SKIM comparison confirmed last; an empty Text means there is none.
+struct skimChoice {
+  std::string Text;
+  std::string Band;
+  bool NeededOnly = true;
+};
+
+// What the results list shows, and how it was asked for.
+struct shownTableState {
+  tableData currentTable;
+  std::string shownView;
+  std::string shownStation;
+  comparisonScope shownScope;
+  bool scopedView = false;
+  int sortColumn = -1;
+  bool sortDescending = false;
+};
+
+class App {
+ public:
+  App(ShellPort& port, Edition edition, AppEnvironment environment);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  ShellPort& port;
+  const Edition edition;
+  AppEnvironment env;
+
+  workspace current;
+  bool unsaved = false;  // the workspace holds changes no save has written
+  std::string loadedPath;
+  tableData lastImport;
+  skimChoice lastSkim;
+  comparisonScope currentScope;
+
+  // ADIF monitor.
+  bool watchOn = false;
+  std::string watchPath;
+  std::string watchOwner;
+  int64_t watchTime = 0;   // modification time (ns) at the end of the last complete pass
+  int64_t watchSize = -1;  // size at the end of the last complete pass
+
+  shownTableState shown;
+
+  // Start-up state shared with the shell.
+  bool safeStart = false;
+  bool buildingControls = false;  // the main window's controls are being created
+  bool startupComplete = false;
+
+  // --- shell helpers ---
+
+  // Reports an error: the summary line says so, an error box shows the text.
+  void fail(const Error& error);
+  void fail(const std::string& text) { fail(Error::of(text)); }
+  // A Yes/No question with No as the default; true only for Yes.
+  bool ask(const std::string& question);
+  void notice(const std::string& text);
+  void setSummary(const std::string& text) { port.set(Control::summary, text); }
+  void setStatusLine(const std::string& text) { port.set(Control::statusLine, text); }
+
+  // The transmitting station: fixed in the x1zd edition, else the station box normalised.
+  std::string owner();
+  // The selected band, empty for "All bands" or no selection.
+  std::string band();
+  // The item selected in a selector over `items`, empty when none.
+  std::string selected(Control id, const std::vector<std::string>& items);
+  std::string selectedView();
+  std::string selectedStatus();
+  // A valid station and a single band; otherwise reports it and returns false.
+  bool validSelection();
+
+  // Results list: forget the table, or show one with the standard summary line.
+  void clearView();
+  void showTable(const std::string& name, tableData table);
+  // Status "All", the view selected when it is one of the views, then a refresh.
+  void changeView(std::string_view view);
+  // The scope button's caption from `currentScope`.
+  void updateScopeLabel();
+
+  utcTime now() const { return env.now(); }
+};
+
+// The summary line written under a shown table.
+std::string tableSummary(const std::string& name, const std::string& scopePart, size_t rows,
+                         size_t qsos, size_t evidenceRows);
+
+// True for the views that honour the comparison scope.
+bool scopedViewName(std::string_view name);
+
+}  // namespace sky

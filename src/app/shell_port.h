@@ -1,0 +1,89 @@
+#pragma once
+// The shell port: everything the commands need from the desktop window, as a small interface.
+// The Win32 shell implements it with real controls and dialogs; tests implement it with a scripted
+// fake. Commands never see a window handle, so they run and are tested natively.
+#include <optional>
+#include <string>
+
+#include "analysis/table_data.h"
+#include "base/error.h"
+#include "scope/scope.h"
+
+namespace sky {
+
+// Message box flags and the button ids a box returns.
+namespace box {
+inline constexpr unsigned error = 0x10;      // MB_ICONERROR
+inline constexpr unsigned warning = 0x30;    // MB_ICONWARNING
+inline constexpr unsigned notice = 0x40;     // MB_ICONINFORMATION
+inline constexpr unsigned question = 0x124;  // MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2
+inline constexpr unsigned review = 0x123;    // MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2
+inline constexpr int ok = 1;
+inline constexpr int cancel = 2;
+inline constexpr int yes = 6;
+inline constexpr int no = 7;
+}  // namespace box
+
+// The main-window controls the commands read or write, by their control ids.
+enum class Control : int {
+  station = 3,       // station callsign box (text)
+  band = 5,          // band selector: "All bands", then the bands
+  summary = 12,      // summary line under the results
+  statusLine = 16,   // workspace status line (saves, ADIF monitor)
+  view = 19,         // view selector
+  search = 21,       // "Call / grid" box (text)
+  logStatus = 23,    // log status selector
+  scopeButton = 28,  // scope button caption
+};
+
+enum class PickMode { open, save };
+
+// What the scope dialog ended with: the scope, and in its SKIM variant the band and classification.
+struct scopeChoice {
+  comparisonScope scope;
+  std::string skimBand;
+  bool skimNeededOnly = true;
+};
+
+class ShellPort {
+ public:
+  virtual ~ShellPort() = default;
+
+  // A message box titled "Skyrill"; returns the id of the button pressed.
+  virtual int mb(const std::string& text, unsigned flags) = 0;
+
+  // Text of a control; setting a control that does not exist does nothing, reading one gives "".
+  virtual void set(Control id, const std::string& text) = 0;
+  virtual std::string textOf(Control id) = 0;
+
+  // Selectors: the selected index, -1 when none; select(-1) clears the selection.
+  virtual int selection(Control id) = 0;
+  virtual void select(Control id, int index) = 0;
+
+  // Results list: forget the shown rows (item count 0, CSV export disabled), or load a table
+  // (columns, rows, export enabled). The summary line is written by the caller.
+  virtual void clearView() = 0;
+  virtual void showTable(const std::string& view, const tableData& table) = 0;
+  // Index of the first selected row of the results list, -1 when none.
+  virtual int selectedRow() = 0;
+
+  // The file dialog with the local-path rule applied. An empty path without error: cancelled.
+  // Kinds: "adi", "log", "txt", "json", anything else CSV.
+  virtual Result<std::string> pick(PickMode mode, const std::string& kind) = 0;
+
+  // The modal scope dialog, pre-filled from `current`; nothing when it was cancelled. Saving and
+  // archiving named events inside the dialog changes the workspace whatever the outcome.
+  virtual std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current) = 0;
+
+  // Opens a document with its associated application; false when the system could not.
+  virtual bool openDocument(const std::string& path) = 0;
+
+  // The ADIF monitor's window timer (5 seconds).
+  virtual void startMonitorTimer() = 0;
+  virtual void stopMonitorTimer() = 0;
+
+  // Records a start-up stage in the diagnostics log.
+  virtual void startupStep(const std::string& stage) = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,40 @@
+#pragma once
+// Changes to records already in the workspace: setting one QSO's propagation, and removing records
+// stored twice with the same content. Both rewrite the stored arrays and the decoded lists together,
+// so that fields the record types lack survive; a failure leaves the workspace as it was.
+#include <string>
+#include <string_view>
+
+#include "analysis/table_data.h"
+#include "base/error.h"
+#include "workspace/workspace.h"
+
+namespace sky {
+
+// The QSO (index into QSOs) that a propagation review of row `row` of the shown table is about:
+// only rows of "Station QSO log" whose record belongs to `owner` (normalised) qualify.
+Result<int> reviewIndex(std::string_view shownView, int row, const tableData& shown, const workspace& ws,
+                        std::string_view owner);
+
+// "Review <Call> on <Band> MHz." with the meaning of the three answers.
+std::string reviewQuestion(const contact& c);
+
+// Sets the Prop of QSOs[index] to "EME" or to the empty text, in the list and in its stored record.
+// The stored record is rewritten with its keys in byte order; every other stored record is kept.
+Error changePropagation(workspace& ws, int index, std::string_view propagation);
+
+struct duplicateCounts {
+  int evidence = 0;
+  int qsos = 0;
+};
+
+// Counts records stored more than once with the same members and values (member order and white
+// space aside; values compared as stored, so 1 and 1.0 differ). With `apply`, also drops every copy
+// after the first from both stored arrays and reloads both lists from them.
+Result<duplicateCounts> cleanExact(workspace& ws, bool apply);
+
+inline constexpr std::string_view noDuplicatesNotice = "No exact duplicate records found.";
+// The confirmation asked before duplicates are removed.
+std::string cleanupQuestion(const duplicateCounts& counts);
+
+}  // namespace sky

@@ -1,0 +1,147 @@
+#pragma once
+// A scripted shell port: answers to questions and file choices are queued before a command runs;
+// every message box, summary line, status line and shown table is recorded for the test to check.
+// A question or file dialog that the test did not expect fails the test, and so does a queued
+// answer that was never asked for.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell_port.h"
+
+namespace sky::testing {
+
+class FakePort : public ShellPort {
+ public:
+  struct Box {
+    std::string text;
+    unsigned flags = 0;
+    bool operator==(const Box&) const = default;
+  };
+  struct Pick {
+    PickMode mode;
+    std::string kind;
+    bool operator==(const Pick&) const = default;
+  };
+  struct Shown {
+    std::string view;
+    tableData table;
+  };
+
+  ~FakePort() override {
+    for (int a : answers) ADD_FAILURE() << "queued answer " << a << " was never asked for";
+    for (const auto& p : picks) ADD_FAILURE() << "queued file choice '" << p.value << "' was never used";
+    if (!scopes.empty()) ADD_FAILURE() << "queued scope dialog outcome was never used";
+  }
+
+  // --- the script ---
+  std::deque<int> answers;                  // for questions (Yes/No and Yes/No/Cancel boxes)
+  std::deque<Result<std::string>> picks;    // for file dialogs
+  void answer(int button) { answers.push_back(button); }
+  void choose(std::string path) { picks.push_back({std::move(path), {}}); }
+  void cancelPick() { picks.push_back({}); }
+  void failPick(const std::string& text) { picks.push_back({{}, Error::of(text)}); }
+  std::deque<std::optional<scopeChoice>> scopes;  // for the scope dialog; nothing: cancelled
+
+  // --- what happened ---
+  std::vector<Box> boxes;
+  std::vector<Pick> pickRequests;
+  std::vector<bool> scopeRequests;  // the SKIM flag of each scope dialog opened
+  std::vector<std::string> summaries;    // every text put into the summary line
+  std::vector<std::string> statusLines;  // every text put into the workspace status line
+  std::vector<Shown> tables;             // every table loaded into the results list
+  std::vector<std::string> stages;       // start-up stages
+  std::vector<std::string> documents;    // documents opened
+  bool documentsOpen = true;             // what openDocument answers
+  int clears = 0;
+  bool timerRunning = false;
+  int timerStarts = 0;
+
+  // --- the controls ---
+  std::map<Control, std::string> texts;
+  std::map<Control, int> selections;  // selectors start on their first item
+  int row = -1;
+
+  std::string summary() const { return text(Control::summary); }
+  std::string statusLine() const { return text(Control::statusLine); }
+  std::string text(Control id) const {
+    auto it = texts.find(id);
+    return it == texts.end() ? std::string() : it->second;
+  }
+  // Message boxes with the given flags, in order.
+  std::vector<std::string> boxTexts(unsigned flags) const {
+    std::vector<std::string> out;
+    for (const Box& b : boxes) {
+      if (b.flags == flags) out.push_back(b.text);
+    }
+    return out;
+  }
+  std::vector<std::string> errors() const { return boxTexts(box::error); }
+  std::vector<std::string> notices() const { return boxTexts(box::notice); }
+  std::vector<std::string> questions() const { return boxTexts(box::question); }
+
+  // --- ShellPort ---
+  int mb(const std::string& text, unsigned flags) override {
+    boxes.push_back({text, flags});
+    if (flags != box::question && flags != box::review) return box::ok;
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text;
+      return box::cancel;
+    }
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void set(Control id, const std::string& value) override {
+    texts[id] = value;
+    if (id == Control::summary) summaries.push_back(value);
+    if (id == Control::statusLine) statusLines.push_back(value);
+  }
+  std::string textOf(Control id) override { return text(id); }
+  int selection(Control id) override {
+    auto it = selections.find(id);
+    return it == selections.end() ? 0 : it->second;
+  }
+  void select(Control id, int index) override { selections[id] = index; }
+  void clearView() override { ++clears; }
+  void showTable(const std::string& view, const tableData& table) override {
+    tables.push_back({view, table});
+  }
+  int selectedRow() override { return row; }
+  Result<std::string> pick(PickMode mode, const std::string& kind) override {
+    pickRequests.push_back({mode, kind});
+    if (picks.empty()) {
+      ADD_FAILURE() << "unexpected file dialog for " << kind;
+      return {};
+    }
+    Result<std::string> p = std::move(picks.front());
+    picks.pop_front();
+    return p;
+  }
+  std::optional<scopeChoice> selectScope(bool skim, const comparisonScope&) override {
+    scopeRequests.push_back(skim);
+    if (scopes.empty()) {
+      ADD_FAILURE() << "unexpected scope dialog";
+      return std::nullopt;
+    }
+    std::optional<scopeChoice> c = std::move(scopes.front());
+    scopes.pop_front();
+    return c;
+  }
+  bool openDocument(const std::string& path) override {
+    documents.push_back(path);
+    return documentsOpen;
+  }
+  void startMonitorTimer() override {
+    timerRunning = true;
+    ++timerStarts;
+  }
+  void stopMonitorTimer() override { timerRunning = false; }
+  void startupStep(const std::string& stage) override { stages.push_back(stage); }
+};
+
+}  // namespace sky::testing
