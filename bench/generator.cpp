@@ -32,6 +32,14 @@ class FileSink : public json::Sink {
   platform::File& file_;
 };
 
+class StringSink : public json::Sink {
+ public:
+  std::string text;
+
+ protected:
+  void take(std::string_view chunk) override { text.append(chunk); }
+};
+
 // Writes one array of records, each written compact by `encode` and re-indented.
 template <class Make>
 void writeArray(json::Sink& out, size_t count, Make make) {
@@ -159,6 +167,13 @@ Result<uint64_t> writeSnapshotFile(const std::string& path, const SnapshotShape&
   if (!result.error) result.error = closed;
   result.value = sink.written();
   return result;
+}
+
+Result<workspace> generatedWorkspace(const SnapshotShape& shape) {
+  StringSink sink;
+  writeSnapshot(sink, shape);
+  sink.finish();
+  return parseSnapshot(std::move(sink.text));
 }
 
 }  // namespace sky::bench

@@ -42,5 +42,7 @@ SnapshotShape shapeForBytes(uint64_t bytes, uint64_t seed = 1);
 void writeSnapshot(json::Sink& out, const SnapshotShape& shape);
 // The same into a new file; the size written on success.
 Result<uint64_t> writeSnapshotFile(const std::string& path, const SnapshotShape& shape);
+// The workspace that opening that snapshot gives (stored texts and records in step), made in memory.
+Result<workspace> generatedWorkspace(const SnapshotShape& shape);
 
 }  // namespace sky::bench

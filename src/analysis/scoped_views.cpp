@@ -61,15 +61,13 @@ tableData scopedTargets(const workspace& ws, std::string_view viewName, const vi
       if (!q.searchMatch(g.Call, g.Grid)) continue;
       auto [life, scoped] = index.status(g.Call);
       if (!q.statusMatch(scoped)) continue;
-      t.add({std::move(g.Call), std::string(band), std::move(g.Grid), std::move(g.Evidence), std::string(life),
-             std::string(scoped)},
-            -1);
+      t.add(makeRow(std::move(g.Call), band, std::move(g.Grid), std::move(g.Evidence), life, scoped), -1);
     }
   }
   if (q.status.empty() || q.status == status::bandUnknown) {
-    const std::string unknown(status::bandUnknown);
+    const std::string_view unknown = status::bandUnknown;
     for (row& r : bandUnknownRows(ws, viewName, q))
-      t.add({std::move(r[0]), "", std::move(r[2]), unknown, unknown, unknown}, -1);
+      t.add(makeRow(std::move(r[0]), "", std::move(r[2]), unknown, unknown, unknown), -1);
   }
   if (!t.Rows.empty()) t.sort(0, false);
   return t;

@@ -142,8 +142,8 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   for (std::string_view band : q.bandsConsidered())
     for (target& g : targets(groups.qsos(band), groups.evidence(band), q.station, band, q.now))
       if (q.searchMatch(g.Call, g.Grid) && q.statusMatch(g.Status))
-        t.add({std::move(g.Call), std::move(g.Band), std::move(g.Grid), std::move(g.Evidence),
-               std::move(g.Status)},
+        t.add(makeRow(std::move(g.Call), std::move(g.Band), std::move(g.Grid), std::move(g.Evidence),
+                      std::move(g.Status)),
               -1);
 
   if (q.status.empty() || q.status == status::bandUnknown)

@@ -36,10 +36,10 @@ int bandIndex(std::string_view band) {
   return -1;
 }
 
-std::optional<std::string> acceptedDate(std::string_view text, instant now) {
+std::optional<date> acceptedDate(std::string_view text, instant now) {
   std::optional<date> d = dashlessDate(text);
   if (!d || midnight(*d) > now) return std::nullopt;
-  return isoDate(*d);
+  return d;
 }
 
 }  // namespace sky

@@ -36,8 +36,9 @@ struct viewQuery {
 // The position of a band name in the band list, or -1.
 int bandIndex(std::string_view band);
 
-// A date text with every "-" removed, read as YYYYMMDD and not after `now`, written YYYY-MM-DD.
-std::optional<std::string> acceptedDate(std::string_view text, instant now);
+// A date text with every "-" removed, read as YYYYMMDD, when it is not after `now`. Shown as
+// YYYY-MM-DD, whose text order is the order of the dates.
+std::optional<date> acceptedDate(std::string_view text, instant now);
 
 tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q);
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q);
