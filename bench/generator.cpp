@@ -1,6 +1,9 @@
 #include "generator.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "platform/file.h"
 #include "workspace/records.h"
@@ -174,6 +177,23 @@ Result<workspace> generatedWorkspace(const SnapshotShape& shape) {
   writeSnapshot(sink, shape);
   sink.finish();
   return parseSnapshot(std::move(sink.text));
+}
+
+const workspace& benchWorkspace(size_t qsos, std::string_view station) {
+  static std::map<std::pair<size_t, std::string>, workspace> made;
+  std::pair<size_t, std::string> key{qsos, std::string(station)};
+  auto it = made.find(key);
+  if (it != made.end()) return it->second;
+  SnapshotShape shape;
+  shape.contacts = qsos;
+  shape.evidence = qsos / 2;
+  shape.profile = key.second;
+  Result<workspace> ws = generatedWorkspace(shape);
+  if (!ws.ok()) {
+    std::fprintf(stderr, "Generating the workspace failed: %s\n", ws.error.text().c_str());
+    std::exit(1);
+  }
+  return made.emplace(std::move(key), std::move(ws.value)).first->second;
 }
 
 }  // namespace sky::bench

@@ -45,4 +45,8 @@ Result<uint64_t> writeSnapshotFile(const std::string& path, const SnapshotShape&
 // The workspace that opening that snapshot gives (stored texts and records in step), made in memory.
 Result<workspace> generatedWorkspace(const SnapshotShape& shape);
 
+// The benchmarks' workspace: `qsos` QSOs of `station` (seed 1) and half as many evidence rows, made
+// on first use and kept for the life of the process. Ends the process when it cannot be made.
+const workspace& benchWorkspace(size_t qsos, std::string_view station);
+
 }  // namespace sky::bench

@@ -37,6 +37,7 @@ std::optional<int64_t> int32Cell(const std::string& s) {
 // not indices into a side table, so that merging reads them in sequence.
 struct sortEntry {
   std::optional<int64_t> number;
+  uint64_t prefix;         // of `upper`: most texts are told apart by it alone
   std::string_view upper;  // into the upper-cased cells, which outlive the sort
   size_t row;
 };
@@ -54,9 +55,11 @@ void tableData::sort(int column, bool descending) {
   for (const row& r : Rows) upper.push_back(upperCase(cell(r)));
   std::vector<sortEntry> entries;
   entries.reserve(Rows.size());
-  for (size_t i = 0; i < Rows.size(); ++i) entries.push_back({int32Cell(cell(Rows[i])), upper[i], i});
+  for (size_t i = 0; i < Rows.size(); ++i)
+    entries.push_back({int32Cell(cell(Rows[i])), bytePrefix(upper[i]), upper[i], i});
   auto less = [descending](const sortEntry& x, const sortEntry& y) {
     if (x.number && y.number) return descending ? *x.number > *y.number : *x.number < *y.number;
+    if (x.prefix != y.prefix) return descending ? x.prefix > y.prefix : x.prefix < y.prefix;
     return descending ? x.upper > y.upper : x.upper < y.upper;
   };
   std::stable_sort(entries.begin(), entries.end(), less);

@@ -1,6 +1,7 @@
 #include "analysis/targets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -72,6 +73,7 @@ std::vector<target> targets(const qsoSelection& qsos, const evidenceSelection& r
   const std::string S = normalized(station);
   const instant cutoff = targetCutoff(now);
   std::unordered_map<std::string, callRecord> calls;  // by normalised valid callsign
+  calls.reserve(qsos.size() + rows.size());            // at most one per record: never rehashed
   bool stationHasEME = false;
 
   // EME QSOs of every station are evidence; only the audit station's own QSOs fill in its standing.
@@ -98,17 +100,25 @@ std::vector<target> targets(const qsoSelection& qsos, const evidenceSelection& r
     offer(calls[std::move(call)].best, e.Grid, cls);
   });
 
-  // Sorted as entries of the map, so that a swap moves a pointer rather than a target's five texts.
-  std::vector<std::pair<const std::string, callRecord>*> sorted;
+  // Sorted as pointers to the map's entries with the callsigns' first bytes beside them: a swap moves
+  // no texts, and most comparisons need not look into the entries.
+  struct sortable {
+    uint64_t prefix;
+    std::pair<const std::string, callRecord>* entry;
+  };
+  std::vector<sortable> sorted;
   sorted.reserve(calls.size());
   for (auto& entry : calls)
-    if (entry.second.best.rank > 0) sorted.push_back(&entry);
-  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    if (entry.second.best.rank > 0) sorted.push_back({bytePrefix(entry.first), &entry});
+  std::sort(sorted.begin(), sorted.end(), [](const sortable& a, const sortable& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : a.entry->first < b.entry->first;
+  });
 
   const bool validStation = validCall(S);
   std::vector<target> out;
   out.reserve(sorted.size());
-  for (auto* entry : sorted) {
+  for (const sortable& s : sorted) {
+    auto* entry = s.entry;
     callRecord& r = entry->second;
     std::string_view st = r.worked        ? status::worked
                           : r.review      ? status::reviewPropagation

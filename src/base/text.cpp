@@ -87,6 +87,13 @@ std::string upperCase(std::string_view t) {
   return out;
 }
 
+uint64_t bytePrefix(std::string_view s) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+  return key;
+}
+
 std::string upperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out)
