@@ -73,6 +73,8 @@ struct Member {
   std::string key;
   std::string_view value;
 };
+Result<std::vector<Member>> objectMembers(std::string_view text);
+Result<std::vector<std::string_view>> arrayElements(std::string_view text);
 
 // A quicker road for the commonest stored record: an object of at most kFlatMembers members whose keys
 // are printable ASCII without escapes and whose values are strings without escapes, whole numbers
@@ -85,8 +87,6 @@ struct FlatMember {
   std::string_view key, value;
 };
 int flatObject(std::string_view text, FlatMember (&out)[kFlatMembers]);
-Result<std::vector<Member>> objectMembers(std::string_view text);
-Result<std::vector<std::string_view>> arrayElements(std::string_view text);
 
 // Insignificant white space removed; every other byte unchanged.
 Result<std::string> compact(std::string_view text);
