@@ -2,16 +2,17 @@
 # Builds the libFuzzer targets (the `fuzz` preset, clang) and runs every one of them, side by side.
 #   scripts/fuzz.sh --smoke            a short bounded run of each target (for the test command)
 #   scripts/fuzz.sh --long [seconds]   a longer run of each target (default 600 s)
-# Each target <name>_fuzz starts from its seeds in tests/fuzz/corpus/<name>/; what it finds beyond
-# them goes to build/fuzz/corpus/<name>/ (the seeds are never written), crashing inputs to
+# Each target <name>_fuzz starts from its seeds in tests/fuzz/corpus/<name>/ (never written). A long
+# run keeps what it finds in build/fuzz/corpus/<name>/ and starts from there next time; a smoke run
+# starts afresh from the seeds, so that its time goes to new inputs. Crashing inputs land in
 # build/fuzz/artifacts/. The last line of output is a one-line summary. Exits non-zero on any crash.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:---smoke}
 case "$mode" in
-  --smoke) seconds=10 ;;
-  --long) seconds=${2:-600} ;;
+  --smoke) seconds=10; corpora=smoke ;;
+  --long) seconds=${2:-600}; corpora=corpus ;;
   *) echo "usage: $0 --smoke | --long [seconds]" >&2; exit 2 ;;
 esac
 
@@ -34,11 +35,14 @@ mkdir -p "$build/artifacts" "$build/logs"
 pids=()
 for target in "${targets[@]}"; do
   name=${target%_fuzz}
-  work=$build/corpus/$name
+  work=$build/$corpora/$name
   seeds=tests/fuzz/corpus/$name
-  mkdir -p "$work" "$seeds"
+  [ "$corpora" = smoke ] && rm -rf "$work"
+  mkdir -p "$work"
+  dirs=("$work")
+  [ -d "$seeds" ] && dirs+=("$seeds")
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$build/logs/$name.log" 2>&1 &
+    -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$build/logs/$name.log" 2>&1 &
   pids+=($!)
 done
 
