@@ -2,10 +2,12 @@
 // The shell port: everything the commands need from the desktop window, as a small interface.
 // The Win32 shell implements it with real controls and dialogs; tests implement it with a scripted
 // fake. Commands never see a window handle, so they run and are tested natively.
+#include <optional>
 #include <string>
 
 #include "analysis/table_data.h"
 #include "base/error.h"
+#include "scope/scope.h"
 
 namespace sky {
 
@@ -36,6 +38,13 @@ enum class Control : int {
 
 enum class PickMode { open, save };
 
+// What the scope dialog was closed with through its primary button.
+struct scopeChoice {
+  comparisonScope scope;
+  std::string band;        // SKIM variant: the band chosen ("Band (required)")
+  bool neededOnly = true;  // SKIM variant: "Needed only" rather than "All classifications"
+};
+
 class ShellPort {
  public:
   virtual ~ShellPort() = default;
@@ -61,6 +70,12 @@ class ShellPort {
   // The file dialog with the local-path rule applied. An empty path without error: cancelled.
   // Kinds: "adi", "log", "txt", "json", anything else CSV.
   virtual Result<std::string> pick(PickMode mode, const std::string& kind) = 0;
+
+  // The scope dialog, opened on `current` (and in the SKIM variant on the main window's `band`).
+  // Nothing when cancelled. It never replaces the scope in force: the caller decides what the
+  // choice becomes.
+  virtual std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current,
+                                                 const std::string& band) = 0;
 
   // The ADIF monitor's window timer (5 seconds).
   virtual void startMonitorTimer() = 0;

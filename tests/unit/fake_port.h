@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ class FakePort : public ShellPort {
   ~FakePort() override {
     for (int a : answers) ADD_FAILURE() << "queued answer " << a << " was never asked for";
     for (const auto& p : picks) ADD_FAILURE() << "queued file choice '" << p.value << "' was never used";
+    if (!scopes.empty()) ADD_FAILURE() << scopes.size() << " queued scope dialog results were never used";
   }
 
   // --- the script ---
@@ -44,6 +46,13 @@ class FakePort : public ShellPort {
   void choose(std::string path) { picks.push_back({std::move(path), {}}); }
   void cancelPick() { picks.push_back({}); }
   void failPick(const std::string& text) { picks.push_back({{}, Error::of(text)}); }
+  std::deque<std::optional<scopeChoice>> scopes;  // for the scope dialog; nothing: cancelled
+  struct ScopeRequest {
+    bool skim;
+    comparisonScope current;
+    std::string band;
+  };
+  std::vector<ScopeRequest> scopeRequests;
 
   // --- what happened ---
   std::vector<Box> boxes;
@@ -116,6 +125,17 @@ class FakePort : public ShellPort {
     Result<std::string> p = std::move(picks.front());
     picks.pop_front();
     return p;
+  }
+  std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current,
+                                         const std::string& band) override {
+    scopeRequests.push_back({skim, current, band});
+    if (scopes.empty()) {
+      ADD_FAILURE() << "unexpected scope dialog";
+      return std::nullopt;
+    }
+    std::optional<scopeChoice> c = std::move(scopes.front());
+    scopes.pop_front();
+    return c;
   }
   void startMonitorTimer() override {
     timerRunning = true;
