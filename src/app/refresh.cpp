@@ -4,8 +4,11 @@
 #include <string>
 
 #include "analysis/scoped_views.h"
+#include "analysis/skim.h"
 #include "analysis/views.h"
 #include "app/views.h"
+#include "base/text.h"
+#include "directory/lookup.h"
 #include "directory/sources.h"
 
 namespace sky {
@@ -32,6 +35,51 @@ tableData withoutWorked(tableData t) {
   return out;
 }
 
+int column(const tableData& t, std::string_view header) {
+  for (size_t i = 0; i < t.Headers.size(); ++i) {
+    if (t.Headers[i] == header) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The cell of a row, empty where the row is short.
+std::string_view cell(const row& r, int i) {
+  return i >= 0 && static_cast<size_t>(i) < r.size() ? std::string_view(r[static_cast<size_t>(i)]) : "";
+}
+
+// The SKIM table of the comparison kept in `lastSkim`, rated afresh against the workspace and scope.
+void showSkim(App& app, const std::string& name) {
+  const skimChoice& kept = app.lastSkim;
+  if (kept.Text.empty() || app.band() != kept.Band) {
+    app.clearView();
+    return app.setSummary("Select SKIM and import a TXT file for the selected band.");
+  }
+  skimTable s = scopedSkim(app.current, kept.Text, kept.Band, app.currentScope, kept.NeededOnly);
+  if (s.error) {
+    app.clearView();
+    return app.fail(s.error);
+  }
+  std::string search = normalized(app.port.textOf(Control::search));
+  std::string status = app.selectedStatus();
+  int callColumn = column(s.table, "Callsign");
+  int statusColumn = column(s.table, "Selected scope status");
+  tableData shown;
+  shown.Headers = s.table.Headers;
+  for (size_t i = 0; i < s.table.Rows.size(); ++i) {
+    const row& r = s.table.Rows[i];
+    if (!search.empty() && normalized(cell(r, callColumn)).find(search) == std::string::npos) continue;
+    if (!status.empty() && status != "All" && cell(r, statusColumn) != status) continue;
+    shown.add(r, i < s.table.IDs.size() ? s.table.IDs[i] : -1);
+  }
+  size_t displayed = shown.Rows.size();
+  app.showTable(name, std::move(shown));
+  const skimResult& c = s.result;
+  app.setSummary("SKIM | " + kept.Band + " MHz | " + label(app.currentScope) + " | " +
+                 std::to_string(c.Needed) + " needed, " + std::to_string(c.Worked) + " worked, " +
+                 std::to_string(c.Review) + " review, " + std::to_string(c.Insufficient) +
+                 " insufficient | " + std::to_string(displayed) + " displayed");
+}
+
 }  // namespace
 
 void refreshDataset(App& app) {
@@ -39,6 +87,10 @@ void refreshDataset(App& app) {
   std::string name = app.selectedView();
   if (name.empty()) return;
 
+  if (name == view::skim) return showSkim(app, name);
+  if (name == view::lookup) {
+    return app.showTable(name, lookupTable(app.current, app.port.textOf(Control::search)));
+  }
   if (name == view::lastImport) return app.showTable(name, app.lastImport);
   if (name == view::sources) return app.showTable(name, trackedSources(app.current));
 

@@ -38,11 +38,11 @@ enum class Control : int {
 
 enum class PickMode { open, save };
 
-// What the scope dialog was closed with through its primary button.
+// What the scope dialog ended with: the scope, and in its SKIM variant the band and classification.
 struct scopeChoice {
   comparisonScope scope;
-  std::string band;        // SKIM variant: the band chosen ("Band (required)")
-  bool neededOnly = true;  // SKIM variant: "Needed only" rather than "All classifications"
+  std::string skimBand;
+  bool skimNeededOnly = true;
 };
 
 class ShellPort {
@@ -71,11 +71,12 @@ class ShellPort {
   // Kinds: "adi", "log", "txt", "json", anything else CSV.
   virtual Result<std::string> pick(PickMode mode, const std::string& kind) = 0;
 
-  // The scope dialog, opened on `current` (and in the SKIM variant on the main window's `band`).
-  // Nothing when cancelled. It never replaces the scope in force: the caller decides what the
-  // choice becomes.
-  virtual std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current,
-                                                 const std::string& band) = 0;
+  // The modal scope dialog, pre-filled from `current`; nothing when it was cancelled. Saving and
+  // archiving named events inside the dialog changes the workspace whatever the outcome.
+  virtual std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current) = 0;
+
+  // Opens a document with its associated application; false when the system could not.
+  virtual bool openDocument(const std::string& path) = 0;
 
   // The ADIF monitor's window timer (5 seconds).
   virtual void startMonitorTimer() = 0;

@@ -57,11 +57,15 @@ class ObjectReader {
   explicit ObjectReader(std::string_view text) : text_(text) {}
   bool next(std::string& key, std::string_view& value);
   const Error& error() const { return error_; }
+  // The number of elements (or members) of the last value handed out; 0 for other kinds. Found while
+  // checking the value, so a large array need not be walked once more to be counted.
+  size_t valueSize() const { return valueSize_; }
 
  private:
   std::string_view text_;
   size_t pos_ = 0;
   int state_ = 0;
+  size_t valueSize_ = 0;
   Error error_;
 };
 
@@ -74,10 +78,12 @@ Result<std::vector<std::string_view>> arrayElements(std::string_view text);
 
 // Insignificant white space removed; every other byte unchanged.
 Result<std::string> compact(std::string_view text);
-// Size that compact() would give, for text already known to be valid (no check is made).
-size_t compactSize(std::string_view validText);
-// Appends the compacted form of text already known to be valid.
-void appendCompact(std::string& out, std::string_view validText);
+
+// For text already known to be valid (a loaded document, a reader's output), these make no second
+// check: on other text they stay within bounds and end, but their result is unspecified.
+size_t compactSize(std::string_view validText);                   // the size compact() would give
+void appendCompact(std::string& out, std::string_view validText);  // appends compact()'s result
+void appendUnquoted(std::string& out, std::string_view validString);  // unquote()'s result
 
 // Buffered output for writing large documents in pieces (the snapshot writer streams to a file).
 class Sink {

@@ -1,6 +1,7 @@
 // Re-formatting stored JSON text: compacting and re-indenting. Both are plain byte walks over text that
 // has been validated before; on any other text they still stay within bounds and end.
 #include <algorithm>
+#include <array>
 
 #include "base/json.h"
 #include "base/json_scanner.h"
@@ -29,10 +30,20 @@ void keptRuns(std::string_view t, F&& f) {
   }
 }
 
+// Bytes inside a string that need a closer look when copying: the end, escapes, and the characters
+// written escaped (<, >, & and the first byte of U+2028/U+2029).
+constexpr auto kStringSpecial = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'"', '\\', '<', '>', '&', '\xE2'}) t[c] = true;
+  return t;
+}();
+
 // Copies the string at t[i] with the HTML-safe escapes; returns the index past it.
 size_t putString(Sink& out, std::string_view t, size_t i) {
   size_t start = i++;
-  while (i < t.size()) {
+  for (;;) {
+    while (i < t.size() && !kStringSpecial[static_cast<unsigned char>(t[i])]) ++i;
+    if (i >= t.size()) break;
     char c = t[i];
     if (c == '"') {
       ++i;
@@ -42,23 +53,23 @@ size_t putString(Sink& out, std::string_view t, size_t i) {
       i += 2;
       continue;
     }
-    const char* escape = nullptr;
+    std::string_view escape;
     size_t len = 1;
     if (c == '<') escape = "\\u003c";
     else if (c == '>') escape = "\\u003e";
     else if (c == '&') escape = "\\u0026";
-    else if (c == '\xE2' && i + 2 < t.size() && t[i + 1] == '\x80' && (t[i + 2] == '\xA8' || t[i + 2] == '\xA9')) {
+    else if (i + 2 < t.size() && t[i + 1] == '\x80' && (t[i + 2] == '\xA8' || t[i + 2] == '\xA9')) {
       escape = t[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
       len = 3;
     }
-    if (escape) {
-      out.put(t.substr(start, i - start));
-      out.put(std::string_view(escape));
-      i += len;
-      start = i;
-    } else {
+    if (escape.empty()) {
       ++i;
+      continue;
     }
+    out.put(t.substr(start, i - start));
+    out.put(escape);
+    i += len;
+    start = i;
   }
   i = std::min(i, t.size());
   out.put(t.substr(start, i - start));
@@ -151,7 +162,7 @@ void writeIndented(Sink& out, std::string_view t, int depth) {
         break;
       default:
         if (isSpace(c)) {
-          ++i;
+          while (i < t.size() && isSpace(t[i])) ++i;
         } else {  // a number or literal
           size_t start = i;
           while (i < t.size() && !isSpace(t[i]) && !isStructural(t[i])) ++i;

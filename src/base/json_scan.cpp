@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 
 #include "base/json.h"
@@ -18,6 +19,14 @@ std::string what(unsigned char b) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Bytes that continue a string without a closer look: everything but the quote, the backslash and
+// control characters. A table keeps the inner loop to one load and one branch per byte.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0x20; b < 256; ++b) t[b] = b != '"' && b != '\\';
+  return t;
+}();
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
@@ -47,11 +56,7 @@ bool Scanner::wrongKind(const char* wanted) {
 bool Scanner::string() {
   ++pos;  // the opening quote
   for (;;) {
-    while (pos < s.size()) {
-      unsigned char b = static_cast<unsigned char>(s[pos]);
-      if (b == '"' || b == '\\' || b < 0x20) break;
-      ++pos;
-    }
+    while (pos < s.size() && kPlain[static_cast<unsigned char>(s[pos])]) ++pos;
     if (atEnd()) return endOfInput();
     char c = s[pos];
     if (c == '"') {
@@ -142,6 +147,7 @@ bool Scanner::key() {
 bool Scanner::value(int maxDepth) {
   char open[kMaxDepth];  // '{' or '[' per level: the stack lives here, not in call frames
   int depth = 0;
+  outerCommas = 0;
   for (;;) {
     // A value is expected at pos.
     skipSpace();
@@ -177,6 +183,7 @@ bool Scanner::value(int maxDepth) {
       c = s[pos];
       if (c == ',') {
         ++pos;
+        outerCommas += depth == 1;
         if (inObject) {
           skipSpace();
           if (!key()) return false;
@@ -313,6 +320,11 @@ bool ObjectReader::next(std::string& key, std::string_view& value) {
       sc.skipSpace();
       size_t start = sc.pos;
       if (sc.value(kMaxDepth - 1)) {
+        valueSize_ = 0;
+        if (text_[start] == '[' || text_[start] == '{') {
+          char inner = text_[text_.find_first_not_of(" \t\n\r", start + 1)];
+          if (inner != ']' && inner != '}') valueSize_ = sc.outerCommas + 1;
+        }
         key.clear();
         detail::decodeString(text_.substr(keyStart + 1, keyEnd - keyStart - 1), key);
         value = text_.substr(start, sc.pos - start);

@@ -15,6 +15,7 @@ struct Scanner {
   std::string_view s;
   size_t pos = 0;
   Error error;
+  size_t outerCommas = 0;  // commas directly inside the outermost container of the last value()
 
   void skipSpace() {
     while (pos < s.size() && isSpace(s[pos])) ++pos;

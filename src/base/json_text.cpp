@@ -45,6 +45,7 @@ void decodeString(std::string_view in, std::string& out) {
       i += len;
       continue;
     }
+    if (i + 1 >= in.size()) break;  // a lone backslash at the end: only in text that was never checked
     char e = in[i + 1];
     i += 2;
     switch (e) {
@@ -54,6 +55,7 @@ void decodeString(std::string_view in, std::string& out) {
       case 'r': out.push_back('\r'); break;
       case 't': out.push_back('\t'); break;
       case 'u': {
+        if (i + 4 > in.size()) return;
         char32_t c = hex4(in, i);
         i += 4;
         if (isHighSurrogate(c) && i + 6 <= in.size() && in[i] == '\\' && in[i + 1] == 'u') {
@@ -108,6 +110,13 @@ void appendQuoted(std::string& out, std::string_view s) {
     ++i;
   }
   out.push_back('"');
+}
+
+void appendUnquoted(std::string& out, std::string_view validString) {
+  size_t begin = validString.find('"');
+  size_t end = validString.rfind('"');
+  if (begin < end && end != std::string_view::npos)
+    detail::decodeString(validString.substr(begin + 1, end - begin - 1), out);
 }
 
 std::string quote(std::string_view utf8) {

@@ -17,7 +17,7 @@ std::string_view baseName(std::string_view path);
 
 // "Skyrill:" + SHA-256 of the file's bytes as read (before decoding) in lower-case hex + ":" + the
 // file's base name. Fails only when the system's hash service fails.
-Result<std::string> sourceId(std::string_view bytes, std::string_view baseName);
+Result<std::string> sourceId(std::string_view bytes, std::string_view name);
 
 // Rows carrying such an id can be removed again; every other source is protected.
 bool trackedSource(std::string_view source);

@@ -10,11 +10,14 @@
 namespace sky {
 namespace {
 
+constexpr std::string_view kHeaders[] = {"# DUNMERE BAND LIST 1", "# SKYRILL BAND LIST 1"};
+
 bool headerLine(std::string_view line) {
-  // A character that upper-cases to ASCII takes at most two bytes, so longer lines cannot match.
-  if (line.empty() || line.front() != '#' || line.size() > 3 * 21) return false;
+  // A character that upper-cases to ASCII takes at most two bytes, so a longer line cannot match
+  // and is not upper-cased at all.
+  if (line.empty() || line.front() != '#' || line.size() > 2 * kHeaders[0].size()) return false;
   std::string up = upperCase(line);
-  return up == "# DUNMERE BAND LIST 1" || up == "# SKYRILL BAND LIST 1";
+  return up == kHeaders[0] || up == kHeaders[1];
 }
 
 bool skipped(std::string_view line) {

@@ -48,9 +48,8 @@ Error readText(std::string_view name, std::string_view value, std::string& field
     return Error::of(std::string(name) + ": expected a string, found " +
                      (k.ok() ? std::string(json::describe(k.value)) : k.error.text()));
   }
-  Result<std::string> s = json::unquote(value);
-  if (!s.ok()) return s.error;
-  field = std::move(s.value);
+  field.clear();
+  json::appendUnquoted(field, value);  // the reader has checked the value
   return {};
 }
 

@@ -10,16 +10,12 @@
 namespace sky {
 namespace {
 
-// Decodes every element of a stored array (already validated) into `out`, counting first so that the
-// list is allocated once at its final size.
+// Decodes every element of a stored array (already validated) into `out`, allocated once at its final
+// size `count`.
 template <class Record, class Read>
-Error readRecords(std::string_view array, const char* name, std::vector<Record>& out, Read read) {
-  size_t count = 0;
-  std::string_view element;
-  json::ArrayReader counter(array);
-  while (counter.next(element)) ++count;
-  if (counter.error()) return counter.error();
+Error readRecords(std::string_view array, size_t count, const char* name, std::vector<Record>& out, Read read) {
   out.reserve(count);
+  std::string_view element;
   json::ArrayReader reader(array);
   while (reader.next(element)) {
     Record r;
@@ -43,11 +39,15 @@ Result<workspace> parseSnapshot(std::string document) {
 
   // Top-level members: a later duplicate key replaces an earlier one.
   std::map<std::string, std::string_view> members;
+  std::map<std::string, size_t> sizes;  // elements of each array value
   {
     json::ObjectReader reader(document);
     std::string key;
     std::string_view value;
-    while (reader.next(key, value)) members.insert_or_assign(key, value);
+    while (reader.next(key, value)) {
+      members.insert_or_assign(key, value);
+      sizes.insert_or_assign(key, reader.valueSize());
+    }
     if (reader.error()) {
       r.error = reader.error();
       return r;
@@ -71,10 +71,13 @@ Result<workspace> parseSnapshot(std::string document) {
   size_t length = largest->second.size();
   std::memmove(document.data(), document.data() + offset, length);
   document.resize(length);
+  // Give back the room of the other values when it is worth a copy; the records are not decoded
+  // yet, so the copy does not raise the peak.
+  if (document.capacity() - length > document.capacity() / 8) document.shrink_to_fit();
   ws.raw.emplace(largest->first, std::move(document));
 
-  Error e = readRecords(ws.raw["QSOs"], "QSOs", ws.QSOs, readContact);
-  if (!e) e = readRecords(ws.raw["Evidence"], "Evidence", ws.Evidence, readEvidence);
+  Error e = readRecords(ws.raw["QSOs"], sizes["QSOs"], "QSOs", ws.QSOs, readContact);
+  if (!e) e = readRecords(ws.raw["Evidence"], sizes["Evidence"], "Evidence", ws.Evidence, readEvidence);
   if (e) {
     r.value = workspace{};
     r.error = e;

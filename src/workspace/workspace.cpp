@@ -7,8 +7,10 @@
 namespace sky {
 namespace {
 
-// Appends records to the stored array under `key` (rewritten compact) and to `list`. Every check and
-// every allocation that can fail comes before the first change, so a failure leaves both as they were.
+// Appends records to the stored array under `key` (rewritten compact) and to `list`. Every check comes
+// before the first change, so a failure leaves both as they were. The old stored text is released
+// before the list grows, so that the two largest allocations of an append are never held at once;
+// should the list fail to grow, the stored text is cut back to its old content.
 template <class Record, class Encode>
 Error append(workspace& ws, const char* key, std::vector<Record>& list, const std::vector<Record>& add,
              int64_t limit, const char* overLimit, Encode encode) {
@@ -37,8 +39,15 @@ Error append(workspace& ws, const char* key, std::vector<Record>& list, const st
     text.push_back(']');
   }
   std::vector<Record> copies(add);
-  list.reserve(list.size() + add.size());
-  it->second = std::move(text);
+  it->second.swap(text);
+  std::string().swap(text);  // the old stored text, released
+  try {
+    list.reserve(list.size() + copies.size());
+  } catch (...) {
+    it->second.resize(base - 1);  // the old elements, compact: the content as it was
+    it->second.push_back(']');
+    throw;
+  }
   for (Record& r : copies) list.push_back(std::move(r));
   return {};
 }

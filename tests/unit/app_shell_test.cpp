@@ -222,6 +222,103 @@ TEST(Commands, AllHistoricalDataResetsTheScope) {
   EXPECT_EQ(h.app.shown.shownScope, comparisonScope{});
 }
 
+TEST(Commands, ChangeScopeAppliesOnlyAnAcceptedScope) {
+  AppHarness h;
+  h.port.selections[Control::logStatus] = 3;
+  h.port.scopes.push_back(std::nullopt);  // cancelled
+  changeScope(h.app);
+  EXPECT_EQ(h.app.currentScope, comparisonScope{});
+  EXPECT_EQ(h.port.selections[Control::logStatus], 3);
+  EXPECT_TRUE(h.port.tables.empty());
+
+  auto event = parseScope("Operating event", "Spring contest", "2025-03-01 / 2025-03-02");
+  ASSERT_TRUE(event.ok());
+  h.port.scopes.push_back(scopeChoice{event.value, "", true});
+  changeScope(h.app);
+  EXPECT_EQ(h.port.scopeRequests, (std::vector<bool>{false, false}));
+  EXPECT_EQ(h.app.currentScope, event.value);
+  EXPECT_EQ(h.port.text(Control::scopeButton), "Scope: Spring contest (UTC)");
+  EXPECT_EQ(h.port.selections[Control::logStatus], 0);
+  ASSERT_EQ(h.port.tables.size(), 1u);
+  EXPECT_EQ(h.app.shown.shownScope, event.value);
+}
+
+TEST(Commands, ShortcutsCheckTheSelectionFirst) {
+  AppHarness h;
+  showLog(h.app);
+  EXPECT_EQ(h.port.errors(), std::vector<std::string>{"Enter transmitting callsign"});
+  showTargets(h.app);
+  EXPECT_EQ(h.port.errors().back(), "Enter transmitting station callsign and select a band");
+  EXPECT_TRUE(h.port.tables.empty());
+
+  h.station("Q1ABC");
+  h.port.selections[Control::logStatus] = 2;
+  showLog(h.app);
+  EXPECT_EQ(h.port.tables.back().view, "Station QSO log");
+  EXPECT_EQ(h.port.selections[Control::logStatus], 0);
+
+  h.port.selections[Control::band] = 3;
+  showTargets(h.app);
+  EXPECT_EQ(h.port.tables.back().view, "Find New Initials");
+  EXPECT_EQ(h.port.selections[Control::view], 5);
+}
+
+TEST(Commands, DetailsShowTheSelectedRow) {
+  AppHarness h;
+  tableData t;
+  t.Headers = {"Callsign", "MHz"};
+  t.add({"Q2XY", "144", "extra"}, 0);
+  t.add({"Q3AB"}, 1);
+  h.app.showTable("Station QSO log", t);
+
+  h.port.row = -1;
+  showDetails(h.app);
+  h.port.row = 2;
+  showDetails(h.app);
+  EXPECT_TRUE(h.port.boxes.empty());
+
+  h.port.row = 0;
+  showDetails(h.app);
+  h.port.row = 1;
+  showDetails(h.app);
+  EXPECT_EQ(h.port.boxes, (std::vector<FakePort::Box>{{"Callsign: Q2XY\nMHz: 144\n", box::notice},
+                                                      {"Callsign: Q3AB\n", box::notice}}));
+}
+
+TEST(Commands, HelpBoxes) {
+  AppHarness h;
+  quickHelp(h.app);
+  about(h.app);
+  EXPECT_EQ(h.port.notices(),
+            (std::vector<std::string>{
+                "Skyrill \xE2\x80\x94 Global EME Intelligence & Log Analysis\n\nSelect a transmitting station, "
+                "dataset, band, search and status. Click Scope or Operating Events to choose a UTC date or named "
+                "event; lifetime history is preserved. Click Refresh to apply filters. Click a column header to "
+                "sort; double-click a row for details. Use File to open and save independent snapshots. ADIF "
+                "monitoring is additive; save a snapshot to retain imports. The PDF operating guide is included "
+                "in the distribution.",
+                "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n0.3.1 Development Preview\n"
+                "Independent amateur radio software"}));
+}
+
+TEST(Commands, LocalDocumentsComeFromTheProgramFolder) {
+  AppHarness h;
+  openLocalDoc(h.app, "Skyrill_Operating_Guide.pdf");
+  EXPECT_EQ(h.port.errors(), std::vector<std::string>{
+                                 "Open the supplied operating guide or data sources file from the distribution folder"});
+  EXPECT_TRUE(h.port.documents.empty());
+
+  std::string guide = platform::joinPath(h.app.env.programFolder, "Skyrill_Data_Sources.html");
+  ASSERT_FALSE(testing::writeNewFile(guide, "<html></html>"));
+  openLocalDoc(h.app, "Skyrill_Data_Sources.html");
+  EXPECT_EQ(h.port.documents, std::vector<std::string>{guide});
+  EXPECT_EQ(h.port.errors().size(), 1u);
+
+  h.port.documentsOpen = false;
+  openLocalDoc(h.app, "Skyrill_Data_Sources.html");
+  EXPECT_EQ(h.port.errors().back(), "Windows could not open the supplied document");
+}
+
 TEST(Commands, CloseAsksOnlyWithUnsavedChanges) {
   AppHarness h;
   EXPECT_TRUE(closeRequest(h.app));

@@ -7,7 +7,6 @@
 
 #include <deque>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +35,7 @@ class FakePort : public ShellPort {
   ~FakePort() override {
     for (int a : answers) ADD_FAILURE() << "queued answer " << a << " was never asked for";
     for (const auto& p : picks) ADD_FAILURE() << "queued file choice '" << p.value << "' was never used";
-    if (!scopes.empty()) ADD_FAILURE() << scopes.size() << " queued scope dialog results were never used";
+    if (!scopes.empty()) ADD_FAILURE() << "queued scope dialog outcome was never used";
   }
 
   // --- the script ---
@@ -47,20 +46,17 @@ class FakePort : public ShellPort {
   void cancelPick() { picks.push_back({}); }
   void failPick(const std::string& text) { picks.push_back({{}, Error::of(text)}); }
   std::deque<std::optional<scopeChoice>> scopes;  // for the scope dialog; nothing: cancelled
-  struct ScopeRequest {
-    bool skim;
-    comparisonScope current;
-    std::string band;
-  };
-  std::vector<ScopeRequest> scopeRequests;
 
   // --- what happened ---
   std::vector<Box> boxes;
   std::vector<Pick> pickRequests;
+  std::vector<bool> scopeRequests;  // the SKIM flag of each scope dialog opened
   std::vector<std::string> summaries;    // every text put into the summary line
   std::vector<std::string> statusLines;  // every text put into the workspace status line
   std::vector<Shown> tables;             // every table loaded into the results list
   std::vector<std::string> stages;       // start-up stages
+  std::vector<std::string> documents;    // documents opened
+  bool documentsOpen = true;             // what openDocument answers
   int clears = 0;
   bool timerRunning = false;
   int timerStarts = 0;
@@ -126,9 +122,8 @@ class FakePort : public ShellPort {
     picks.pop_front();
     return p;
   }
-  std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current,
-                                         const std::string& band) override {
-    scopeRequests.push_back({skim, current, band});
+  std::optional<scopeChoice> selectScope(bool skim, const comparisonScope&) override {
+    scopeRequests.push_back(skim);
     if (scopes.empty()) {
       ADD_FAILURE() << "unexpected scope dialog";
       return std::nullopt;
@@ -136,6 +131,10 @@ class FakePort : public ShellPort {
     std::optional<scopeChoice> c = std::move(scopes.front());
     scopes.pop_front();
     return c;
+  }
+  bool openDocument(const std::string& path) override {
+    documents.push_back(path);
+    return documentsOpen;
   }
   void startMonitorTimer() override {
     timerRunning = true;

@@ -110,9 +110,13 @@ TEST(Json, NestingIsBoundedWithoutRecursion) {
   EXPECT_EQ(arrayElements(nested(kMaxDepth + 1)).error.text(), "JSON nesting deeper than 1000 levels at offset 1000");
   std::string objects;
   for (int i = 0; i < kMaxDepth; ++i) objects += "{\"k\":";
-  objects += "0" + std::string(kMaxDepth, '}');
+  objects += '0';
+  objects.append(kMaxDepth, '}');
   EXPECT_FALSE(objectMembers(objects).error);
-  EXPECT_EQ(objectMembers("{\"k\":" + objects + "}").error.text(),
+  std::string deeper = "{\"k\":";
+  deeper += objects;
+  deeper += '}';
+  EXPECT_EQ(objectMembers(deeper).error.text(),
             "JSON nesting deeper than 1000 levels at offset 5000");
 }
 
@@ -260,6 +264,24 @@ TEST(Json, IntegerReadsWholeNumbersOnly) {
       EXPECT_EQ(r.value, c.value);
     }
   }
+}
+
+TEST(Json, ObjectReaderCountsTheElementsOfEachValue) {
+  ObjectReader reader(
+      "{\"a\": [], \"b\": [ \n ], \"c\": [0], \"d\": [1, \"x,y\", [2, 3], {\"k\": [4, 5]}, null],"
+      " \"e\": {\"p\": 1, \"q\": 2}, \"f\": { }, \"g\": \"1,2\", \"h\": [[]]}");
+  std::string key;
+  std::string_view value;
+  std::string seen;
+  while (reader.next(key, value)) seen += key + std::to_string(reader.valueSize()) + " ";
+  EXPECT_FALSE(reader.error());
+  EXPECT_EQ(seen, "a0 b0 c1 d5 e2 f0 g0 h1 ");
+}
+
+TEST(Json, AppendUnquotedDecodesCheckedStrings) {
+  std::string out = "x";
+  appendUnquoted(out, " \"a\\u00e9\\n\" ");
+  EXPECT_EQ(out, "xa\xC3\xA9\n");
 }
 
 class CountingSink : public Sink {

@@ -41,6 +41,8 @@ TEST(ParseTagged, LinesOfAList) {
        {"Q1ABC|EM10|"}, 0},
       {"header with surrounding white space", "  # Skyrill Band List 1 \r\nQ1ABC,EM10,EME, 1.2G \r\n",
        {"Q1ABC|EM10|1296"}, 0, {"Q1ABC|EM10|"}, 0},
+      {"letter case as Unicode maps it", "# \u017Fkyrill band li\u017Ft 1\nQ1ABC,EM10,EME,2m\n", {"Q1ABC|EM10|144"}, 0,
+       {"Q1ABC|EM10|"}, 0},
       {"a similar comment is no header", "# SKYRILL BAND LIST 2\nQ1ABC,EM10,EME,2m\n", {"Q1ABC|EM10|"}, 0,
        {"Q1ABC|EM10|"}, 0},
       {"unknown band after a header is excluded", kHeader + "Q1ABC,EM10,EME,10m\n", {}, 1, {"Q1ABC|EM10|"}, 0},

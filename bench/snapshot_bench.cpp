@@ -1,0 +1,107 @@
+// Opening and saving a large snapshot: time of each step and peak memory per byte of snapshot.
+//   snapshot_bench [MiB]     (default 64)
+// Generates a deterministic snapshot of about that size in a folder of its own under the temporary
+// folder, loads it, saves it as a new file (which must equal the generated one byte for byte),
+// commits an import of 10,000 contacts and saves again. The folder is removed at the end.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "generator.h"
+#include "measure.h"
+#include "platform/file.h"
+#include "workspace/workspace.h"
+
+using namespace sky;
+
+namespace {
+
+double mib(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// Compares two files in pieces, so that the comparison adds no memory of note.
+bool sameFiles(const std::string& a, const std::string& b) {
+  auto fa = platform::File::openRead(a);
+  auto fb = platform::File::openRead(b);
+  if (!fa.ok() || !fb.ok()) return false;
+  std::string ba(1 << 20, '\0'), bb(1 << 20, '\0');
+  for (;;) {
+    auto na = fa.value.read(ba.data(), ba.size());
+    if (!na.ok()) return false;
+    size_t got = 0;
+    while (got < na.value) {  // read the same count from b
+      auto nb = fb.value.read(bb.data() + got, na.value - got);
+      if (!nb.ok() || nb.value == 0) return false;
+      got += nb.value;
+    }
+    if (ba.compare(0, na.value, bb, 0, na.value) != 0) return false;
+    if (na.value == 0) return fb.value.read(bb.data(), 1).value == 0;
+  }
+}
+
+int fail(const char* step, const Error& e) {
+  std::fprintf(stderr, "%s failed: %s\n", step, e.text().c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t target = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64) << 20;
+  auto temp = platform::tempDirectory();
+  if (!temp.ok()) return fail("temporary folder", temp.error);
+  std::string dir = platform::joinPath(temp.value, "skyrill-bench-" + std::to_string(std::random_device{}()));
+  if (Error e = platform::createDirectory(dir)) return fail("create folder", e);
+  std::string generated = platform::joinPath(dir, "generated.json");
+  std::string saved = platform::joinPath(dir, "saved.json");
+  std::string savedAgain = platform::joinPath(dir, "saved-again.json");
+  int status = 0;
+  [&] {
+    bench::SnapshotShape shape = bench::shapeForBytes(target);
+    bench::Stopwatch genTime;
+    Result<uint64_t> size = bench::writeSnapshotFile(generated, shape);
+    if (!size.ok()) return void(status = fail("generate", size.error));
+    std::printf("snapshot   %.1f MiB, %zu QSOs, %zu evidence rows (generated in %.2f s)\n", mib(size.value),
+                shape.contacts, shape.evidence, genTime.seconds());
+    uint64_t base = bench::peakMemory();
+    std::printf("baseline   peak memory %.1f MiB\n", mib(base));
+    double cpuMark = bench::cpuSeconds();
+    auto report = [&](const char* step, double seconds) {
+      uint64_t peak = bench::peakMemory();
+      double cpu = bench::cpuSeconds() - cpuMark;
+      cpuMark += cpu;
+      std::printf("%-10s %6.3f s (cpu %6.3f s) %6.1f MiB/s  peak memory %6.1f MiB = %.2f bytes per snapshot byte\n",
+                  step, seconds, cpu, mib(size.value) / seconds, mib(peak), static_cast<double>(peak) / size.value);
+    };
+
+    cpuMark = bench::cpuSeconds();
+    bench::Stopwatch loadTime;
+    Result<workspace> ws = loadWorkspace(generated);
+    if (!ws.ok()) return void(status = fail("load", ws.error));
+    report("load", loadTime.seconds());
+
+    bench::Stopwatch saveTime;
+    if (Error e = saveCopy(ws.value, saved, shape.profile)) return void(status = fail("save", e));
+    report("save", saveTime.seconds());
+    if (!sameFiles(generated, saved)) {
+      std::fprintf(stderr, "the saved snapshot differs from the generated one\n");
+      return void(status = 1);
+    }
+
+    bench::Random r(7);
+    std::vector<contact> import;
+    for (int i = 0; i < 10000; ++i) import.push_back(bench::makeContact(r, shape.profile));
+    cpuMark = bench::cpuSeconds();
+    bench::Stopwatch commitTime;
+    if (Error e = commit(ws.value, import)) return void(status = fail("commit", e));
+    report("commit 10k", commitTime.seconds());
+
+    cpuMark = bench::cpuSeconds();
+    bench::Stopwatch againTime;
+    if (Error e = saveCopy(ws.value, savedAgain, shape.profile)) return void(status = fail("save", e));
+    report("save again", againTime.seconds());
+    std::printf("QSOs after commit: %zu\n", ws.value.QSOs.size());
+  }();
+  platform::removeTree(dir);
+  return status;
+}

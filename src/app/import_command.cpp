@@ -1,0 +1,76 @@
+#include "app/import_command.h"
+
+#include "app/views.h"
+#include "logimport/adif.h"
+#include "logimport/cabrillo.h"
+#include "logimport/textinput.h"
+#include "workspace/fields.h"
+
+namespace sky {
+
+namespace {
+
+Result<importPreview> readAndPreview(std::string_view text, bool cabrillo, bool eme,
+                                     const std::string& station, const workspace& ws) {
+  auto records = cabrillo ? parseCabrillo(text, eme) : parseADIF(text);
+  if (!records.ok()) return {{}, records.error};
+  return previewContacts(records.value, station, ws);
+}
+
+std::string confirmation(const std::string& path, const std::string& station, const importPreview& p) {
+  std::string text = "File: " + path + "\nStation: " + station +
+                     "\nNew: " + std::to_string(p.contacts.size()) +
+                     "\nDuplicates: " + std::to_string(p.duplicates) +
+                     "\nRejected: " + std::to_string(p.rejected) +
+                     "\nMissing owner assigned to selected station: " + std::to_string(p.ownerAssigned) +
+                     "\nNot confirmed EME: " + std::to_string(p.notEME) +
+                     "\n\nAuthorize import into this in-memory workspace? Original files remain unchanged.";
+  if (!p.issues.empty()) text += "\n\nFirst issue: " + p.issues.front();
+  return text;
+}
+
+}  // namespace
+
+tableData issueTable(const importPreview& preview) {
+  tableData t;
+  t.Headers = {"Issue"};
+  for (const std::string& issue : preview.issues) t.add({issue}, -1);
+  return t;
+}
+
+void importFile(App& app, bool cabrillo) {
+  // The station is read once: the dialogs that follow do not re-read it.
+  std::string station = app.owner();
+  if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
+
+  auto path = app.port.pick(PickMode::open, cabrillo ? "log" : "adi");
+  if (!path.ok()) return app.fail(path.error);
+  if (path.value.empty()) return;
+
+  auto bytes = readLimited(path.value, kTextFileLimit);
+  if (!bytes.ok()) return app.fail(bytes.error);
+  auto text = decodeText(bytes.value);
+  if (!text.ok()) return app.fail(text.error);
+
+  auto preview = readAndPreview(text.value, cabrillo, false, station, app.current);
+  if (!preview.ok()) return app.fail(preview.error);
+
+  if (cabrillo && !preview.value.contacts.empty() &&
+      app.ask("Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?\n\n"
+              "Yes: mark EME. No: retain unverified.")) {
+    preview = readAndPreview(text.value, cabrillo, true, station, app.current);
+    if (!preview.ok()) return app.fail(preview.error);
+  }
+
+  const importPreview& p = preview.value;
+  if (!app.ask(confirmation(path.value, station, p))) return;
+  if (Error e = commit(app.current, p.contacts)) return app.fail(e);
+  if (!p.contacts.empty()) app.unsaved = true;
+  app.lastImport = issueTable(p);
+  app.changeView(view::lastImport);
+  app.setSummary("Import complete: " + std::to_string(p.contacts.size()) + " added, " +
+                 std::to_string(p.duplicates) + " duplicates, " + std::to_string(p.rejected) +
+                 " rejected. Save snapshot to retain changes.");
+}
+
+}  // namespace sky
