@@ -21,7 +21,7 @@ void selectBand(App& app, const std::string& band) {
 
 void doSkim(App& app) {
   // The choice is held aside: the scope in force changes only when the comparison is confirmed.
-  auto choice = app.port.selectScope(true, app.currentScope, app.band());
+  auto choice = app.port.selectScope(true, app.currentScope);
   if (!choice) return;
 
   auto path = app.port.pick(PickMode::open, "txt");
@@ -32,14 +32,14 @@ void doSkim(App& app) {
   auto text = decodeText(bytes.value);
   if (!text.ok()) return app.fail(text.error);
 
-  skimTable run = scopedSkim(app.current, text.value, choice->band, choice->scope, choice->neededOnly);
+  skimTable run = scopedSkim(app.current, text.value, choice->skimBand, choice->scope, choice->skimNeededOnly);
   if (run.error) return app.fail(run.error);
-  if (!app.ask(skimQuestion(choice->band, description(choice->scope), path.value, run.result))) return;
+  if (!app.ask(skimQuestion(choice->skimBand, description(choice->scope), path.value, run.result))) return;
 
   app.currentScope = choice->scope;
   app.updateScopeLabel();
-  app.lastSkim = skimChoice{std::move(text.value), choice->band, choice->neededOnly};
-  selectBand(app, choice->band);
+  app.lastSkim = skimChoice{std::move(text.value), choice->skimBand, choice->skimNeededOnly};
+  selectBand(app, choice->skimBand);
   app.port.set(Control::search, "");
   app.changeView(view::skim);
   app.notice(skimDoneMessage(run.result, description(app.currentScope)));

@@ -71,10 +71,7 @@ TEST(DoSkim, AConfirmedComparisonBecomesTheShownSkimAndItsScopeTheScopeInForce) 
     h.port.answer(box::yes);
     doSkim(h.app);
 
-    ASSERT_EQ(h.port.scopeRequests.size(), 1u);
-    EXPECT_TRUE(h.port.scopeRequests[0].skim);
-    EXPECT_EQ(h.port.scopeRequests[0].current, comparisonScope{});
-    EXPECT_EQ(h.port.scopeRequests[0].band, "");
+    EXPECT_EQ(h.port.scopeRequests, std::vector<bool>{true});
     EXPECT_EQ(h.port.pickRequests, (std::vector<FakePort::Pick>{{PickMode::open, "txt"}}));
 
     bool utf8 = c.bytes == kCandidates;
@@ -100,26 +97,28 @@ TEST(DoSkim, AConfirmedComparisonBecomesTheShownSkimAndItsScopeTheScopeInForce) 
     EXPECT_EQ(h.port.text(Control::search), "");
     EXPECT_EQ(h.port.selections[Control::logStatus], 0);
     EXPECT_EQ(h.port.selections[Control::view], 8);
+    // Both candidates are still needed in March: Q1AW was worked only before.
     ASSERT_FALSE(h.port.tables.empty());
     EXPECT_EQ(h.port.tables.back().view, view::skim);
+    EXPECT_EQ(h.port.tables.back().table.Rows,
+              (std::vector<row>{{"Q1AW", "144", "Worked", "Not in selected period"},
+                                {"Q2BB", "144", "Not in imported EME log", "Not in selected period"}}));
+    EXPECT_EQ(h.port.summary(),
+              "SKIM | 144 MHz | Selected UTC date | 2 needed, 0 worked, 0 review, 0 insufficient | 2 displayed");
     EXPECT_FALSE(h.app.unsaved);
     EXPECT_EQ(h.app.current.QSOs.size(), 1u);
   }
 }
 
-TEST(DoSkim, TheDialogOpensOnTheScopeInForceAndTheSelectedBand) {
+TEST(DoSkim, ACancelledScopeDialogEndsTheCommand) {
   SkimHarness h;
-  h.app.currentScope = marchFirst();
-  h.selectBand("432");
   h.port.scopes.push_back(std::nullopt);
+  size_t tables = h.port.tables.size();
   doSkim(h.app);
-  ASSERT_EQ(h.port.scopeRequests.size(), 1u);
-  EXPECT_EQ(h.port.scopeRequests[0].current, marchFirst());
-  EXPECT_EQ(h.port.scopeRequests[0].band, "432");
-  // Cancelled: no file dialog, nothing else.
+  EXPECT_EQ(h.port.scopeRequests, std::vector<bool>{true});
   EXPECT_TRUE(h.port.pickRequests.empty());
   EXPECT_TRUE(h.port.boxes.empty());
-  EXPECT_EQ(h.app.currentScope, marchFirst());
+  h.expectUnchanged(tables);
 }
 
 TEST(DoSkim, AnEmptyFileIsStillAskedAbout) {
@@ -140,6 +139,7 @@ TEST(DoSkim, AnEmptyFileIsStillAskedAbout) {
   EXPECT_EQ(h.app.lastSkim.Text, "");
   EXPECT_EQ(h.app.lastSkim.Band, "144");
   EXPECT_EQ(h.port.text(Control::scopeButton), "Scope: All historical data (UTC)");
+  EXPECT_EQ(h.port.summary(), "Select SKIM and import a TXT file for the selected band.");
 }
 
 TEST(DoSkim, NoKeepsTheScopeTheViewAndThePreviousComparison) {
