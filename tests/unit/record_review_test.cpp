@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "command_harness.h"
 #include "logimport/review.h"
@@ -77,12 +78,13 @@ TEST(ReviewPropagation, ConfirmingTheStoredValueStillRewritesAndMarksUnsaved) {
   EXPECT_TRUE(h.app.unsaved);
 }
 
-TEST(ReviewPropagation, CancelChangesNothing) {
-  for (bool unsaved : {false, true}) {
+TEST(ReviewPropagation, CancelOrAFailedBoxChangesNothing) {
+  // 0: the box could not be shown.
+  for (auto [answer, unsaved] : {std::pair{box::cancel, false}, std::pair{box::cancel, true}, std::pair{0, false}}) {
     ReviewHarness h;
     h.app.unsaved = unsaved;
     h.port.row = 0;
-    h.port.answer(box::cancel);
+    h.port.answer(answer);
     auto before = recordsOf(h.app.current);
     size_t shownBefore = h.port.tables.size();
     reviewPropagation(h.app);
