@@ -39,16 +39,6 @@ class NameUnits {
   size_t i_ = 0;
 };
 
-uint64_t nameHash(std::string_view name) {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a over the units
-  NameUnits units(name);
-  for (uint32_t u; units.next(u);) {
-    h ^= u;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 // <0, 0, >0 as the normalised names order.
 int compareNames(std::string_view a, std::string_view b) {
   NameUnits ua(a), ub(b);
@@ -60,74 +50,190 @@ int compareNames(std::string_view a, std::string_view b) {
   }
 }
 
+// A key of a normalised name, taken in constant time from its length and its first and last eight
+// bytes. Names with equal keys are compared in full.
+uint64_t head8(std::string_view s) {
+  uint64_t w = 0;
+  if (s.size() >= 8) {
+    std::memcpy(&w, s.data(), 8);
+  } else {  // built in a register: a short copy through memory would stall the load that follows
+    for (size_t i = 0; i < s.size(); ++i) w |= uint64_t(static_cast<unsigned char>(s[i])) << (8 * i);
+  }
+  return w;
+}
+uint64_t tail8(std::string_view s) {
+  uint64_t w = 0;
+  if (s.size() > 8) std::memcpy(&w, s.data() + s.size() - 8, 8);
+  return w;
+}
+uint64_t nameKey(uint64_t length, uint64_t head, uint64_t tail) {
+  uint64_t k = (length * 0x9E3779B97F4A7C15ull) ^ head;
+  k = ((k ^ (k >> 29)) * 0xBF58476D1CE4E5B9ull) ^ tail;
+  k = (k ^ (k >> 32)) * 0x94D049BB133111EBull;
+  return k ^ (k >> 29);
+}
+
+// Eight ASCII bytes upper-cased at once.
+uint64_t upper8(uint64_t x) {
+  uint64_t fromA = x + 0x1F1F1F1F1F1F1F1Full;   // high bit set where a byte is 'a' or above
+  uint64_t pastZ = x + 0x0505050505050505ull;   // high bit set where a byte is past 'z'
+  return x - (((fromA ^ pastZ) & 0x8080808080808080ull) >> 2);
+}
+
+// Whether any of the eight bytes at `p` is ">" or ":".
+bool holdsTagMark(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  auto zeroByte = [](uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
+  return (zeroByte(w ^ 0x3E3E3E3E3E3E3E3Eull) | zeroByte(w ^ 0x3A3A3A3A3A3A3A3Aull)) != 0;
+}
+
+bool asciiSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+unsigned char asciiUpper(unsigned char c) { return static_cast<unsigned char>(c - ((static_cast<unsigned>(c - 'a') < 26u) << 5)); }
+
+// A tag name as it stands in the text, trimmed, with the key of its normalised form. Names in ASCII
+// (nearly all) take a short way that gives the same key and the same equality; for those of at most
+// 16 bytes, the upper-cased first and last eight bytes are the whole name.
+struct TagName {
+  std::string_view text;
+  uint64_t key = 0;
+  uint64_t head = 0, tail = 0;  // upper-cased
+  bool ascii = true;
+
+  static TagName of(std::string_view raw) {
+    TagName n;
+    size_t b = 0, e = raw.size();
+    while (b < e && asciiSpace(static_cast<unsigned char>(raw[b]))) ++b;
+    while (e > b && asciiSpace(static_cast<unsigned char>(raw[e - 1]))) --e;
+    n.text = raw.substr(b, e - b);
+    uint64_t head = head8(n.text), tail = tail8(n.text);
+    bool high = ((head | tail) & 0x8080808080808080ull) != 0;
+    if (n.text.size() > 16)
+      for (char c : n.text.substr(8, n.text.size() - 16)) high |= static_cast<unsigned char>(c) >= 0x80;
+    if (high) return unicode(raw);  // outside ASCII, white space and upper-casing follow Unicode
+    n.head = upper8(head);
+    n.tail = upper8(tail);
+    n.key = nameKey(n.text.size(), n.head, n.tail);
+    return n;
+  }
+
+  static TagName unicode(std::string_view raw) {
+    TagName n;
+    n.text = trimSpace(raw);
+    n.ascii = std::all_of(n.text.begin(), n.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string upper = upperCase(n.text);
+    n.head = head8(upper);
+    n.tail = tail8(upper);
+    n.key = nameKey(upper.size(), n.head, n.tail);
+    return n;
+  }
+
+  // The order of the normalised names (for ASCII names: by upper-cased bytes, the same order).
+  int compare(const TagName& o) const {
+    if (!ascii || !o.ascii) return compareNames(text, o.text);
+    for (size_t i = 0; i < text.size() && i < o.text.size(); ++i) {
+      unsigned char x = asciiUpper(static_cast<unsigned char>(text[i]));
+      unsigned char y = asciiUpper(static_cast<unsigned char>(o.text[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return text.size() == o.text.size() ? 0 : text.size() < o.text.size() ? -1 : 1;
+  }
+
+  bool operator==(const TagName& o) const {
+    if (key != o.key) return false;
+    if (!ascii || !o.ascii) return compareNames(text, o.text) == 0;
+    if (text.size() != o.text.size()) return false;
+    if (text.size() <= 16) return head == o.head && tail == o.tail;
+    return compare(o) == 0;
+  }
+};
+
 // The fields a contact is built from, then the two markers.
 enum Field { kCall, kBand, kFreq, kDate, kTime, kMode, kSubmode, kProp, kGrid, kStation, kFieldCount };
 enum Marker { kEOH = kFieldCount, kEOR, kOther };
 constexpr std::string_view kNames[] = {"CALL",    "BAND",      "FREQ",       "QSO_DATE",         "TIME_ON", "MODE",
                                        "SUBMODE", "PROP_MODE", "GRIDSQUARE", "STATION_CALLSIGN", "EOH",     "EOR"};
 
+// The known names in a small open-addressed table by key.
 struct KnownNames {
-  std::array<uint64_t, std::size(kNames)> hash{};
+  static constexpr size_t kSlots = 64;
+  std::array<TagName, std::size(kNames)> names{};
+  std::array<int8_t, kSlots> slot{};
   KnownNames() {
-    for (size_t i = 0; i < std::size(kNames); ++i) hash[i] = nameHash(kNames[i]);
+    slot.fill(-1);
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      names[i] = TagName::of(kNames[i]);
+      size_t at = names[i].key % kSlots;
+      while (slot[at] >= 0) at = (at + 1) % kSlots;
+      slot[at] = static_cast<int8_t>(i);
+    }
   }
-  int classify(std::string_view name, uint64_t h) const {
-    for (size_t i = 0; i < hash.size(); ++i)
-      if (hash[i] == h && compareNames(name, kNames[i]) == 0) return static_cast<int>(i);
+  int classify(const TagName& name) const {
+    for (size_t at = name.key % kSlots; slot[at] >= 0; at = (at + 1) % kSlots)
+      if (names[slot[at]] == name) return slot[at];
     return kOther;
   }
 };
 
-// The fields of the record being read. Duplicates are found by sorting the names when the record
-// (or the reading) ends: the same answer as checking each field on arrival, since any later event
-// comes after every name read so far, and never quadratic however many fields a record holds.
+// The fields of the record being read. A name is checked against the earlier ones on arrival while
+// the record is small; past that, duplicates are found by sorting the names when the record (or the
+// reading) ends. Both give the same answer, the name whose second occurrence came first, since any
+// later event comes after every name read so far; and no record, however many fields it holds,
+// costs quadratic work.
 class Record {
  public:
   void clear() {
     names_.clear();
     present_ = 0;
+    seen_ = 0;
   }
   bool empty() const { return names_.empty(); }
-  void add(std::string_view name, uint64_t h, int field, std::string_view value) {
-    names_.push_back({h, static_cast<uint32_t>(names_.size()), name});
+  // False when the name is already in a small record.
+  bool add(const TagName& name, int field, std::string_view value) {
+    uint64_t bit = uint64_t(1) << (name.key >> 58);  // a name whose bit is clear is surely new
+    if (names_.size() < kCheckedOnArrival && (seen_ & bit)) {
+      for (const Name& n : names_)
+        if (n.name == name) return false;
+    }
+    seen_ |= bit;
+    names_.push_back({name, static_cast<uint32_t>(names_.size())});
     if (field < kFieldCount) {
       values_[field] = value;
       present_ |= 1u << field;
     }
+    return true;
   }
   bool has(Field f) const { return (present_ >> f) & 1u; }
   std::string_view value(Field f) const { return has(f) ? values_[f] : std::string_view(); }
 
-  // The name whose second occurrence came first, if any name occurs twice.
+  // The name whose second occurrence came first among those not checked on arrival, if any.
   std::optional<std::string_view> firstDuplicate() {
-    if (names_.size() < 2) return std::nullopt;
+    if (names_.size() <= kCheckedOnArrival) return std::nullopt;
     std::sort(names_.begin(), names_.end(), [](const Name& a, const Name& b) {
-      if (a.hash != b.hash) return a.hash < b.hash;
-      int c = compareNames(a.text, b.text);
+      if (a.name.key != b.name.key) return a.name.key < b.name.key;
+      int c = a.name.compare(b.name);
       return c != 0 ? c < 0 : a.index < b.index;
     });
+    auto same = [](const Name& a, const Name& b) { return a.name == b.name; };
     const Name* best = nullptr;
     for (size_t i = 1; i < names_.size(); ++i) {
-      const Name& prev = names_[i - 1];
-      const Name& cur = names_[i];
-      bool sameAsPrev = prev.hash == cur.hash && compareNames(prev.text, cur.text) == 0;
-      bool secondOfGroup = sameAsPrev && (i < 2 || names_[i - 2].hash != prev.hash ||
-                                          compareNames(names_[i - 2].text, prev.text) != 0);
-      if (secondOfGroup && (!best || cur.index < best->index)) best = &cur;
+      bool secondOfGroup = same(names_[i - 1], names_[i]) && (i < 2 || !same(names_[i - 2], names_[i - 1]));
+      if (secondOfGroup && (!best || names_[i].index < best->index)) best = &names_[i];
     }
     if (!best) return std::nullopt;
-    return best->text;
+    return best->name.text;
   }
 
  private:
+  static constexpr size_t kCheckedOnArrival = 32;
   struct Name {
-    uint64_t hash;
+    TagName name;
     uint32_t index;
-    std::string_view text;
   };
   std::vector<Name> names_;
   std::array<std::string_view, kFieldCount> values_{};
   uint32_t present_ = 0;
+  uint64_t seen_ = 0;
 };
 
 // A length exactly as written: an optional sign and decimal digits, nothing else. Fails when it is
@@ -151,23 +257,19 @@ bool fieldLength(std::string_view s, size_t remaining, size_t& out) {
   return true;
 }
 
-contact buildContact(const Record& r) {
-  contact c;
-  c.Call = r.value(kCall);
+void appendContact(std::vector<contact>& out, const Record& r) {
+  std::string_view band;
   if (r.has(kBand)) {
     // A band and a frequency that disagree give no band, so that cleaning rejects the record.
     std::string_view b = bandAlias(r.value(kBand)), f = freqBand(r.value(kFreq));
-    c.Band = !f.empty() && f != b ? std::string_view() : b;
+    band = !f.empty() && f != b ? std::string_view() : b;
   } else {
-    c.Band = freqBand(r.value(kFreq));
+    band = freqBand(r.value(kFreq));
   }
-  c.Day = r.value(kDate);
-  c.UTC = r.value(kTime);
-  c.Mode = r.has(kSubmode) ? r.value(kSubmode) : r.value(kMode);
-  c.Prop = r.value(kProp);
-  c.Grid = r.value(kGrid);
-  c.Station = r.value(kStation);
-  return c;
+  std::string_view mode = r.has(kSubmode) ? r.value(kSubmode) : r.value(kMode);
+  out.push_back(contact{std::string(r.value(kCall)), std::string(band), std::string(r.value(kDate)),
+                        std::string(r.value(kTime)), std::string(mode), std::string(r.value(kProp)),
+                        std::string(r.value(kGrid)), std::string(r.value(kStation))});
 }
 
 class Reader {
@@ -179,14 +281,27 @@ class Reader {
     const size_t n = text_.size();
     size_t pos = 0;
     for (;;) {
-      const void* lt = pos < n ? std::memchr(p + pos, '<', n - pos) : nullptr;
-      if (!lt) break;
-      size_t open = static_cast<size_t>(static_cast<const char*>(lt) - p);
-      const void* gt = std::memchr(p + open + 1, '>', n - open - 1);
-      if (!gt) return fail("Unterminated ADIF tag");
-      size_t close = static_cast<size_t>(static_cast<const char*>(gt) - p);
+      // The next tag mostly follows within a byte or two of the last value.
+      size_t open = pos;
+      while (open < n && open < pos + 4 && p[open] != '<') ++open;
+      if (open < n && p[open] != '<') {
+        const void* lt = std::memchr(p + open, '<', n - open);
+        open = lt ? static_cast<size_t>(static_cast<const char*>(lt) - p) : n;
+      }
+      if (open >= n) break;
+      // One walk to the ">" notes where the first three ":" stand; eight bytes at a time where
+      // neither occurs.
+      size_t colon[3] = {0, 0, 0}, colons = 0, close = open + 1;
+      for (;;) {
+        while (close + 8 <= n && !holdsTagMark(p + close)) close += 8;
+        size_t stop = close + 8 < n ? close + 8 : n;
+        for (; close < stop && p[close] != '>'; ++close)
+          if (p[close] == ':' && colons < 3) colon[colons++] = close;
+        if (close >= n || p[close] == '>') break;
+      }
+      if (close >= n) return fail("Unterminated ADIF tag");
       pos = close + 1;
-      if (Error e = tag(text_.substr(open + 1, close - open - 1), pos)) return failWith(std::move(e));
+      if (Error e = tag(open, close, colon, colons, pos)) return failWith(std::move(e));
     }
     if (!record_.empty()) return fail("Incomplete ADIF record: missing EOR");
     if (contacts_.empty()) return fail("No complete ADIF records");
@@ -194,19 +309,13 @@ class Reader {
   }
 
  private:
-  // One tag; `pos` is just after its ">" and moves past a field's value.
-  Error tag(std::string_view inner, size_t& pos) {
-    size_t c1 = inner.find(':');
-    size_t parts = 1;
-    std::string_view lengthText;
-    if (c1 != std::string_view::npos) {
-      size_t c2 = inner.find(':', c1 + 1);
-      parts = c2 == std::string_view::npos ? 2 : inner.find(':', c2 + 1) == std::string_view::npos ? 3 : 4;
-      lengthText = inner.substr(c1 + 1, c2 == std::string_view::npos ? std::string_view::npos : c2 - c1 - 1);
-    }
-    std::string_view name = trimSpace(inner.substr(0, c1));
-    uint64_t h = nameHash(name);
-    int kind = known_.classify(name, h);
+  // The tag between `open` and `close`, split into 1 + `colons` parts (4 meaning more than three);
+  // `pos` is just after its ">" and moves past a field's value.
+  Error tag(size_t open, size_t close, const size_t (&colon)[3], size_t colons, size_t& pos) {
+    size_t parts = colons + 1;
+    size_t nameEnd = colons ? colon[0] : close;
+    TagName name = TagName::of(text_.substr(open + 1, nameEnd - open - 1));
+    int kind = known_.classify(name);
 
     if (kind == kEOH || kind == kEOR) {
       if (parts > 1) return Error::of("Invalid ADIF delimiter");
@@ -216,22 +325,25 @@ class Reader {
         headerSeen_ = true;
       } else {
         if (record_.empty()) return Error::of("Empty ADIF record");
-        contacts_.push_back(buildContact(record_));
+        appendContact(contacts_, record_);
       }
       record_.clear();  // the header's fields are dropped with it
       return Error();
     }
 
-    if (parts < 2 || parts > 3 || name.empty()) return Error::of("Invalid ADIF field");
+    if (parts < 2 || parts > 3 || name.text.empty()) return Error::of("Invalid ADIF field");
+    size_t lengthEnd = colons >= 2 ? colon[1] : close;
+    std::string_view lengthText = text_.substr(colon[0] + 1, lengthEnd - colon[0] - 1);
     size_t length = 0;
     if (!fieldLength(lengthText, text_.size() - pos, length)) return Error::of("Invalid ADIF field length");
-    record_.add(name, h, kind, text_.substr(pos, length));
+    if (!record_.add(name, kind, text_.substr(pos, length))) return duplicate(name.text);
     pos += length;
     return Error();
   }
 
+  static Error duplicate(std::string_view name) { return Error::of("Duplicate ADIF field " + normalized(name)); }
   Error duplicateCheck() {
-    if (auto dup = record_.firstDuplicate()) return Error::of("Duplicate ADIF field " + normalized(*dup));
+    if (auto dup = record_.firstDuplicate()) return duplicate(*dup);
     return Error();
   }
 

@@ -57,6 +57,13 @@ bool decimalNumber(std::string_view s) {
   return i == s.size();
 }
 
+// White space trimmed as Unicode defines it, without decoding when the ends are plain ASCII.
+std::string_view trimmedText(std::string_view s) {
+  auto plain = [](char c) { return c > ' ' && c < 0x7F; };
+  if (!s.empty() && plain(s.front()) && plain(s.back())) return s;
+  return trimSpace(s);
+}
+
 }  // namespace
 
 bool validBand(std::string_view text) {
@@ -66,9 +73,17 @@ bool validBand(std::string_view text) {
 }
 
 std::string_view bandAlias(std::string_view text) {
-  std::string_view trimmed = trimSpace(text);
-  if (trimmed.size() > 16) return {};  // longer than any name, even before upper-casing
-  std::string n = normalized(trimmed);
+  // Every name is ASCII of at most 5 bytes without I or S, the only letters that a character outside
+  // ASCII upper-cases to; so only short ASCII texts need looking at.
+  std::string_view trimmed = trimmedText(text);
+  char upper[5];
+  if (trimmed.size() > sizeof upper) return {};
+  for (size_t i = 0; i < trimmed.size(); ++i) {
+    char c = trimmed[i];
+    if (static_cast<unsigned char>(c) >= 0x80) return {};
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+  std::string_view n(upper, trimmed.size());
   for (const Alias& a : kAliases)
     if (a.text == n) return a.band;
   for (std::string_view b : bands)
@@ -77,7 +92,7 @@ std::string_view bandAlias(std::string_view text) {
 }
 
 std::string_view freqBand(std::string_view text) {
-  std::string_view s = trimSpace(text);
+  std::string_view s = trimmedText(text);
   if (!decimalNumber(s)) return {};
   if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
   double value = 0;

@@ -122,8 +122,9 @@ TEST(Adif, StructureErrors) {
       // Names are normalised as a whole: ſ upper-cases to S.
       {field("SUBMODE", "a") + field("ſubmode", "b") + "<EOR>", "Duplicate ADIF field SUBMODE"},
       {field("é", "a") + field("É", "b") + "<EOR>", "Duplicate ADIF field É"},
-      // The same field in two records is no duplicate.
+      // The same field in two records, or in the header and a record, is no duplicate.
       {rec + rec, ""},
+      {field("CALL", "Q2DEF") + "<EOH>" + rec, ""},
   };
   for (const auto& c : cases) {
     auto r = parseADIF(c.text);
@@ -181,10 +182,27 @@ TEST(Adif, HostileInput) {
 TEST(Adif, ManyFieldsInOneRecord) {
   // Very many distinct fields, then one duplicate: found without quadratic work.
   std::string many;
-  for (int i = 0; i < 100000; ++i) many += field("F" + std::to_string(i), "");
+  for (int i = 0; i < 100000; ++i) many += "<F" + std::to_string(i) + ":0>";
   EXPECT_EQ(parseADIF(many + "<EOR>").error.text(), "");
   EXPECT_EQ(parseADIF(many + field("f123", "") + "<EOR>").error.text(), "Duplicate ADIF field F123");
 
+}
+
+TEST(Adif, FirstDuplicateOfALargeRecord) {
+  std::string fields;
+  for (int i = 0; i < 40; ++i) fields += "<F" + std::to_string(i) + ":0>";
+  struct Case {
+    std::string tail, error;
+  } cases[] = {
+      {"<f35:0><F2:0><EOR>", "Duplicate ADIF field F35"},
+      {"<F2:0><F35:0><EOR>", "Duplicate ADIF field F2"},
+      {"<F39:0><F39:0><EOR>", "Duplicate ADIF field F39"},
+      {"<X:0><X:0><Y:0><Y:0>", "Duplicate ADIF field X"},  // found when the text ends
+      {"<X:0><Y:0><EOR>", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseADIF(fields + c.tail).error.text(), c.error) << c.tail;
+  // Within the first fields a duplicate is met on arrival, before a later fault.
+  EXPECT_EQ(parseADIF("<A:0><a:0>" + fields + "<X:-1>").error.text(), "Duplicate ADIF field A");
 }
 
 TEST(Adif, ManyRecordsAndAHugeValue) {

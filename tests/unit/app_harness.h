@@ -1,11 +1,14 @@
 #pragma once
 // An application object wired to the scripted port, a temporary folder as LOCALAPPDATA and program
 // folder, a fixed clock and a replaceable local-path rule (the platform's own by default).
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "app/profile.h"
 #include "fake_port.h"
 #include "platform/file.h"
 #include "platform/fault.h"
@@ -13,6 +16,9 @@
 #include "temp_dir.h"
 
 namespace sky::testing {
+
+// The summary line after every reported failure.
+inline constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
 
 // 2025-03-14 09:26:53 UTC and 7 ns.
 inline utcTime fixedTime() {
@@ -51,5 +57,22 @@ inline std::string snapshotText(const std::string& qsos = "[]", const std::strin
 inline const char* kOneQso =
     "[{\"Call\":\"Q2XY\",\"Band\":\"144\",\"Day\":\"20240102\",\"UTC\":\"010203\",\"Mode\":\"JT65\","
     "\"Prop\":\"EME\",\"Grid\":\"FN42\",\"Station\":\"Q1ABC\"}]";
+
+// The names in a folder, sorted.
+inline std::vector<std::string> names(const std::string& folder) {
+  auto list = platform::listDirectory(folder);
+  EXPECT_TRUE(list.ok()) << list.error.text();
+  std::sort(list.value.begin(), list.value.end());
+  return list.value;
+}
+
+inline std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of("/\\")); }
+
+// The local profile path; failures are test failures.
+inline std::string profileOf(AppHarness& h) {
+  auto p = profilePath(h.app);
+  EXPECT_TRUE(p.ok()) << p.error.text();
+  return p.value;
+}
 
 }  // namespace sky::testing

@@ -11,9 +11,8 @@ namespace sky {
 namespace {
 
 using testing::AppHarness;
+using testing::kFailSummary;
 using testing::FakePort;
-
-constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
 
 TEST(AppShell, OwnerFollowsTheEdition) {
   AppHarness standard;

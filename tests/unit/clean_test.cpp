@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <vector>
 #include <string>
 
 namespace sky {
@@ -37,64 +37,71 @@ TEST(Clean, EmptyStationBecomesTheOwnerAndEmptyGridAndPropPass) {
   EXPECT_EQ(r.value.Prop, "");
 }
 
+// Fields of a good record replaced by other values.
+struct Change {
+  std::string contact::*field;
+  std::string value;
+};
 struct Case {
   const char* name;
-  std::function<void(contact&)> change;
+  std::vector<Change> changes;
   const char* reason;  // empty: accepted
 };
 
 TEST(Clean, Rules) {
   const Case cases[] = {
       {"other station, everything else bad",
-       [](contact& c) { c = contact{"", "", "", "", "", "", "", "Q8OTHER"}; }, "station ownership mismatch"},
-      {"station in lower case is the owner", [](contact& c) { c.Station = "q9xyz"; }, ""},
-      {"QSO with oneself", [](contact& c) { c.Call = "q9xyz"; }, "invalid callsign or band"},
-      {"not a callsign", [](contact& c) { c.Call = "11ABC"; }, "invalid callsign or band"},
-      {"locator as callsign", [](contact& c) { c.Call = "FN42AB"; }, "invalid callsign or band"},
-      {"empty call", [](contact& c) { c.Call = ""; }, "invalid callsign or band"},
-      {"unknown band", [](contact& c) { c.Band = "10M"; }, "invalid callsign or band"},
-      {"empty band", [](contact& c) { c.Band = ""; }, "invalid callsign or band"},
-      {"band alias", [](contact& c) { c.Band = "23cm"; }, ""},
-      {"29 February, leap year", [](contact& c) { c.Day = "20000229"; }, ""},
-      {"29 February, common year", [](contact& c) { c.Day = "20230229"; }, "invalid QSO date"},
-      {"29 February, century", [](contact& c) { c.Day = "19000229"; }, "invalid QSO date"},
-      {"date with dashes", [](contact& c) { c.Day = "2024-01-01"; }, "invalid QSO date"},
-      {"month 13", [](contact& c) { c.Day = "20241301"; }, "invalid QSO date"},
-      {"month 00", [](contact& c) { c.Day = "20240001"; }, "invalid QSO date"},
-      {"day 00", [](contact& c) { c.Day = "20240100"; }, "invalid QSO date"},
-      {"31 April", [](contact& c) { c.Day = "20240431"; }, "invalid QSO date"},
-      {"31 December", [](contact& c) { c.Day = "20241231"; }, ""},
-      {"sign in date", [](contact& c) { c.Day = "+2024011"; }, "invalid QSO date"},
-      {"empty date", [](contact& c) { c.Day = ""; }, "invalid QSO date"},
-      {"three-digit time", [](contact& c) { c.UTC = "123"; }, "invalid QSO UTC"},
-      {"five-digit time", [](contact& c) { c.UTC = "12345"; }, "invalid QSO UTC"},
-      {"hour 24", [](contact& c) { c.UTC = "240000"; }, "invalid QSO UTC"},
-      {"minute 60", [](contact& c) { c.UTC = "2360"; }, "invalid QSO UTC"},
-      {"second 60", [](contact& c) { c.UTC = "235960"; }, "invalid QSO UTC"},
-      {"last second", [](contact& c) { c.UTC = "235959"; }, ""},
-      {"time with colons", [](contact& c) { c.UTC = "12:34"; }, "invalid QSO UTC"},
-      {"short grid", [](contact& c) { c.Grid = "FN4"; }, "invalid grid"},
-      {"grid past R", [](contact& c) { c.Grid = "SN42"; }, "invalid grid"},
-      {"eight-character grid", [](contact& c) { c.Grid = "fn42ab12"; }, ""},
-      {"empty mode", [](contact& c) { c.Mode = " "; }, "invalid mode"},
-      {"mode with symbols", [](contact& c) { c.Mode = "JT65+/-"; }, ""},
-      {"mode with underscore", [](contact& c) { c.Mode = "JT_65"; }, "invalid mode"},
-      {"mode of 24", [](contact& c) { c.Mode = std::string(24, 'M'); }, ""},
-      {"mode of 25", [](contact& c) { c.Mode = std::string(25, 'M'); }, "invalid mode"},
-      {"prop with space", [](contact& c) { c.Prop = "EME SAT"; }, "invalid propagation"},
-      {"prop with underscore and dash", [](contact& c) { c.Prop = "aur_e-s"; }, ""},
-      {"prop with plus", [](contact& c) { c.Prop = "EME+"; }, "invalid propagation"},
-      {"prop of 25", [](contact& c) { c.Prop = std::string(25, 'P'); }, "invalid propagation"},
+       {{&contact::Station, "Q8OTHER"}, {&contact::Call, ""}, {&contact::Band, ""}, {&contact::Day, ""},
+        {&contact::UTC, ""}, {&contact::Mode, ""}, {&contact::Prop, "x y"}, {&contact::Grid, "x"}},
+       "station ownership mismatch"},
+      {"station in lower case is the owner", {{&contact::Station, "q9xyz"}}, ""},
+      {"QSO with oneself", {{&contact::Call, "q9xyz"}}, "invalid callsign or band"},
+      {"not a callsign", {{&contact::Call, "11ABC"}}, "invalid callsign or band"},
+      {"locator as callsign", {{&contact::Call, "FN42AB"}}, "invalid callsign or band"},
+      {"empty call", {{&contact::Call, ""}}, "invalid callsign or band"},
+      {"unknown band", {{&contact::Band, "10M"}}, "invalid callsign or band"},
+      {"empty band", {{&contact::Band, ""}}, "invalid callsign or band"},
+      {"band alias", {{&contact::Band, "23cm"}}, ""},
+      {"29 February, leap year", {{&contact::Day, "20000229"}}, ""},
+      {"29 February, common year", {{&contact::Day, "20230229"}}, "invalid QSO date"},
+      {"29 February, century", {{&contact::Day, "19000229"}}, "invalid QSO date"},
+      {"date with dashes", {{&contact::Day, "2024-01-01"}}, "invalid QSO date"},
+      {"month 13", {{&contact::Day, "20241301"}}, "invalid QSO date"},
+      {"month 00", {{&contact::Day, "20240001"}}, "invalid QSO date"},
+      {"day 00", {{&contact::Day, "20240100"}}, "invalid QSO date"},
+      {"31 April", {{&contact::Day, "20240431"}}, "invalid QSO date"},
+      {"31 December", {{&contact::Day, "20241231"}}, ""},
+      {"sign in date", {{&contact::Day, "+2024011"}}, "invalid QSO date"},
+      {"empty date", {{&contact::Day, ""}}, "invalid QSO date"},
+      {"three-digit time", {{&contact::UTC, "123"}}, "invalid QSO UTC"},
+      {"five-digit time", {{&contact::UTC, "12345"}}, "invalid QSO UTC"},
+      {"hour 24", {{&contact::UTC, "240000"}}, "invalid QSO UTC"},
+      {"minute 60", {{&contact::UTC, "2360"}}, "invalid QSO UTC"},
+      {"second 60", {{&contact::UTC, "235960"}}, "invalid QSO UTC"},
+      {"last second", {{&contact::UTC, "235959"}}, ""},
+      {"time with colons", {{&contact::UTC, "12:34"}}, "invalid QSO UTC"},
+      {"short grid", {{&contact::Grid, "FN4"}}, "invalid grid"},
+      {"grid past R", {{&contact::Grid, "SN42"}}, "invalid grid"},
+      {"eight-character grid", {{&contact::Grid, "fn42ab12"}}, ""},
+      {"empty mode", {{&contact::Mode, " "}}, "invalid mode"},
+      {"mode with symbols", {{&contact::Mode, "JT65+/-"}}, ""},
+      {"mode with underscore", {{&contact::Mode, "JT_65"}}, "invalid mode"},
+      {"mode of 24", {{&contact::Mode, std::string(24, 'M')}}, ""},
+      {"mode of 25", {{&contact::Mode, std::string(25, 'M')}}, "invalid mode"},
+      {"prop with space", {{&contact::Prop, "EME SAT"}}, "invalid propagation"},
+      {"prop with underscore and dash", {{&contact::Prop, "aur_e-s"}}, ""},
+      {"prop with plus", {{&contact::Prop, "EME+"}}, "invalid propagation"},
+      {"prop of 25", {{&contact::Prop, std::string(25, 'P')}}, "invalid propagation"},
       // The first failing rule gives the reason.
-      {"bad band before bad date", [](contact& c) { c.Band = "x", c.Day = "x"; }, "invalid callsign or band"},
-      {"bad date before bad time", [](contact& c) { c.Day = "x", c.UTC = "x"; }, "invalid QSO date"},
-      {"bad time before bad grid", [](contact& c) { c.UTC = "x", c.Grid = "x"; }, "invalid QSO UTC"},
-      {"bad grid before bad mode", [](contact& c) { c.Grid = "x", c.Mode = ""; }, "invalid grid"},
-      {"bad mode before bad prop", [](contact& c) { c.Mode = "", c.Prop = "x y"; }, "invalid mode"},
+      {"bad band before bad date", {{&contact::Band, "x"}, {&contact::Day, "x"}}, "invalid callsign or band"},
+      {"bad date before bad time", {{&contact::Day, "x"}, {&contact::UTC, "x"}}, "invalid QSO date"},
+      {"bad time before bad grid", {{&contact::UTC, "x"}, {&contact::Grid, "x"}}, "invalid QSO UTC"},
+      {"bad grid before bad mode", {{&contact::Grid, "x"}, {&contact::Mode, ""}}, "invalid grid"},
+      {"bad mode before bad prop", {{&contact::Mode, ""}, {&contact::Prop, "x y"}}, "invalid mode"},
   };
   for (const Case& tc : cases) {
     contact in = goodRecord();
-    tc.change(in);
+    for (const Change& c : tc.changes) in.*c.field = c.value;
     auto r = cleanContact(in, kOwner);
     EXPECT_EQ(r.error.text(), tc.reason) << tc.name;
     EXPECT_EQ(bool(r.error), *tc.reason != '\0') << tc.name;

@@ -9,13 +9,13 @@ namespace {
 
 using testing::adifRecord;
 using testing::AppHarness;
+using testing::kFailSummary;
 using testing::emeQso;
 using testing::FakePort;
 using testing::kAdifHeader;
 using testing::readWholeFile;
 using testing::writeNewFile;
 
-constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
 constexpr const char* kEmeQuestion =
     "Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?\n\n"
     "Yes: mark EME. No: retain unverified.";

@@ -10,14 +10,13 @@ namespace sky {
 namespace {
 
 using testing::AppHarness;
+using testing::kFailSummary;
 using testing::emeQso;
 using testing::FakePort;
 using testing::kAdifHeader;
 using testing::readWholeFile;
 using testing::snapshotText;
 using testing::writeNewFile;
-
-constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
 
 struct MonitorHarness : AppHarness {
   MonitorHarness() {

@@ -11,9 +11,8 @@ namespace sky {
 namespace {
 
 using testing::AppHarness;
+using testing::kFailSummary;
 using testing::FakePort;
-
-constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
 
 // Q1ABC worked Q2XY by EME on 144; the directory knows Q2XY (dated recently) and Q3AB (dated after
 // the fixed clock's today) on 144, both from one tracked source.

@@ -1,0 +1,84 @@
+// Reading an 8 MiB ADIF log as an import does (decode, parse, clean every record), beside a plain
+// scan of the same bytes; the ratio `x_scan` is the figure to watch.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "adif_log.h"
+#include "logimport/adif.h"
+#include "logimport/textinput.h"
+#include "workspace/clean.h"
+
+namespace {
+
+constexpr size_t kLogSize = 8u << 20;
+
+const std::string& log(size_t& records) {
+  static size_t count = 0;
+  static const std::string text = sky::bench::adifLog(kLogSize, count);
+  records = count;
+  return text;
+}
+
+size_t scan(const std::string& bytes) { return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '<')); }
+
+// The fastest of many plain scans, in seconds: the yardstick for the ratio.
+double scanSeconds(const std::string& bytes) {
+  double best = 1e9;
+  for (int i = 0; i < 50; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(scan(bytes));
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+template <class Work>
+void run(benchmark::State& state, Work work) {
+  size_t records = 0;
+  const std::string& bytes = log(records);
+  const double yardstick = scanSeconds(bytes);
+  double best = 1e9;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    work(bytes);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.counters["records"] = static_cast<double>(records);
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(records * state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_scan"] = best / yardstick;  // fastest run against fastest scan
+}
+
+void BM_Scan(benchmark::State& state) {
+  run(state, [](const std::string& bytes) { benchmark::DoNotOptimize(scan(bytes)); });
+}
+
+void BM_Decode(benchmark::State& state) {
+  run(state, [](const std::string& bytes) { benchmark::DoNotOptimize(sky::decodeText(bytes)); });
+}
+
+void BM_Parse(benchmark::State& state) {
+  run(state, [](const std::string& bytes) { benchmark::DoNotOptimize(sky::parseADIF(bytes)); });
+}
+
+void BM_Import(benchmark::State& state) {
+  run(state, [&state](const std::string& bytes) {
+    auto text = sky::decodeText(bytes);
+    auto parsed = sky::parseADIF(text.value);
+    size_t accepted = 0;
+    for (const sky::contact& c : parsed.value) accepted += sky::cleanContact(c, sky::bench::kAdifStation).ok();
+    if (accepted != parsed.value.size() || parsed.value.empty()) state.SkipWithError("records rejected");
+    benchmark::DoNotOptimize(accepted);
+  });
+}
+
+}  // namespace
+
+BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
