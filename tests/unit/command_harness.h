@@ -14,7 +14,6 @@
 
 namespace sky::testing {
 
-inline constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
 
 struct CommandHarness : AppHarness {
   using AppHarness::AppHarness;
