@@ -27,7 +27,7 @@ const std::string kOtherStation =
 
 // The unreviewed record as the review stores it: keys in byte order, every member kept.
 std::string reviewed(const std::string& prop) {
-  return R"({"Band":"144","Call":"Q2XY","Day":"20240102","Grid":"FN42","Mode":"JT65","Note":"kept","Prop":")" +
+  return std::string(R"({"Band":"144","Call":"Q2XY","Day":"20240102","Grid":"FN42","Mode":"JT65","Note":"kept","Prop":")") +
          prop + R"(","Station":"Q1ABC","UTC":"010203"})";
 }
 
@@ -57,7 +57,9 @@ TEST(ReviewPropagation, YesConfirmsEmeAndNoSetsUnverified) {
 
     EXPECT_EQ(h.port.boxes, (std::vector<FakePort::Box>{{kQuestion, box::review}}));
     EXPECT_EQ(h.app.current.QSOs[0].Prop, c.prop);
-    EXPECT_EQ(h.app.current.raw.at("QSOs"), "[" + reviewed(c.prop) + "," + kConfirmed + "," + kOtherStation + "]");
+    std::string stored = "[";
+    stored += reviewed(c.prop) + "," + kConfirmed + "," + kOtherStation + "]";
+    EXPECT_EQ(h.app.current.raw.at("QSOs"), stored);
     EXPECT_EQ(h.app.current.QSOs[1].Prop, "EME");
     EXPECT_TRUE(h.app.unsaved);
     ASSERT_EQ(h.port.tables.size(), shownBefore + 1);
@@ -265,7 +267,9 @@ TEST(CleanupRecords, NoCancelAndAFailedBackupRemoveNothing) {
       EXPECT_EQ(recordsOf(h.app.current), before);
       EXPECT_EQ(h.app.unsaved, unsaved);
       EXPECT_EQ(platform::pathInfo(h.backup).value.exists, c.backupAfter);
-      if (c.backupAfter) EXPECT_EQ(readWholeFile(h.backup), "precious");
+      if (c.backupAfter) {
+        EXPECT_EQ(readWholeFile(h.backup), "precious");
+      }
     }
   }
 }

@@ -167,7 +167,9 @@ TEST(RemoveSource, NoCancelAndAFailedBackupRemoveNothing) {
       EXPECT_EQ(h.app.unsaved, unsaved);
       EXPECT_EQ(h.port.tables.size(), tables);
       EXPECT_EQ(h.backupExists(), c.backupAfter);
-      if (c.backupAfter) EXPECT_EQ(readWholeFile(h.backup), "precious");
+      if (c.backupAfter) {
+        EXPECT_EQ(readWholeFile(h.backup), "precious");
+      }
     }
   }
 }
