@@ -1,14 +1,18 @@
-// Opening and saving a large snapshot: time of each step and peak memory per byte of snapshot.
+// Opening and saving a large snapshot: time of each step and peak memory per byte of snapshot (B/B),
+// both as heap bytes counted by the benchmark's own operator new and as the process's peak reported by
+// the system (Wine's figure for the latter is not a true peak).
 //   snapshot_bench [MiB]     (default 64)
 // Generates a deterministic snapshot of about that size in a folder of its own under the temporary
 // folder, loads it, saves it as a new file (which must equal the generated one byte for byte),
-// commits an import of 10,000 contacts and saves again. The folder is removed at the end.
+// commits an import of 10,000 contacts and saves again (refused when that passes the 256 MiB limit,
+// as it does from about 254 MiB up). The folder is removed at the end.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 #include "generator.h"
+#include "heap_count.h"
 #include "measure.h"
 #include "platform/file.h"
 #include "workspace/workspace.h"
@@ -63,15 +67,17 @@ int main(int argc, char** argv) {
     if (!size.ok()) return void(status = fail("generate", size.error));
     std::printf("snapshot   %.1f MiB, %zu QSOs, %zu evidence rows (generated in %.2f s)\n", mib(size.value),
                 shape.contacts, shape.evidence, genTime.seconds());
-    uint64_t base = bench::peakMemory();
-    std::printf("baseline   peak memory %.1f MiB\n", mib(base));
+    std::printf("baseline   heap now %.1f MiB, peak %.1f MiB | process peak %.1f MiB\n", mib(bench::heapNow()),
+                mib(bench::heapPeak()), mib(bench::peakMemory()));
     double cpuMark = bench::cpuSeconds();
     auto report = [&](const char* step, double seconds) {
-      uint64_t peak = bench::peakMemory();
       double cpu = bench::cpuSeconds() - cpuMark;
       cpuMark += cpu;
-      std::printf("%-10s %6.3f s (cpu %6.3f s) %6.1f MiB/s  peak memory %6.1f MiB = %.2f bytes per snapshot byte\n",
-                  step, seconds, cpu, mib(size.value) / seconds, mib(peak), static_cast<double>(peak) / size.value);
+      double bytes = static_cast<double>(size.value);
+      std::printf("%-10s %6.3f s (cpu %6.3f s) %6.1f MiB/s | heap now %6.1f MiB, peak %6.1f MiB = %.2f B/B"
+                  " | process peak %6.1f MiB = %.2f B/B\n",
+                  step, seconds, cpu, mib(size.value) / seconds, mib(bench::heapNow()), mib(bench::heapPeak()),
+                  bench::heapPeak() / bytes, mib(bench::peakMemory()), bench::peakMemory() / bytes);
     };
 
     cpuMark = bench::cpuSeconds();
@@ -98,8 +104,15 @@ int main(int argc, char** argv) {
 
     cpuMark = bench::cpuSeconds();
     bench::Stopwatch againTime;
-    if (Error e = saveCopy(ws.value, savedAgain, shape.profile)) return void(status = fail("save", e));
-    report("save again", againTime.seconds());
+    Error again = saveCopy(ws.value, savedAgain, shape.profile);
+    if (again && again.text() == "Snapshot exceeds size limit") {
+      // Near the limit the import can carry the document past it: refusing is the right outcome.
+      std::printf("save again refused: %s\n", again.text().c_str());
+    } else if (again) {
+      return void(status = fail("save", again));
+    } else {
+      report("save again", againTime.seconds());
+    }
     std::printf("QSOs after commit: %zu\n", ws.value.QSOs.size());
   }();
   platform::removeTree(dir);

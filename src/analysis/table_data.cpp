@@ -43,7 +43,10 @@ void tableData::sort(int column, bool descending) {
   if (column < 0 || column >= static_cast<int>(Headers.size())) return;
   std::vector<SortKey> sortKeys(Rows.size());
   for (size_t i = 0; i < Rows.size(); ++i) {
-    const std::string& cell = Rows[i][static_cast<size_t>(column)];
+    // A row shorter than the headers has empty cells at its end.
+    const row& r = Rows[i];
+    static const std::string empty;
+    const std::string& cell = static_cast<size_t>(column) < r.size() ? r[static_cast<size_t>(column)] : empty;
     sortKeys[i] = {upperCase(cell), int32Cell(cell)};
   }
   std::vector<size_t> order(Rows.size());
@@ -61,7 +64,7 @@ void tableData::sort(int column, bool descending) {
   ids.reserve(order.size());
   for (size_t i : order) {
     rows.push_back(std::move(Rows[i]));
-    ids.push_back(IDs[i]);
+    ids.push_back(i < IDs.size() ? IDs[i] : -1);
   }
   Rows = std::move(rows);
   IDs = std::move(ids);

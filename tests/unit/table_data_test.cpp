@@ -111,6 +111,17 @@ TEST(TableData, SortOutsideTheColumnsChangesNothing) {
   EXPECT_EQ(t.IDs, (std::vector<int>{1, 0}));
 }
 
+TEST(TableData, SortReadsMissingCellsOfShortRowsAsEmpty) {
+  tableData t;
+  t.Headers = {"A", "B"};
+  t.add({"x", "b"}, 0);
+  t.add({"y"}, 1);  // shorter than the headers
+  t.add({"z", "a"}, 2);
+  t.sort(1, false);
+  EXPECT_EQ(t.IDs, (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(t.Rows[0], (row{"y"}));
+}
+
 TEST(TableData, KeysSortByByteAndJoin) {
   EXPECT_EQ(keys({}), "");
   EXPECT_EQ(keys({"JO20"}), "JO20");

@@ -1,0 +1,53 @@
+// Any bytes as a snapshot document, and as JSON text for the formatting functions.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "workspace/workspace.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace sky;
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  Error invalid = json::validate(text);
+  sky::Result<std::string> compacted = json::compact(text);
+  sky::Result<std::string> indented = json::indent(text);
+  check(compacted.error.text() == invalid.text() && indented.error.text() == invalid.text());
+  if (!invalid) {
+    // Both forms are JSON again, of the same kind; formatting them once more changes nothing.
+    check(!json::validate(compacted.value) && !json::validate(indented.value));
+    check(json::kind(compacted.value).value == json::kind(text).value);
+    check(json::compact(compacted.value).value == compacted.value);
+    check(json::indent(indented.value).value == indented.value);
+    check(json::compactSize(text) == compacted.value.size());
+    if (json::kind(text).value == json::Kind::String) {
+      sky::Result<std::string> s = json::unquote(text);
+      check(s.ok() && json::unquote(json::quote(s.value)).value == s.value);
+    }
+  }
+
+  sky::Result<workspace> ws = parseSnapshot(std::string(text));
+  if (ws.ok()) {
+    check(!invalid);
+    auto qsos = json::arrayElements(ws.value.raw["QSOs"]);
+    auto rows = json::arrayElements(ws.value.raw["Evidence"]);
+    check(qsos.ok() && rows.ok());
+    check(qsos.value.size() == ws.value.QSOs.size() && rows.value.size() == ws.value.Evidence.size());
+    // Appending nothing keeps the records and leaves the arrays compact.
+    workspace copy = ws.value;
+    check(!commit(copy, {}) && !commitEvidence(copy, {}));
+    check(copy.QSOs == ws.value.QSOs && copy.raw["QSOs"] == json::compact(ws.value.raw["QSOs"]).value);
+  }
+  return 0;
+}
