@@ -5,7 +5,18 @@
 namespace sky::bench {
 namespace {
 
-void field(std::string& out, const char* name, const std::string& value, const char* type = nullptr) {
+struct BandForm {
+  const char* band;
+  const char* alias;
+  const char* freq;
+};
+constexpr BandForm kForms[] = {{"50", "6m", "50.190"},    {"70", "4M", "70.200"},   {"144", "2m", "144.100"},
+                               {"222", "1.25m", "222.100"}, {"432", "70cm", "432.065"}, {"902", "33CM", "902.100"},
+                               {"1296", "23cm", "1296.050"}};
+
+}  // namespace
+
+void adifField(std::string& out, const char* name, const std::string& value, const char* type) {
   out += '<';
   out += name;
   out += ':';
@@ -19,17 +30,6 @@ void field(std::string& out, const char* name, const std::string& value, const c
   out += ' ';
 }
 
-struct BandForm {
-  const char* band;
-  const char* alias;
-  const char* freq;
-};
-constexpr BandForm kForms[] = {{"50", "6m", "50.190"},    {"70", "4M", "70.200"},   {"144", "2m", "144.100"},
-                               {"222", "1.25m", "222.100"}, {"432", "70cm", "432.065"}, {"902", "33CM", "902.100"},
-                               {"1296", "23cm", "1296.050"}};
-
-}  // namespace
-
 std::string adifLog(size_t size, size_t& records) {
   Random rnd(20240101);
   std::string out = "Generated for benchmarks\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:5>BENCH <EOH>\r\n";
@@ -41,21 +41,21 @@ std::string adifLog(size_t size, size_t& records) {
     for (const BandForm& f : kForms)
       if (c.Band == f.band) form = &f;
     rec.clear();
-    field(rec, rnd.below(2) ? "CALL" : "call", c.Call, rnd.below(4) ? nullptr : "S");
-    field(rec, "QSO_DATE", c.Day, "D");
-    field(rec, "TIME_ON", rnd.below(2) ? c.UTC : c.UTC.substr(0, 4));
-    field(rec, "TIME_OFF", c.UTC);
-    field(rec, "BAND", rnd.below(2) ? form->band : form->alias);
-    field(rec, "FREQ", form->freq, "N");
-    field(rec, "MODE", c.Mode);
-    field(rec, "RST_SENT", "-2" + std::to_string(rnd.below(10)));
-    field(rec, "RST_RCVD", "-1" + std::to_string(rnd.below(10)));
-    if (!c.Prop.empty()) field(rec, "PROP_MODE", c.Prop);
-    if (!c.Grid.empty()) field(rec, "GRIDSQUARE", c.Grid);
-    field(rec, "STATION_CALLSIGN", c.Station);
-    field(rec, "MY_GRIDSQUARE", "JO62");
-    field(rec, "TX_PWR", std::to_string(100 + rnd.below(900)));
-    if (rnd.below(3) == 0) field(rec, "COMMENT", "nice signals <tnx> " + c.Call);
+    adifField(rec, rnd.below(2) ? "CALL" : "call", c.Call, rnd.below(4) ? nullptr : "S");
+    adifField(rec, "QSO_DATE", c.Day, "D");
+    adifField(rec, "TIME_ON", rnd.below(2) ? c.UTC : c.UTC.substr(0, 4));
+    adifField(rec, "TIME_OFF", c.UTC);
+    adifField(rec, "BAND", rnd.below(2) ? form->band : form->alias);
+    adifField(rec, "FREQ", form->freq, "N");
+    adifField(rec, "MODE", c.Mode);
+    adifField(rec, "RST_SENT", "-2" + std::to_string(rnd.below(10)));
+    adifField(rec, "RST_RCVD", "-1" + std::to_string(rnd.below(10)));
+    if (!c.Prop.empty()) adifField(rec, "PROP_MODE", c.Prop);
+    if (!c.Grid.empty()) adifField(rec, "GRIDSQUARE", c.Grid);
+    adifField(rec, "STATION_CALLSIGN", c.Station);
+    adifField(rec, "MY_GRIDSQUARE", "JO62");
+    adifField(rec, "TX_PWR", std::to_string(100 + rnd.below(900)));
+    if (rnd.below(3) == 0) adifField(rec, "COMMENT", "nice signals <tnx> " + c.Call);
     rec += "<EOR>\r\n";
     if (out.size() + rec.size() > size) break;
     out += rec;

@@ -11,6 +11,9 @@ namespace sky::bench {
 // cleaning accepts every record for it.
 inline constexpr const char* kAdifStation = "Q0SKYW";
 
+// Appends one field: the tag <NAME:LENGTH[:TYPE]>, the value, a space.
+void adifField(std::string& out, const char* name, const std::string& value, const char* type = nullptr);
+
 // A log of at most `size` bytes; `records` receives its number of records.
 std::string adifLog(size_t size, size_t& records);
 

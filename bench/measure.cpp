@@ -8,57 +8,7 @@
 #include <sys/resource.h>
 #endif
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<uint64_t> heapBytes{0};
-std::atomic<uint64_t> heapMost{0};
-
-// Each block carries its size in front, aligned for any type.
-constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
-
-void* allocate(size_t n) {
-  void* block = std::malloc(n + kHeader);
-  if (!block) return nullptr;
-  *static_cast<size_t*>(block) = n;
-  uint64_t now = heapBytes.fetch_add(n) + n;
-  uint64_t most = heapMost.load();
-  while (now > most && !heapMost.compare_exchange_weak(most, now)) {
-  }
-  return static_cast<char*>(block) + kHeader;
-}
-
-void release(void* p) {
-  if (!p) return;
-  void* block = static_cast<char*>(p) - kHeader;
-  heapBytes.fetch_sub(*static_cast<size_t*>(block));
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(size_t n) {
-  if (void* p = allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, size_t) noexcept { release(p); }
-void operator delete[](void* p, size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
-
 namespace sky::bench {
-
-uint64_t heapNow() { return heapBytes.load(); }
-uint64_t heapPeak() { return heapMost.load(); }
 
 uint64_t peakMemory() {
 #ifdef _WIN32

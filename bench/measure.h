@@ -9,11 +9,6 @@ namespace sky::bench {
 // (getrusage ru_maxrss), the peak committed memory on Windows (PeakPagefileUsage).
 uint64_t peakMemory();
 
-// Bytes held through operator new: now, and the most at any moment so far. Counted by the
-// benchmark's own operator new and delete (measure.cpp), so the figure is the same on every system.
-uint64_t heapNow();
-uint64_t heapPeak();
-
 // Processor time the process has used so far (user and system), in seconds: less disturbed than
 // wall-clock time when other work shares the machine.
 double cpuSeconds();

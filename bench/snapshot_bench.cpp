@@ -12,6 +12,7 @@
 #include <string>
 
 #include "generator.h"
+#include "heap_count.h"
 #include "measure.h"
 #include "platform/file.h"
 #include "workspace/workspace.h"

@@ -17,19 +17,34 @@ Result<importPreview> readAndPreview(std::string_view text, bool cabrillo, bool 
   return previewContacts(records.value, station, ws);
 }
 
-std::string confirmation(const std::string& path, const std::string& station, const importPreview& p) {
-  std::string text = "File: " + path + "\nStation: " + station +
-                     "\nNew: " + std::to_string(p.contacts.size()) +
-                     "\nDuplicates: " + std::to_string(p.duplicates) +
-                     "\nRejected: " + std::to_string(p.rejected) +
-                     "\nMissing owner assigned to selected station: " + std::to_string(p.ownerAssigned) +
-                     "\nNot confirmed EME: " + std::to_string(p.notEME) +
-                     "\n\nAuthorize import into this in-memory workspace? Original files remain unchanged.";
-  if (!p.issues.empty()) text += "\n\nFirst issue: " + p.issues.front();
-  return text;
+}  // namespace
+
+std::string previewLines(const std::string& path, const std::string& station, const importPreview& p) {
+  return "File: " + path + "\nStation: " + station + "\nNew: " + std::to_string(p.contacts.size()) +
+         "\nDuplicates: " + std::to_string(p.duplicates) + "\nRejected: " + std::to_string(p.rejected) +
+         "\nMissing owner assigned to selected station: " + std::to_string(p.ownerAssigned) +
+         "\nNot confirmed EME: " + std::to_string(p.notEME);
 }
 
-}  // namespace
+std::string importSummary(const importPreview& p) {
+  return "Import complete: " + std::to_string(p.contacts.size()) + " added, " + std::to_string(p.duplicates) +
+         " duplicates, " + std::to_string(p.rejected) + " rejected. Save snapshot to retain changes.";
+}
+
+Result<importPreview> previewLog(App& app, const std::string& path, bool cabrillo, const std::string& station) {
+  auto bytes = readLimited(path, kTextFileLimit);
+  if (!bytes.ok()) return {{}, bytes.error};
+  auto text = decodeText(bytes.value);
+  if (!text.ok()) return {{}, text.error};
+
+  auto preview = readAndPreview(text.value, cabrillo, false, station, app.current);
+  if (preview.ok() && cabrillo && !preview.value.contacts.empty() &&
+      app.ask("Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?\n\n"
+              "Yes: mark EME. No: retain unverified.")) {
+    preview = readAndPreview(text.value, cabrillo, true, station, app.current);
+  }
+  return preview;
+}
 
 tableData issueTable(const importPreview& preview) {
   tableData t;
@@ -47,30 +62,19 @@ void importFile(App& app, bool cabrillo) {
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
 
-  auto bytes = readLimited(path.value, kTextFileLimit);
-  if (!bytes.ok()) return app.fail(bytes.error);
-  auto text = decodeText(bytes.value);
-  if (!text.ok()) return app.fail(text.error);
-
-  auto preview = readAndPreview(text.value, cabrillo, false, station, app.current);
+  auto preview = previewLog(app, path.value, cabrillo, station);
   if (!preview.ok()) return app.fail(preview.error);
 
-  if (cabrillo && !preview.value.contacts.empty() &&
-      app.ask("Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?\n\n"
-              "Yes: mark EME. No: retain unverified.")) {
-    preview = readAndPreview(text.value, cabrillo, true, station, app.current);
-    if (!preview.ok()) return app.fail(preview.error);
-  }
-
   const importPreview& p = preview.value;
-  if (!app.ask(confirmation(path.value, station, p))) return;
+  std::string question = previewLines(path.value, station, p) +
+                         "\n\nAuthorize import into this in-memory workspace? Original files remain unchanged.";
+  if (!p.issues.empty()) question += "\n\nFirst issue: " + p.issues.front();
+  if (!app.ask(question)) return;
   if (Error e = commit(app.current, p.contacts)) return app.fail(e);
   if (!p.contacts.empty()) app.unsaved = true;
   app.lastImport = issueTable(p);
   app.changeView(view::lastImport);
-  app.setSummary("Import complete: " + std::to_string(p.contacts.size()) + " added, " +
-                 std::to_string(p.duplicates) + " duplicates, " + std::to_string(p.rejected) +
-                 " rejected. Save snapshot to retain changes.");
+  app.setSummary(importSummary(p));
 }
 
 }  // namespace sky

@@ -65,4 +65,16 @@ Result<bandListPreview> previewBandList(std::string_view text, std::string_view 
   return result;
 }
 
+std::string bandListQuestion(int rows, std::string_view band, int duplicates, int rejected) {
+  return "Import " + std::to_string(rows) + " undated station band claims on " + std::string(band) + " MHz?\n" +
+         std::to_string(duplicates) + " duplicate, " + std::to_string(rejected) +
+         " rejected.\nConfirm the stations are known to support EME on this band. No personal worked credit is "
+         "created.";
+}
+
+std::string bandListSummary(int added, int duplicates, int rejected) {
+  return "Imported " + std::to_string(added) + " band claims; " + std::to_string(duplicates) + " duplicate; " +
+         std::to_string(rejected) + " rejected. Save snapshot to retain.";
+}
+
 }  // namespace sky

@@ -1,5 +1,6 @@
 #pragma once
 // Band lists: one station per line, optionally with its grid, known to work EME on one band.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,9 @@ struct bandListPreview {
 // Read-only; fails with "Select a band" unless `band` is one of the seven bands.
 Result<bandListPreview> previewBandList(std::string_view text, std::string_view band,
                                         std::string_view source, const workspace& ws);
+
+// The import's question before adding `rows` new claims on `band`, and its summary line afterwards.
+std::string bandListQuestion(int rows, std::string_view band, int duplicates, int rejected);
+std::string bandListSummary(int added, int duplicates, int rejected);
 
 }  // namespace sky

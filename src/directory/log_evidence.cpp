@@ -39,4 +39,18 @@ Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows, int64
   return result;
 }
 
+std::string directoryCounts(int eligible, int excluded) {
+  return std::to_string(eligible) + " eligible records; " + std::to_string(excluded) + " excluded.";
+}
+
+std::string directoryQuestion(int eligible, int excluded, std::string_view fileName) {
+  return directoryCounts(eligible, excluded) + "\nImport " + std::string(fileName) +
+         "? No personal worked credit is created.";
+}
+
+std::string directoryResult(int added, int duplicates, int excluded) {
+  return std::to_string(added) + " new directory evidence records; " + std::to_string(duplicates) +
+         " duplicates; " + std::to_string(excluded) + " excluded.";
+}
+
 }  // namespace sky

@@ -1,6 +1,7 @@
 #pragma once
 // Other stations' logs as directory evidence: each EME QSO in someone else's log confirms the worked
 // station, its band, its grid and the date. The rows never become QSOs of the operator.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,12 @@ directoryRows directoryContacts(const std::vector<contact>& records, std::string
 // returns how many were added; the error is that of commitEvidence, and then nothing changed.
 // `limit` is the largest stored evidence array that may result.
 Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows, int64_t limit = kSnapshotLimit);
+
+// The question every directory import asks before it adds anything: its first line counts the rows
+// read and the lines or records excluded; the second names the file (its base name). Then the notice
+// after an import into the evidence.
+std::string directoryCounts(int eligible, int excluded);
+std::string directoryQuestion(int eligible, int excluded, std::string_view fileName);
+std::string directoryResult(int added, int duplicates, int excluded);
 
 }  // namespace sky

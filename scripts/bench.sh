@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The one benchmark command (not part of the test command). Builds the release configuration, then runs
+# every benchmark of the project on deterministically generated data, each printing its figures with
+# the ratio to its baseline, and measures SkyrillQuery `table` on a generated 256 MiB snapshot: natively
+# and, when the Windows build exists (scripts/test.sh makes it), as the 32-bit build under Wine.
+#   bench.sh [--quick]    --quick: skip the 256 MiB runs
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+quick=0
+[ "${1:-}" = --quick ] && quick=1
+status=0
+
+step() { printf '\n== %s\n' "$*"; }
+
+./scripts/install-deps.sh >/dev/null || exit 1
+step "build native-release"
+cmake --preset native-release >/dev/null || exit 1
+cmake --build --preset native-release -j "$(nproc)" >/dev/null || exit 1
+bin=build/native-release/bench
+
+# Benchmarks that take a size argument run once per size; every other *_bench runs as it is.
+declare -A sizes=([snapshot_bench]="64 256")
+for b in "$bin"/*_bench; do
+  [ -x "$b" ] || continue
+  name=$(basename "$b")
+  for size in ${sizes[$name]:-""}; do
+    [ $quick = 1 ] && [ "$size" = 256 ] && continue
+    step "$name $size"
+    "$b" $size || status=1
+  done
+done
+
+[ $quick = 1 ] && exit $status
+
+# SkyrillQuery table on the 256 MiB snapshot. Baseline: opening the same snapshot and showing nothing
+# (the view "Last import review" of a snapshot just opened is empty), so the ratio is what the view
+# itself adds. Memory: peak per byte of snapshot (the aim is under 3).
+data=build/native-release/bench-data
+mkdir -p "$data"
+snapshot=$data/snapshot-256.json
+if [ ! -f "$snapshot" ]; then
+  step "generate the 256 MiB snapshot"
+  "$bin/snapshot_tool" "$snapshot" 256 || exit 1
+fi
+bytes=$(stat -c %s "$snapshot")
+now=2025-06-01T00:00:00Z
+
+# measure PREFIX WHAT COMMAND...: wall time and peak memory of one run (GNU time, over the process it
+# waits for), the peak the program reports itself (--stats), and the ratios. The first run of a prefix
+# ("open") is the baseline of its times.
+declare -A base_time
+measure() {
+  local prefix=$1 what=$2; shift 2
+  local out wall rss stats
+  if ! out=$( { /usr/bin/time -f 'time %e %M' "$@" --stats >/dev/null; } 2>&1 ); then
+    echo "$prefix $what: failed: $out"
+    status=1
+    return
+  fi
+  wall=$(printf '%s\n' "$out" | awk '/^time /{print $2}')
+  rss=$(printf '%s\n' "$out" | awk '/^time /{print $3 * 1024}')
+  stats=$(printf '%s\n' "$out" | awk '/^stats: /{print $4}')
+  [ -n "${base_time[$prefix]:-}" ] || base_time[$prefix]=$wall
+  awk -v l="$prefix $what" -v w="$wall" -v r="$rss" -v s="$stats" -v b="$bytes" -v t="${base_time[$prefix]}" 'BEGIN {
+    printf "%-36s %7.2f s = x%.2f of open   peak RSS %5.0f MiB = %.2f B/B   program peak %5.0f MiB = %.2f B/B\n",
+      l, w, w / t, r / 1048576, r / b, s / 1048576, s / b }'
+}
+
+run_views() {  # PREFIX COMMAND...
+  local prefix=$1; shift
+  measure "$prefix" "open" "$@" table "$snapshot" --view "Last import review" --now "$now"
+  measure "$prefix" "DX targets, all bands" "$@" table "$snapshot" --view "Worldwide directory / DX targets" --now "$now"
+  measure "$prefix" "Find New Initials, 144" "$@" table "$snapshot" --view "Find New Initials" --band 144 --now "$now"
+  measure "$prefix" "Station QSO log" "$@" table "$snapshot" --view "Station QSO log" --now "$now"
+}
+
+step "SkyrillQuery table, $bytes-byte snapshot, native (peak = resident set)"
+run_views native build/native-release/SkyrillQuery
+
+if [ -f build/win32/build.ninja ]; then
+  cmake --build --preset win32 --target SkyrillQuery >/dev/null || exit 1
+  step "SkyrillQuery table, 32-bit Windows build under Wine (program peak = peak working set; RSS = wine's process)"
+  export WINEPREFIX=$root/build/win32/wineprefix HOME=$root/build/win32/winehome
+  scripts/wine-run.sh --start
+  run_views wine32 scripts/wine-run.sh build/win32/SkyrillQuery.exe
+  scripts/wine-run.sh --stop
+else
+  echo "(no Windows build: run scripts/test.sh once to measure the 32-bit program under Wine)"
+fi
+exit $status

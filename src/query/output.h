@@ -1,0 +1,46 @@
+#pragma once
+// What SkyrillQuery prints: lines, tables aligned for people, and CSV records exactly as the export
+// file holds them. Output is buffered; the first write error is kept and reported at the end.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/table_data.h"
+#include "base/error.h"
+#include "platform/console.h"
+
+namespace sky::query {
+
+class Writer {
+ public:
+  explicit Writer(platform::Stream stream) : stream_(stream) {}
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() { flush(); }
+
+  void put(std::string_view text);
+  void line(std::string_view text) {
+    put(text);
+    put("\n");
+  }
+  // Writes what is buffered; returns the first error met so far.
+  Error flush();
+
+ private:
+  platform::Stream stream_;
+  std::string buffer_;
+  Error error_;
+};
+
+// The table as aligned columns: the headers, a rule of dashes, one line per row. Cells are shown
+// with control characters replaced (a snapshot's text must not steer the terminal); the last column
+// is not padded.
+void writeTextTable(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows);
+
+// The records of a CSV export file (quoting and formula guard included), byte for byte.
+void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows);
+
+// The lines of a message, one per line (a message may hold line breaks).
+void writeMessage(Writer& out, std::string_view message);
+
+}  // namespace sky::query
