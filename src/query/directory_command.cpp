@@ -63,7 +63,7 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
   if (wrong) return usage(io, "directory", wrong);
 
   Session s(Edition::standard, nowOption(o).value);
-  if (!s.openOrNew(o)) return failed(io, Error::of(s.port.firstError()->text));
+  if (!s.openOrNew(o)) return failed(io, s.error());
   auto file = readDirectoryFile(*o.value("file"));
   if (!file.ok()) return failed(io, file.error);
   // A band list is read by its own import; the other kinds as the directory import reads them (the
@@ -109,7 +109,7 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
     }
     result = directoryResult(added, eligible - added, excluded);
   }
-  if (out && !s.save(*out)) return failed(io, Error::of(s.port.firstError()->text));
+  if (out && !s.save(*out)) return failed(io, s.error());
   io.out.line(result);
   if (out) writeMessage(io.out, s.port.boxes.back().text);
   return kSucceeded;

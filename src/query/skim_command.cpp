@@ -46,7 +46,7 @@ int skimCommand(const std::vector<std::string>& args, Streams& io) {
   if (wrong) return usage(io, "skim", wrong);
 
   Session s(Edition::x1zd, now.value);
-  if (!s.open(o.positional()[0])) return failed(io, Error::of(s.port.firstError()->text));
+  if (!s.open(o.positional()[0])) return failed(io, s.error());
   auto scope = scopeOption(o, s.app.current);
   if (!scope.ok()) return failed(io, scope.error);
   // The comparison as the X1ZD edition's command makes it: the scope dialog's choices, the file, and
@@ -55,7 +55,7 @@ int skimCommand(const std::vector<std::string>& args, Streams& io) {
   s.port.picks.push_back(Result<std::string>{*o.value("text"), {}});
   s.port.yes = true;
   doSkim(s.app);
-  if (const auto* e = s.port.firstError()) return failed(io, Error::of(e->text));
+  if (Error e = s.error()) return failed(io, e);
   printShown(io, s, format.value);
   const std::string& done = s.port.boxes.back().text;  // the notice "SKIM complete: ..."
   if (format.value == Format::csv) {
