@@ -16,38 +16,21 @@ namespace sky {
 
 namespace {
 
-// A chosen file's bytes, its decoded text and its source id; `path` is empty when the dialog was
-// cancelled or a step failed (and reported).
-struct directoryFile {
-  std::string path;
-  std::string text;
-  std::string source;
-};
-
-directoryFile readDirectoryFile(App& app, const std::string& kind) {
+// The file the operator chooses, read; `path` is empty when the dialog was cancelled or a step failed
+// (and reported).
+directoryFile chooseDirectoryFile(App& app, const std::string& kind) {
   auto path = app.port.pick(PickMode::open, kind);
   if (!path.ok()) {
     app.fail(path.error);
     return {};
   }
   if (path.value.empty()) return {};
-  auto bytes = readLimited(path.value, kTextFileLimit);
-  if (!bytes.ok()) {
-    app.fail(bytes.error);
+  auto file = readDirectoryFile(path.value);
+  if (!file.ok()) {
+    app.fail(file.error);
     return {};
   }
-  auto text = decodeText(bytes.value);
-  if (!text.ok()) {
-    app.fail(text.error);
-    return {};
-  }
-  // The id names the file by the bytes as read, before decoding.
-  auto source = sourceId(bytes.value, baseName(path.value));
-  if (!source.ok()) {
-    app.fail(source.error);
-    return {};
-  }
-  return {std::move(path.value), std::move(text.value), std::move(source.value)};
+  return std::move(file.value);
 }
 
 const char* fileKind(directoryKind kind) {
@@ -60,56 +43,63 @@ const char* fileKind(directoryKind kind) {
 
 }  // namespace
 
+Result<directoryFile> readDirectoryFile(const std::string& path) {
+  Result<directoryFile> r;
+  auto bytes = readLimited(path, kTextFileLimit);
+  if (!bytes.ok()) return {{}, bytes.error};
+  auto text = decodeText(bytes.value);
+  if (!text.ok()) return {{}, text.error};
+  // The id names the file by the bytes as read, before decoding.
+  auto source = sourceId(bytes.value, baseName(path));
+  if (!source.ok()) return {{}, source.error};
+  r.value = {path, std::move(text.value), std::move(source.value)};
+  return r;
+}
+
+Result<directoryRows> readDirectoryRows(directoryKind kind, const directoryFile& file) {
+  Result<directoryRows> r;
+  if (kind == directoryKind::tagged || kind == directoryKind::general) {
+    taggedList list = parseTagged(file.text, file.source, kind == directoryKind::tagged);
+    r.value = {std::move(list.rows), list.excluded};
+    return r;
+  }
+  auto records = kind == directoryKind::cabrillo ? parseCabrillo(file.text, true) : parseADIF(file.text);
+  if (!records.ok()) return {{}, records.error};
+  r.value = directoryContacts(records.value, file.source);
+  return r;
+}
+
 void importBandList(App& app) {
   std::string band = app.band();
   if (!validBand(band)) return app.fail("Select the known EME band before importing");
-  directoryFile file = readDirectoryFile(app, "txt");
+  directoryFile file = chooseDirectoryFile(app, "txt");
   if (file.path.empty()) return;
 
   auto preview = previewBandList(file.text, band, file.source, app.current);
   if (!preview.ok()) return app.fail(preview.error);
   const bandListPreview& p = preview.value;
-  if (!app.ask("Import " + std::to_string(p.rows.size()) + " undated station band claims on " + band +
-               " MHz?\n" + std::to_string(p.duplicates) + " duplicate, " + std::to_string(p.rejected) +
-               " rejected.\nConfirm the stations are known to support EME on this band. No personal "
-               "worked credit is created.")) {
-    return;
-  }
+  int rows = static_cast<int>(p.rows.size());
+  if (!app.ask(bandListQuestion(rows, band, p.duplicates, p.rejected))) return;
   if (Error e = commitEvidence(app.current, p.rows)) return app.fail(e);
   if (!p.rows.empty()) app.unsaved = true;
   app.changeView(view::dxTargets);
-  app.setSummary("Imported " + std::to_string(p.rows.size()) + " band claims; " +
-                 std::to_string(p.duplicates) + " duplicate; " + std::to_string(p.rejected) +
-                 " rejected. Save snapshot to retain.");
+  app.setSummary(bandListSummary(rows, p.duplicates, p.rejected));
 }
 
 void directoryImport(App& app, directoryKind kind) {
-  directoryFile file = readDirectoryFile(app, fileKind(kind));
+  directoryFile file = chooseDirectoryFile(app, fileKind(kind));
   if (file.path.empty()) return;
 
-  std::vector<evidence> rows;
-  int excluded = 0;
-  if (kind == directoryKind::tagged || kind == directoryKind::general) {
-    taggedList list = parseTagged(file.text, file.source, kind == directoryKind::tagged);
-    rows = std::move(list.rows);
-    excluded = list.excluded;
-  } else {
-    if (kind == directoryKind::cabrillo &&
-        !app.ask("Confirm these contest records are EME? They will be imported as directory evidence only.")) {
-      return;
-    }
-    auto records = kind == directoryKind::cabrillo ? parseCabrillo(file.text, true) : parseADIF(file.text);
-    if (!records.ok()) return app.fail(records.error);
-    directoryRows found = directoryContacts(records.value, file.source);
-    rows = std::move(found.rows);
-    excluded = found.excluded;
-  }
-
-  if (!app.ask(std::to_string(rows.size()) + " eligible records; " + std::to_string(excluded) +
-               " excluded.\nImport " + std::string(baseName(file.path)) +
-               "? No personal worked credit is created.")) {
+  if (kind == directoryKind::cabrillo &&
+      !app.ask("Confirm these contest records are EME? They will be imported as directory evidence only.")) {
     return;
   }
+  auto read = readDirectoryRows(kind, file);
+  if (!read.ok()) return app.fail(read.error);
+  std::vector<evidence>& rows = read.value.rows;
+  int excluded = read.value.excluded;
+
+  if (!app.ask(directoryQuestion(static_cast<int>(rows.size()), excluded, baseName(file.path)))) return;
   if (kind == directoryKind::general) {
     storeLookup(app.current, rows);
     app.unsaved = true;
@@ -119,9 +109,7 @@ void directoryImport(App& app, directoryKind kind) {
   if (!added.ok()) return app.fail(added.error);
   if (added.value > 0) app.unsaved = true;
   app.changeView(view::dxTargets);
-  app.notice(std::to_string(added.value) + " new directory evidence records; " +
-             std::to_string(static_cast<int>(rows.size()) - added.value) + " duplicates; " +
-             std::to_string(excluded) + " excluded.");
+  app.notice(directoryResult(added.value, static_cast<int>(rows.size()) - added.value, excluded));
 }
 
 void resetLookup(App& app) {
