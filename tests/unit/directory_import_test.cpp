@@ -311,6 +311,39 @@ TEST(DirectoryImport, AnInvalidLogIsReported) {
   }
 }
 
+// A stored evidence array that cannot take more rows: the error is reported after the Yes, and
+// neither the workspace, the flag nor the view changes.
+TEST(DirectoryImports, AnEvidenceArrayThatCannotGrowChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(App&)> run;
+    std::string file, text;
+  } cases[] = {
+      {"band list", [](App& a) { importBandList(a); }, "bands.txt", kBandList},
+      {"tagged", [](App& a) { directoryImport(a, directoryKind::tagged); }, "tagged.txt", "Q1ABC,EM10,EME\n"},
+      {"adif", [](App& a) { directoryImport(a, directoryKind::adif); }, "dx.adi", kOtherLog},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DirectoryHarness h;
+    h.selectBand("144");
+    h.app.current.raw["Evidence"] = "null";
+    auto before = h.app.current.raw;
+    size_t tables = h.port.tables.size();
+    h.port.choose(h.write(c.file, c.text));
+    h.port.answer(box::yes);
+    c.run(h.app);
+    expectFailure(h.port, "Missing or invalid Evidence array");
+    EXPECT_EQ(h.port.questions().size(), 1u);
+    EXPECT_EQ(h.app.current.raw, before);
+    EXPECT_TRUE(h.app.current.Evidence.empty());
+    EXPECT_FALSE(h.app.unsaved);
+    EXPECT_EQ(h.port.tables.size(), tables);
+    EXPECT_EQ(h.port.selections[Control::view], 3);
+    h.expectOwnRecordsKept();
+  }
+}
+
 // ---- what every directory import shares: the file ----
 
 TEST(DirectoryImports, FileProblemsAreReportedAndChangeNothing) {
