@@ -1,11 +1,12 @@
 // Reading an 8 MiB ADIF log as an import does (decode, parse, clean every record), beside a plain
-// scan of the same bytes; the ratio `x_scan` is the figure to watch.
+// scan of the same bytes; the ratio `x_scan` (processor time per run against that of the scan, both
+// measured in the same process) is the figure to watch.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "adif_log.h"
+#include "measure.h"
 #include "logimport/adif.h"
 #include "logimport/textinput.h"
 #include "workspace/clean.h"
@@ -23,15 +24,12 @@ const std::string& log(size_t& records) {
 
 size_t scan(const std::string& bytes) { return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '<')); }
 
-// The fastest of many plain scans, in seconds: the yardstick for the ratio.
+// Processor seconds of one plain scan, over many: the yardstick for the ratio.
 double scanSeconds(const std::string& bytes) {
-  double best = 1e9;
-  for (int i = 0; i < 50; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(scan(bytes));
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+  constexpr int kScans = 100;
+  double start = sky::bench::cpuSeconds();
+  for (int i = 0; i < kScans; ++i) benchmark::DoNotOptimize(scan(bytes));
+  return (sky::bench::cpuSeconds() - start) / kScans;
 }
 
 template <class Work>
@@ -39,17 +37,14 @@ void run(benchmark::State& state, Work work) {
   size_t records = 0;
   const std::string& bytes = log(records);
   const double yardstick = scanSeconds(bytes);
-  double best = 1e9;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    work(bytes);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  double start = sky::bench::cpuSeconds();
+  for (auto _ : state) work(bytes);
+  double perRun = (sky::bench::cpuSeconds() - start) / static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
   state.counters["records"] = static_cast<double>(records);
   state.counters["records/s"] =
       benchmark::Counter(static_cast<double>(records * state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["x_scan"] = best / yardstick;  // fastest run against fastest scan
+  state.counters["x_scan"] = perRun / yardstick;
 }
 
 void BM_Scan(benchmark::State& state) {

@@ -52,6 +52,11 @@ AppEnvironment consoleEnvironment(instant now) {
 
 namespace sky::query {
 
+Error Session::error() const {
+  const ConsolePort::Box* e = port.firstError();
+  return e ? Error::of(e->text) : Error();
+}
+
 bool Session::open(const std::string& path) {
   openProfile(app, path);
   return port.firstError() == nullptr;

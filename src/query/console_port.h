@@ -77,6 +77,8 @@ struct Session {
   bool openOrNew(const Options& o);
   // Writes the workspace as a new snapshot as "Save snapshot..." does; the notice it shows is kept.
   bool save(const std::string& path);
+  // The first error the commands reported (in an error box), if any.
+  Error error() const;
   // Selects `index` in a selector (-1: nothing) and types a text into a field.
   void choose(Control id, int index) { port.select(id, index); }
   void type(Control id, const std::string& text) { port.set(id, text); }

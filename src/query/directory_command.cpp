@@ -3,15 +3,11 @@
 // result written as a new snapshot.
 #include <algorithm>
 
+#include "app/directory_commands.h"
 #include "directory/bandlist.h"
 #include "directory/evidence_set.h"
 #include "directory/log_evidence.h"
 #include "directory/lookup.h"
-#include "directory/sources.h"
-#include "directory/tagged.h"
-#include "logimport/adif.h"
-#include "logimport/cabrillo.h"
-#include "logimport/textinput.h"
 #include "query/console_port.h"
 #include "query/query.h"
 #include "query/selection.h"
@@ -34,38 +30,15 @@ constexpr std::string_view kHelp =
     "  --band BAND      the band of a band list\n"
     "  --out NEW.json   make the import and save the workspace as this new file (never replaced)\n";
 
-constexpr std::string_view kKinds[] = {"bandlist", "tagged", "general", "adif", "cabrillo"};
-
-// What one directory file gives: its new rows and counts as the desktop import reports them.
-struct Reading {
-  std::vector<evidence> rows;  // band list: the new rows; other kinds: every eligible row
-  int duplicates = 0;          // band list only
-  int excluded = 0;            // rejected lines of a band list, excluded lines or records otherwise
+// The kinds of the directory import; a band list has an import of its own.
+struct Kind {
+  std::string_view name;
+  directoryKind kind;
 };
-
-Result<Reading> readKind(const std::string& kind, std::string_view text, const std::string& source,
-                         const std::string& band, const workspace& ws) {
-  Result<Reading> r;
-  if (kind == "bandlist") {
-    auto p = previewBandList(text, band, source, ws);
-    r.error = p.error;
-    r.value = {std::move(p.value.rows), p.value.duplicates, p.value.rejected};
-  } else if (kind == "tagged" || kind == "general") {
-    taggedList list = parseTagged(text, source, kind == "tagged");
-    r.value = {std::move(list.rows), 0, list.excluded};
-  } else {
-    // The desktop import asks first whether the contest records are EME; the answer that reads the
-    // log at all is Yes.
-    auto records = kind == "cabrillo" ? parseCabrillo(text, true) : parseADIF(text);
-    if (!records.ok()) {
-      r.error = records.error;
-      return r;
-    }
-    directoryRows d = directoryContacts(records.value, source);
-    r.value = {std::move(d.rows), 0, d.excluded};
-  }
-  return r;
-}
+constexpr Kind kKinds[] = {{"tagged", directoryKind::tagged},
+                           {"general", directoryKind::general},
+                           {"adif", directoryKind::adif},
+                           {"cabrillo", directoryKind::cabrillo}};
 
 }  // namespace
 
@@ -81,7 +54,8 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
   Error wrong = o.has("new") ? o.positionalCount({}) : o.positionalCount({"SNAPSHOT or --new"});
   if (!wrong) wrong = o.required({"kind", "file"});
   std::string kind = o.value("kind").value_or("");
-  if (!wrong && std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
+  auto known = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.name == kind; });
+  if (!wrong && kind != "bandlist" && known == std::end(kKinds))
     wrong = Error::of("unknown kind \"" + kind + "\"; the kinds are bandlist, tagged, general, adif, cabrillo");
   if (!wrong && kind == "bandlist") wrong = o.required({"band"});
   if (!wrong && kind != "bandlist" && o.has("band")) wrong = Error::of("option --band is only for --kind bandlist");
@@ -89,18 +63,27 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
   if (wrong) return usage(io, "directory", wrong);
 
   Session s(Edition::standard, nowOption(o).value);
-  if (!s.openOrNew(o)) return failed(io, Error::of(s.port.firstError()->text));
-  std::string path = *o.value("file");
-  auto bytes = readLimited(path, kTextFileLimit);
-  if (!bytes.ok()) return failed(io, bytes.error);
-  auto text = decodeText(bytes.value);
-  if (!text.ok()) return failed(io, text.error);
-  auto source = sourceId(bytes.value, baseName(path));
-  if (!source.ok()) return failed(io, source.error);
-  auto read = readKind(kind, text.value, source.value, band.value, s.app.current);
-  if (!read.ok()) return failed(io, read.error);
-  Reading& r = read.value;
-  int eligible = static_cast<int>(r.rows.size());
+  if (!s.openOrNew(o)) return failed(io, s.error());
+  auto file = readDirectoryFile(*o.value("file"));
+  if (!file.ok()) return failed(io, file.error);
+  // A band list is read by its own import; the other kinds as the directory import reads them (the
+  // question whether a Cabrillo log's contest records are EME is taken as answered Yes: No reads
+  // nothing).
+  std::vector<evidence> rows;
+  int duplicates = 0, excluded = 0;
+  if (kind == "bandlist") {
+    auto p = previewBandList(file.value.text, band.value, file.value.source, s.app.current);
+    if (!p.ok()) return failed(io, p.error);
+    rows = std::move(p.value.rows);
+    duplicates = p.value.duplicates;
+    excluded = p.value.rejected;
+  } else {
+    auto read = readDirectoryRows(known->kind, file.value);
+    if (!read.ok()) return failed(io, read.error);
+    rows = std::move(read.value.rows);
+    excluded = read.value.excluded;
+  }
+  int eligible = static_cast<int>(rows.size());
 
   // Without --out the import is not made; the counts are those it would report.
   auto out = o.value("out");
@@ -108,25 +91,25 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
   std::string result;
   if (kind == "bandlist") {
     if (out) {
-      if (Error e = commitEvidence(ws, r.rows)) return failed(io, e);
+      if (Error e = commitEvidence(ws, rows)) return failed(io, e);
     }
-    result = bandListSummary(eligible, r.duplicates, r.excluded);
+    result = bandListSummary(eligible, duplicates, excluded);
   } else if (kind == "general") {
-    if (out) storeLookup(ws, r.rows);
+    if (out) storeLookup(ws, rows);
     // The general lookup replaces the stored one whole; its import reports the rows it read.
-    result = directoryCounts(eligible, r.excluded);
+    result = directoryCounts(eligible, excluded);
   } else {
     int added = 0;
     if (out) {
-      auto a = addDirectory(ws, r.rows);
+      auto a = addDirectory(ws, rows);
       if (!a.ok()) return failed(io, a.error);
       added = a.value;
     } else {
-      added = static_cast<int>(freshRows(ws.Evidence, std::move(r.rows)).size());
+      added = static_cast<int>(freshRows(ws.Evidence, std::move(rows)).size());
     }
-    result = directoryResult(added, eligible - added, r.excluded);
+    result = directoryResult(added, eligible - added, excluded);
   }
-  if (out && !s.save(*out)) return failed(io, Error::of(s.port.firstError()->text));
+  if (out && !s.save(*out)) return failed(io, s.error());
   io.out.line(result);
   if (out) writeMessage(io.out, s.port.boxes.back().text);
   return kSucceeded;

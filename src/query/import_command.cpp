@@ -42,7 +42,7 @@ int importCommand(const std::vector<std::string>& args, Streams& io) {
   if (wrong) return usage(io, "import", wrong);
 
   Session s(Edition::standard, nowOption(o).value);
-  if (!s.openOrNew(o)) return failed(io, Error::of(s.port.firstError()->text));
+  if (!s.openOrNew(o)) return failed(io, s.error());
   s.type(Control::station, *o.value("station"));
   std::string station = s.app.owner();
   bool cabrillo = o.has("cabrillo");
@@ -57,7 +57,7 @@ int importCommand(const std::vector<std::string>& args, Streams& io) {
   auto out = o.value("out");
   if (!out) return kSucceeded;
   if (Error e = commit(s.app.current, p.contacts)) return failed(io, e);
-  if (!s.save(*out)) return failed(io, Error::of(s.port.firstError()->text));
+  if (!s.save(*out)) return failed(io, s.error());
   io.out.line(importSummary(p));
   writeMessage(io.out, s.port.boxes.back().text);
   return kSucceeded;

@@ -89,10 +89,22 @@ void writeTextTable(Writer& out, const std::vector<std::string>& headers, const 
   for (const row& r : rows) writeLine(out, r, widths);
 }
 
-void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows) {
+void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows, bool header) {
+  // writeTable always begins with the header record: its bytes are dropped when it is not wanted.
+  size_t drop = 0;
+  if (!header) {
+    writeTable(
+        [&drop](std::string_view bytes) {
+          drop += bytes.size();
+          return Error();
+        },
+        headers, {});
+  }
   writeTable(
-      [&out](std::string_view bytes) {
-        out.put(bytes);
+      [&out, &drop](std::string_view bytes) {
+        size_t skipped = std::min(drop, bytes.size());
+        drop -= skipped;
+        out.put(bytes.substr(skipped));
         return Error();  // write errors are kept by the writer and reported once at the end
       },
       headers, rows);

@@ -37,8 +37,10 @@ class Writer {
 // is not padded.
 void writeTextTable(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows);
 
-// The records of a CSV export file (quoting and formula guard included), byte for byte.
-void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows);
+// The records of a CSV export file (quoting and formula guard included), byte for byte; without the
+// header record when `header` is false (for the rows of a file written a slice at a time).
+void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows,
+              bool header = true);
 
 // The lines of a message, one per line (a message may hold line breaks).
 void writeMessage(Writer& out, std::string_view message);

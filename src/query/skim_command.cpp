@@ -1,9 +1,6 @@
 // `skim`: the SKIM comparison of the X1ZD edition: a candidate text rated against X1ZD's log on one
 // band, shown as the view "SKIM results" with the counts of the desktop program's closing message.
-#include "analysis/skim.h"
-#include "app/refresh.h"
-#include "app/views.h"
-#include "logimport/textinput.h"
+#include "app/skim_command.h"
 #include "query/console_port.h"
 #include "query/query.h"
 #include "query/selection.h"
@@ -49,28 +46,18 @@ int skimCommand(const std::vector<std::string>& args, Streams& io) {
   if (wrong) return usage(io, "skim", wrong);
 
   Session s(Edition::x1zd, now.value);
-  if (!s.open(o.positional()[0])) return failed(io, Error::of(s.port.firstError()->text));
+  if (!s.open(o.positional()[0])) return failed(io, s.error());
   auto scope = scopeOption(o, s.app.current);
   if (!scope.ok()) return failed(io, scope.error);
-  auto bytes = readLimited(*o.value("text"), kTextFileLimit);
-  if (!bytes.ok()) return failed(io, bytes.error);
-  auto text = decodeText(bytes.value);
-  if (!text.ok()) return failed(io, text.error);
-  bool neededOnly = !o.has("all");
-  skimTable run = scopedSkim(s.app.current, text.value, band.value, scope.value, neededOnly);
-  if (run.error) return failed(io, run.error);
-
-  // What a confirmed comparison does: the chosen scope comes into force, the comparison is kept, its
-  // band selected, the search emptied, and the view "SKIM results" shown.
-  s.app.currentScope = scope.value;
-  s.app.updateScopeLabel();
-  s.app.lastSkim = skimChoice{std::move(text.value), band.value, neededOnly};
-  s.choose(Control::band, 1 + indexOf(bandNames(), band.value));
-  s.type(Control::search, "");
-  s.app.changeView(view::skim);
-  if (const auto* e = s.port.firstError()) return failed(io, Error::of(e->text));
+  // The comparison as the X1ZD edition's command makes it: the scope dialog's choices, the file, and
+  // Yes to its confirmation (a comparison changes nothing in the workspace).
+  s.port.scope = scopeChoice{scope.value, band.value, !o.has("all")};
+  s.port.picks.push_back(Result<std::string>{*o.value("text"), {}});
+  s.port.yes = true;
+  doSkim(s.app);
+  if (Error e = s.error()) return failed(io, e);
   printShown(io, s, format.value);
-  std::string done = skimDoneMessage(run.result, description(s.app.currentScope));
+  const std::string& done = s.port.boxes.back().text;  // the notice "SKIM complete: ..."
   if (format.value == Format::csv) {
     writeMessage(io.err, done);
   } else {

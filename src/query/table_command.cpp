@@ -61,7 +61,7 @@ int tableCommand(const std::vector<std::string>& args, Streams& io) {
   if (wrong) return usage(io, "table", wrong);
 
   Session s(Edition::standard, now.value);
-  if (!s.open(o.positional()[0])) return failed(io, Error::of(s.port.firstError()->text));
+  if (!s.open(o.positional()[0])) return failed(io, s.error());
   auto scope = scopeOption(o, s.app.current);
   if (!scope.ok()) return failed(io, scope.error);
 
@@ -72,7 +72,7 @@ int tableCommand(const std::vector<std::string>& args, Streams& io) {
   s.choose(Control::logStatus, status.value.empty() ? 0 : indexOf(statusNames(), status.value));
   s.choose(Control::view, indexOf(views, *o.value("view")));
   refreshDataset(s.app);
-  if (const auto* e = s.port.firstError()) return failed(io, Error::of(e->text));
+  if (Error e = s.error()) return failed(io, e);
   printShown(io, s, format.value);
   return kSucceeded;
 }

@@ -5,6 +5,7 @@
 
 #include "base/json.h"
 #include "base/text.h"
+#include "base/unicode.h"
 
 namespace sky {
 namespace {
@@ -84,6 +85,27 @@ Result<std::vector<savedEvent>> decode(std::string_view stored) {
   return out;
 }
 
+// A name as case folding sees it. Upper-casing already equates most letters; folding also equates the
+// Kelvin, Angstrom and Ohm signs, capital sharp s and the capital theta symbol with the letters they
+// stand for, whose upper cases differ.
+std::string foldedUpper(std::string_view name) {
+  std::string upper = upperCase(name);
+  std::string out;
+  out.reserve(upper.size());
+  for (size_t i = 0, len = 0; i < upper.size(); i += len) {
+    char32_t c = decodeUtf8(upper, i, len);
+    switch (c) {
+      case 0x212A: out += 'K'; break;
+      case 0x212B: appendUtf8(out, 0xC5); break;
+      case 0x2126: appendUtf8(out, 0x3A9); break;
+      case 0x1E9E: appendUtf8(out, 0xDF); break;
+      case 0x3F4: appendUtf8(out, 0x398); break;
+      default: out.append(upper, i, len);
+    }
+  }
+  return out;
+}
+
 std::string encode(const std::vector<savedEvent>& list) {
   std::string out = "[";
   for (const savedEvent& e : list) {
@@ -132,11 +154,17 @@ Error saveEvent(workspace& ws, const comparisonScope& scope, bool archived) {
   if (!list.ok()) return list.error;
 
   savedEvent event{parsed.value.Name, parsed.value.Input, archived};
-  // Names are matched by the comparison the stored list is checked with, so that a save can never
-  // leave two names that `events` would then reject as duplicates.
+  // A name equal in upper case is the event to replace, and is looked for first: the stored list is
+  // checked in upper case, so a save must never leave two such names (a dotless i upper-cases to I
+  // without folding to i). Failing that, a name equal under case folding is the same event.
   std::string upper = upperCase(event.Name);
   auto same = std::find_if(list.value.begin(), list.value.end(),
                            [&](const savedEvent& e) { return upperCase(e.Name) == upper; });
+  if (same == list.value.end()) {
+    std::string folded = foldedUpper(event.Name);
+    same = std::find_if(list.value.begin(), list.value.end(),
+                        [&](const savedEvent& e) { return foldedUpper(e.Name) == folded; });
+  }
   if (same != list.value.end()) {
     *same = std::move(event);
   } else if (list.value.size() >= maxEvents) {

@@ -1,6 +1,7 @@
 #include "workspace/clean.h"
 
 #include "base/text.h"
+#include "base/unicode.h"
 #include "workspace/fields.h"
 
 namespace sky {
@@ -13,6 +14,13 @@ bool allDigits(std::string_view s) {
   for (char c : s)
     if (!isDigit(c)) return false;
   return true;
+}
+
+// The number of characters; a byte that is not UTF-8 counts as one.
+size_t characters(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0, len = 0; i < s.size(); i += len, ++n) decodeUtf8(s, i, len);
+  return n;
 }
 
 int number(std::string_view digits) {
@@ -55,7 +63,7 @@ Result<contact> cleanContact(const contact& read, std::string_view owner) {
   c.Band = std::string(bandAlias(read.Band));
   c.Day = std::string(trimSpace(read.Day));
   c.UTC = std::string(trimSpace(read.UTC));
-  if (c.UTC.size() == 4) c.UTC += "00";  // HHMM means zero seconds
+  if (c.UTC.size() >= 4 && c.UTC.size() <= 16 && characters(c.UTC) == 4) c.UTC += "00";  // HHMM: zero seconds
   c.Mode = normalized(read.Mode);
   c.Prop = normalized(read.Prop);
   c.Grid = normalized(read.Grid);

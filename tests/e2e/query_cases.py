@@ -463,3 +463,21 @@ def paths_outside_ascii(t):
         "Import complete: 2 added, 2 duplicates, 2 rejected. Save snapshot to retain changes.",
         "Snapshot saved. Original files unchanged.", "nach Ω.json"), "")
     t.check(len(t.read("nach Ω.json")) > 0, "the new snapshot under its own name")
+
+
+@case
+def csv_of_a_long_table(t):
+    # More rows than the program exports at a time: one header record, every row once, in order.
+    import json
+    letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    qsos, expected = [], ["Date UTC,Time UTC,Callsign,MHz,Mode,Propagation,Grid,Status,Comparison station,"
+                          "Comparison scope (UTC)"]
+    for i in range(9000):
+        call = "Q1" + letters[i // 676 % 26] + letters[i // 26 % 26] + letters[i % 26]
+        day = f"{2000 + i // 336:04d}{1 + i // 28 % 12:02d}{1 + i % 28:02d}"  # ascending
+        qsos.append({"Call": call, "Band": "144", "Day": day, "UTC": "120000", "Mode": "CW", "Prop": "EME",
+                     "Grid": "", "Station": "Q9XX"})
+        expected.append(f"{day},120000,{call},144,CW,EME,,Worked,Q9XX,All historical data")
+    t.write("long.json", json.dumps({"QSOs": qsos, "Evidence": [], "Profile": "Q9XX"}).encode())
+    t.expect(t.run("table", "long.json", "--view", "Station QSO log", "--format", "csv"), 0,
+             lines(*expected), "")

@@ -76,8 +76,9 @@ class Context:
 
     # --- checks ---
     def expect(self, run, code, out=None, err=None):
-        def show(b):
-            return b.decode("utf-8", "replace")
+        def show(b):  # long outputs are cut: the first difference is what matters
+            text = b.decode("utf-8", "replace")
+            return text if len(text) <= 3000 else text[:3000] + f"\n[... {len(text) - 3000} more characters]"
         problems = []
         if run.code != code:
             problems.append(f"exit code {run.code}, expected {code}")

@@ -118,5 +118,16 @@ TEST(Clean, CleanedRecordIsReturnedWithTheError) {
   EXPECT_EQ(r.value.UTC, "010200");
 }
 
+TEST(Clean, OnlyAUtcOfFourCharactersIsCompleted) {
+  // Characters, not bytes: "é" is one character of two bytes.
+  struct Case {
+    const char* in;
+    const char* stored;
+  } cases[] = {
+      {" 0102 ", "010200"}, {"12é3", "12é300"}, {"1é2", "1é2"}, {"12345", "12345"}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cleanContact(contact{.UTC = c.in}, kOwner).value.UTC, c.stored) << c.in;
+}
+
 }  // namespace
 }  // namespace sky

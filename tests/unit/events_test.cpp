@@ -157,6 +157,36 @@ TEST(SaveEvent, NamesEqualInUpperCaseAreOneEvent) {
   EXPECT_EQ(namesOf(ws), (std::vector<std::string>{"KI\xC5\x9E"}));
 }
 
+TEST(SaveEvent, NamesEqualIgnoringLetterCaseAreOneEvent) {
+  struct {
+    const char* what;
+    std::vector<std::string> stored;
+    std::string saved;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"capital sharp s", {"Stra\xC3\x9F" "e"}, "STRA\xE1\xBA\x9E" "E", {"STRA\xE1\xBA\x9E" "E"}},
+      {"Kelvin sign", {"k2"}, "\xE2\x84\xAA" "2", {"\xE2\x84\xAA" "2"}},
+      {"Angstrom sign", {"\xC3\xA5s"}, "\xE2\x84\xAB" "S", {"\xE2\x84\xAB" "S"}},
+      {"Ohm sign", {"\xCF\x89"}, "\xE2\x84\xA6", {"\xE2\x84\xA6"}},
+      {"capital theta symbol", {"\xCE\xB8"}, "\xCF\xB4", {"\xCF\xB4"}},
+      // Both spellings stored apart, as an older save may have left them (their upper cases differ): the
+      // one equal in upper case is replaced, so the list never holds two names equal in upper case.
+      {"sharp s stored both ways", {"\xC3\x9F", "\xE1\xBA\x9E"}, "\xE1\xBA\x9E", {"\xC3\x9F", "\xE1\xBA\x9E"}},
+      {"theta stored both ways", {"\xCE\xB8", "\xCF\xB4"}, "\xCF\x91", {"\xCF\x91", "\xCF\xB4"}},
+      {"different names stay apart", {"SS"}, "\xC3\x9F", {"SS", "\xC3\x9F"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string stored = "[";
+    for (const std::string& name : c.stored)
+      stored += (stored.size() > 1 ? ",{\"Name\":\"" : "{\"Name\":\"") + name + "\",\"Input\":\"2024-01-01\"}";
+    workspace ws = withEvents((stored + "]").c_str());
+    ASSERT_EQ(namesOf(ws), c.stored);
+    ASSERT_FALSE(saveEvent(ws, event(c.saved, "2024-01-02"), true));
+    EXPECT_EQ(namesOf(ws), c.after);
+  }
+}
+
 TEST(SaveEvent, FailuresChangeNothing) {
   struct {
     const char* stored;

@@ -161,6 +161,29 @@ TEST(ImportFile, FailuresAreReportedAndChangeNothing) {
   }
 }
 
+TEST(ImportFile, ACommitTheWorkspaceRefusesChangesNothing) {
+  ImportHarness h;
+  h.app.current.raw["QSOs"] = "null";  // a stored array that cannot take more records
+  h.app.lastImport.Headers = {"Issue"};
+  h.app.lastImport.add({"Record 9: old"}, -1);
+  h.port.selections[Control::view] = 2;
+  std::string path = h.log("log.adi", mixedLog());
+  h.port.choose(path);
+  h.port.answer(box::yes);
+  importFile(h.app, false);
+  EXPECT_EQ(h.port.boxes,
+            (std::vector<FakePort::Box>{
+                {confirmation(path, 2, 1, 1, 1, 1, "Record 4: station ownership mismatch"), box::question},
+                {"Missing or invalid QSOs array", box::error}}));
+  EXPECT_EQ(h.port.summary(), kFailSummary);
+  EXPECT_TRUE(h.app.current.QSOs.empty());
+  EXPECT_EQ(h.app.current.raw["QSOs"], "null");
+  EXPECT_FALSE(h.app.unsaved);
+  EXPECT_EQ(h.app.lastImport.Rows, std::vector<row>{{"Record 9: old"}});
+  EXPECT_EQ(h.port.selections[Control::view], 2);
+  EXPECT_TRUE(h.port.tables.empty());
+}
+
 TEST(ImportFile, TooLargeFileIsRefused) {
   ImportHarness h;
   h.port.choose(h.log("big.adi", std::string(8388609, ' ')));

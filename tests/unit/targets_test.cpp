@@ -38,6 +38,10 @@ TEST(Targets, EvidenceClassByDate) {
       {"2025-06-10T12:00:00Z", "", "Listed band (unverified date)"},
       {"2024-02-29T00:00:00Z", "2021-02-28", "Historical dated EME"},
       {"2024-02-29T00:00:00Z", "2021-03-01", "Recent dated EME"},
+      // At midnight both bounds take in the whole day: the cut-off's day and today are recent.
+      {"2025-06-10T00:00:00Z", "2022-06-10", "Recent dated EME"},
+      {"2025-06-10T00:00:00Z", "2025-06-10", "Recent dated EME"},
+      {"2025-06-09T23:59:59Z", "2025-06-10", "Undated / unverified date"},
   };
   for (const Case& c : cases) {
     workspace ws;
@@ -59,15 +63,24 @@ TEST(Targets, BestEvidenceWinsAndTiesGoToTheFirstGrid) {
       seen("Q3CC", "144", "", "JO20"),
       seen("Q4DD", "144", "", "JO20"),
       seen("Q4DD", "144", "", ""),
+      seen("Q5EE", "144", "", "AA00"),  // same rank as the QSO's future date, but another class
+      seen("Q6FF", "144", "", "AA00"),
   };
-  ws.QSOs = {qso("Q1AW", "144", "20240110", "EME", "Y2AB", "CC22")};  // rank 3 from another station
+  ws.QSOs = {
+      qso("Q1AW", "144", "20240110", "EME", "Y2AB", "CC22"),  // rank 3 from another station
+      qso("Q5EE", "144", "20260101", "EME", "Y2AB", "JO20"),  // a future date: rank 1
+      qso("Q6FF", "144", "20260101", "EME", "Y2AB", "AA00"),
+  };
   std::vector<target> t = targets(ws, "X1ZD", "144", kNow);
-  ASSERT_EQ(t.size(), 4u);
+  ASSERT_EQ(t.size(), 6u);
   EXPECT_EQ(t[0], (target{"Q1AW", "144", "CC22", "Recent dated EME", "Insufficient EME history"}));
   EXPECT_EQ(t[1].Grid, "IO91");
   EXPECT_EQ(t[1].Evidence, "Historical dated EME");
   EXPECT_EQ(t[2].Grid, "");
   EXPECT_EQ(t[3].Grid, "");
+  // Within one rank the grid decides, and the class goes with it; an equal grid keeps the first.
+  EXPECT_EQ(t[4], (target{"Q5EE", "144", "AA00", "Listed band (unverified date)", "Insufficient EME history"}));
+  EXPECT_EQ(t[5], (target{"Q6FF", "144", "AA00", "Undated / unverified date", "Insufficient EME history"}));
 }
 
 TEST(Targets, WhoBecomesATarget) {

@@ -1,0 +1,46 @@
+#include "app/export_command.h"
+
+#include "analysis/csv.h"
+#include "base/text.h"
+#include "directory/sources.h"
+#include "platform/file.h"
+
+namespace sky {
+
+namespace {
+
+// The extension is taken from the file name alone: a dot in a folder name does not count.
+bool csvExtension(const std::string& path) {
+  std::string_view name = baseName(path);
+  size_t dot = name.rfind('.');
+  return dot != std::string_view::npos && upperAscii(name.substr(dot)) == ".CSV";
+}
+
+}  // namespace
+
+void exportView(App& app) {
+  const shownTableState& shown = app.shown;
+  if (shown.currentTable.Headers.empty()) return;
+
+  auto path = app.port.pick(PickMode::save, "csv");
+  if (!path.ok()) return app.fail(path.error);
+  if (path.value.empty()) return;
+  if (!csvExtension(path.value)) return app.fail("Use a new .csv filename");
+
+  // Created new: an existing file is never replaced, whatever the save dialog asked.
+  auto file = platform::File::createNew(path.value);
+  if (!file.ok()) return app.fail(file.error);
+  auto [headers, rows] = exportWithContext(shown.currentTable.Headers, shown.currentTable.Rows,
+                                           shown.shownStation, shown.shownScope, shown.scopedView);
+  Error written = writeTable([&file](std::string_view bytes) { return file.value.writeAll(bytes); },
+                             headers, rows);
+  Error closed = file.value.close();
+  if (written || closed) {
+    // A partial file would pass for an export; the write error says more than a removal error.
+    platform::removeFile(path.value);
+    return app.fail(written ? written : closed);
+  }
+  app.notice("Exported: " + path.value);
+}
+
+}  // namespace sky

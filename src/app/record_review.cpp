@@ -1,0 +1,43 @@
+#include "app/record_review.h"
+
+#include "app/refresh.h"
+#include "logimport/review.h"
+
+namespace sky {
+
+void reviewPropagation(App& app) {
+  auto index = reviewIndex(app.shown.shownView, app.port.selectedRow(), app.shown.currentTable,
+                           app.current, app.owner());
+  if (!index.ok()) return app.fail(index.error);
+
+  int answer = app.port.mb(reviewQuestion(app.current.QSOs[static_cast<size_t>(index.value)]), box::review);
+  if (answer != box::yes && answer != box::no) return;
+  if (Error e = changePropagation(app.current, index.value, answer == box::yes ? "EME" : "")) {
+    return app.fail(e);
+  }
+  // Also when the answer keeps the old value: the stored record was rewritten all the same.
+  app.unsaved = true;
+  refreshDataset(app);
+}
+
+void cleanupRecords(App& app) {
+  auto counts = cleanExact(app.current, false);
+  if (!counts.ok()) return app.fail(counts.error);
+  if (counts.value.evidence == 0 && counts.value.qsos == 0) {
+    return app.notice(std::string(noDuplicatesNotice));
+  }
+  if (!app.ask(cleanupQuestion(counts.value))) return;
+
+  auto path = app.port.pick(PickMode::save, "json");
+  if (!path.ok()) return app.fail(path.error);
+  if (path.value.empty()) return;
+  // The workspace as it is now can always be opened again: nothing is removed without this copy.
+  if (Error e = saveCopy(app.current, path.value, app.owner())) return app.fail(e);
+
+  auto removed = cleanExact(app.current, true);
+  if (!removed.ok()) return app.fail(removed.error);
+  app.unsaved = true;
+  refreshDataset(app);
+}
+
+}  // namespace sky

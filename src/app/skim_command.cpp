@@ -1,0 +1,48 @@
+#include "app/skim_command.h"
+
+#include <algorithm>
+
+#include "analysis/skim.h"
+#include "app/views.h"
+#include "logimport/textinput.h"
+#include "workspace/fields.h"
+
+namespace sky {
+
+namespace {
+
+// The band selector lists "All bands" first, then the bands in their order.
+void selectBand(App& app, const std::string& band) {
+  auto it = std::find(bands.begin(), bands.end(), band);
+  if (it != bands.end()) app.port.select(Control::band, static_cast<int>(it - bands.begin()) + 1);
+}
+
+}  // namespace
+
+void doSkim(App& app) {
+  // The choice is held aside: the scope in force changes only when the comparison is confirmed.
+  auto choice = app.port.selectScope(true, app.currentScope);
+  if (!choice) return;
+
+  auto path = app.port.pick(PickMode::open, "txt");
+  if (!path.ok()) return app.fail(path.error);
+  if (path.value.empty()) return;
+  auto bytes = readLimited(path.value, kTextFileLimit);
+  if (!bytes.ok()) return app.fail(bytes.error);
+  auto text = decodeText(bytes.value);
+  if (!text.ok()) return app.fail(text.error);
+
+  skimTable run = scopedSkim(app.current, text.value, choice->skimBand, choice->scope, choice->skimNeededOnly);
+  if (run.error) return app.fail(run.error);
+  if (!app.ask(skimQuestion(choice->skimBand, description(choice->scope), path.value, run.result))) return;
+
+  app.currentScope = choice->scope;
+  app.updateScopeLabel();
+  app.lastSkim = skimChoice{std::move(text.value), choice->skimBand, choice->skimNeededOnly};
+  selectBand(app, choice->skimBand);
+  app.port.set(Control::search, "");
+  app.changeView(view::skim);
+  app.notice(skimDoneMessage(run.result, description(app.currentScope)));
+}
+
+}  // namespace sky

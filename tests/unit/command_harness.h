@@ -1,0 +1,65 @@
+#pragma once
+// The application harness with what the command tests share: a workspace loaded from a snapshot
+// document, files written into the test's folder, and the checks made after a command refused or
+// failed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/views.h"
+#include "app_harness.h"
+#include "workspace/fields.h"
+
+namespace sky::testing {
+
+
+struct CommandHarness : AppHarness {
+  using AppHarness::AppHarness;
+
+  // Makes the document the current workspace.
+  void load(std::string document) {
+    auto ws = parseSnapshot(std::move(document));
+    ASSERT_TRUE(ws.ok()) << ws.error.text();
+    app.current = std::move(ws.value);
+  }
+
+  // A new file in the test's folder.
+  std::string write(const std::string& name, const std::string& bytes) {
+    std::string path = dir.file(name);
+    EXPECT_FALSE(writeNewFile(path, bytes));
+    return path;
+  }
+
+  // Selects a view in the view selector and shows it, as the operator does.
+  void show(std::string_view name) { app.changeView(name); }
+
+  // The band selector on one band ("All bands" is item 0).
+  void selectBand(std::string_view band) {
+    for (size_t i = 0; i < bands.size(); ++i)
+      if (bands[i] == band) port.selections[Control::band] = static_cast<int>(i) + 1;
+  }
+};
+
+// The command reported exactly this error and nothing else went to a message box.
+inline void expectFailure(const FakePort& port, const std::string& text) {
+  ASSERT_FALSE(port.boxes.empty());
+  EXPECT_EQ(port.boxes.back().text, text);
+  EXPECT_EQ(port.boxes.back().flags, box::error);
+  EXPECT_EQ(port.errors(), std::vector<std::string>{text});
+  EXPECT_EQ(port.summary(), kFailSummary);
+}
+
+// The stored "QSOs" and "Evidence" arrays and both lists, to compare a workspace before and after.
+struct records {
+  std::string storedQsos, storedEvidence;
+  std::vector<contact> qsos;
+  std::vector<evidence> rows;
+  bool operator==(const records&) const = default;
+};
+inline records recordsOf(const workspace& ws) {
+  return {ws.raw.at("QSOs"), ws.raw.at("Evidence"), ws.QSOs, ws.Evidence};
+}
+
+}  // namespace sky::testing
