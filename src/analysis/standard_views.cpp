@@ -13,9 +13,18 @@ namespace sky {
 
 namespace {
 
+// The kinds of QSO a callsign has on a band, as bits.
+enum : unsigned { workedQSO = 1, reviewQSO = 2, nonEMEQSO = 4 };
+
 struct bandCounts {
   size_t qsos = 0, emeQSOs = 0;
-  std::unordered_set<std::string> calls, worked, review, nonEME;
+  std::unordered_map<std::string, unsigned> calls;  // one look-up per QSO serves all four counts
+
+  size_t callsWith(unsigned kind) const {
+    size_t n = 0;
+    for (const auto& [call, kinds] : calls) n += (kinds & kind) != 0;
+    return n;
+  }
 };
 
 }  // namespace
@@ -44,21 +53,15 @@ tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
     bandCounts& n = counts[static_cast<size_t>(b)];
     ++n.qsos;
     std::string_view status = statusOf(c);
-    if (status == status::worked) {
-      ++n.emeQSOs;
-      n.worked.insert(call);
-    } else if (status == status::reviewLog) {
-      n.review.insert(call);
-    } else {
-      n.nonEME.insert(call);
-    }
-    n.calls.insert(std::move(call));
+    unsigned kind = status == status::worked ? workedQSO : status == status::reviewLog ? reviewQSO : nonEMEQSO;
+    if (kind == workedQSO) ++n.emeQSOs;
+    n.calls[std::move(call)] |= kind;
   });
   for (std::string_view band : q.bandsConsidered()) {
     const bandCounts& n = counts[static_cast<size_t>(bandIndex(band))];
-    t.add({std::string(band), std::to_string(n.qsos), std::to_string(n.calls.size()),
-           std::to_string(n.emeQSOs), std::to_string(n.worked.size()), std::to_string(n.review.size()),
-           std::to_string(n.nonEME.size())},
+    t.add(makeRow(band, std::to_string(n.qsos), std::to_string(n.calls.size()), std::to_string(n.emeQSOs),
+                  std::to_string(n.callsWith(workedQSO)), std::to_string(n.callsWith(reviewQSO)),
+                  std::to_string(n.callsWith(nonEMEQSO))),
           -1);
   }
   return t;
