@@ -17,7 +17,6 @@ compareIndex comparison(const qsoSelection& qsos, std::string_view station, std:
   index.station = normalized(station);
   index.scope = scope;
   const bool windows = !historical(scope);
-  index.calls.reserve(qsos.size());  // at most one per QSO: never rehashed
   qsos.each([&](const contact& c, size_t) {
     if (c.Band != band || !normalizedEquals(c.Station, index.station)) return;
     std::string call = normalized(c.Call);

@@ -73,7 +73,6 @@ std::vector<target> targets(const qsoSelection& qsos, const evidenceSelection& r
   const std::string S = normalized(station);
   const instant cutoff = targetCutoff(now);
   std::unordered_map<std::string, callRecord> calls;  // by normalised valid callsign
-  calls.reserve(qsos.size() + rows.size());            // at most one per record: never rehashed
   bool stationHasEME = false;
 
   // EME QSOs of every station are evidence; only the audit station's own QSOs fill in its standing.
