@@ -18,15 +18,28 @@ struct selection {
   const std::vector<Record>& all;
   const std::vector<size_t>* only = nullptr;
 
-  size_t size() const { return only ? only->size() : all.size(); }
-
   template <class F>
   void each(F&& f) const {
     if (only) {
-      for (size_t i : *only) f(all[i], i);
+      // Chosen records lie apart in memory, where the processor does not foresee the reads: each
+      // one a few places ahead is asked for while the current one is worked on.
+      const std::vector<size_t>& at = *only;
+      for (size_t k = 0; k < at.size(); ++k) {
+        if (k + kAhead < at.size()) prefetch(all[at[k + kAhead]]);
+        f(all[at[k]], at[k]);
+      }
     } else {
       for (size_t i = 0; i < all.size(); ++i) f(all[i], i);
     }
+  }
+
+ private:
+  static constexpr size_t kAhead = 8;
+
+  // Every cache line of the record (its texts' own characters are mostly held inside it).
+  static void prefetch(const Record& r) {
+    const char* p = reinterpret_cast<const char*>(&r);
+    for (size_t line = 0; line < sizeof(Record); line += 64) __builtin_prefetch(p + line);
   }
 };
 

@@ -28,12 +28,16 @@ workspace mixedBands() {
   };
   ws.Evidence = {seen("Q8HH", "144", "2024-01-01", "IO91"), seen("Q9II", "", "", "KP20"),
                  seen("Q1AW", "432", "2015-06-01"), seen("Q2BB", "144 ")};
+  for (char d = '0'; d <= '9'; ++d)  // enough on one band that reading runs ahead of the records
+    ws.QSOs.push_back(qso(std::string("Q") + d + "XY", "1296", "2024030" + std::string(1, d == '0' ? '1' : d),
+                          d % 3 ? "EME" : ""));
   return ws;
 }
 
-std::vector<size_t> indicesOf(const qsoSelection& s) {
+template <class Record>
+std::vector<size_t> indicesOf(const selection<Record>& s) {
   std::vector<size_t> out;
-  s.each([&](const contact&, size_t i) { out.push_back(i); });
+  s.each([&](const Record&, size_t i) { out.push_back(i); });
   return out;
 }
 
@@ -45,9 +49,9 @@ TEST(BandGroups, EachBandHoldsExactlyItsRecordsInOrder) {
   EXPECT_TRUE(indicesOf(groups.qsos("50")).empty());
   EXPECT_TRUE(indicesOf(groups.qsos("2304")).empty());
   EXPECT_TRUE(indicesOf(groups.qsos(" 144")).empty());
-  EXPECT_EQ(groups.evidence("144").size(), 1u);
-  EXPECT_EQ(groups.evidence("432").size(), 1u);
-  EXPECT_EQ(groups.evidence("").size(), 0u);
+  EXPECT_EQ(indicesOf(groups.evidence("144")), (std::vector<size_t>{0}));
+  EXPECT_EQ(indicesOf(groups.evidence("432")), (std::vector<size_t>{2}));
+  EXPECT_TRUE(indicesOf(groups.evidence("")).empty());
 }
 
 // A table built band by band (of the band list) from the groups must say what the whole workspace says.
