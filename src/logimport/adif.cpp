@@ -117,7 +117,8 @@ struct TagName {
     return n;
   }
 
-  static TagName unicode(std::string_view raw) {
+  // Kept out of line, so that the short way above is inlined and its result stays in registers.
+  [[gnu::noinline]] static TagName unicode(std::string_view raw) {
     TagName n;
     n.text = trimSpace(raw);
     n.ascii = std::all_of(n.text.begin(), n.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -257,6 +258,20 @@ bool fieldLength(std::string_view s, size_t remaining, size_t& out) {
   return true;
 }
 
+// Makes room for the next contact. The records read so far predict how many the rest of the text
+// holds, so the list mostly grows once instead of doubling again and again (each time moving every
+// contact and touching fresh memory). The prediction is trusted only up to about twice the text's
+// size in contacts, so that a text whose first records mislead cannot make it reserve much more.
+void makeRoom(std::vector<contact>& out, size_t consumed, size_t total) {
+  constexpr size_t kFirst = 64;  // records enough to judge their typical size by
+  if (out.size() < out.capacity() || out.size() < kFirst || consumed == 0) return;
+  double predicted = static_cast<double>(out.size()) * static_cast<double>(total) / static_cast<double>(consumed);
+  predicted *= 1.0625;  // records vary: a little slack rather than one more growth at the end
+  double limit = 2.0 * static_cast<double>(total) / sizeof(contact);
+  predicted = std::min(predicted, limit);
+  if (predicted > 2.0 * static_cast<double>(out.size())) out.reserve(static_cast<size_t>(predicted));
+}
+
 void appendContact(std::vector<contact>& out, const Record& r) {
   std::string_view band;
   if (r.has(kBand)) {
@@ -267,9 +282,15 @@ void appendContact(std::vector<contact>& out, const Record& r) {
     band = freqBand(r.value(kFreq));
   }
   std::string_view mode = r.has(kSubmode) ? r.value(kSubmode) : r.value(kMode);
-  out.push_back(contact{std::string(r.value(kCall)), std::string(band), std::string(r.value(kDate)),
-                        std::string(r.value(kTime)), std::string(mode), std::string(r.value(kProp)),
-                        std::string(r.value(kGrid)), std::string(r.value(kStation))});
+  contact& c = out.emplace_back();  // filled in place: no contact is built only to be moved
+  c.Call = r.value(kCall);
+  c.Band = band;
+  c.Day = r.value(kDate);
+  c.UTC = r.value(kTime);
+  c.Mode = mode;
+  c.Prop = r.value(kProp);
+  c.Grid = r.value(kGrid);
+  c.Station = r.value(kStation);
 }
 
 class Reader {
@@ -325,6 +346,7 @@ class Reader {
         headerSeen_ = true;
       } else {
         if (record_.empty()) return Error::of("Empty ADIF record");
+        makeRoom(contacts_, pos, text_.size());
         appendContact(contacts_, record_);
       }
       record_.clear();  // the header's fields are dropped with it
