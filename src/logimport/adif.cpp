@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -80,12 +81,10 @@ uint64_t upper8(uint64_t x) {
   return x - (((fromA ^ pastZ) & 0x8080808080808080ull) >> 2);
 }
 
-// Whether any of the eight bytes at `p` is ">" or ":".
-bool holdsTagMark(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  auto zeroByte = [](uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
-  return (zeroByte(w ^ 0x3E3E3E3E3E3E3E3Eull) | zeroByte(w ^ 0x3A3A3A3A3A3A3A3Aull)) != 0;
+// The high bit of every byte of `w` that equals `c` (the eight bytes of `c` repeated), and of no other.
+uint64_t bytesEqual(uint64_t w, uint64_t c) {
+  uint64_t v = w ^ c;
+  return ~(((v & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | v | 0x7F7F7F7F7F7F7F7Full);
 }
 
 bool asciiSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
@@ -310,15 +309,25 @@ class Reader {
         open = lt ? static_cast<size_t>(static_cast<const char*>(lt) - p) : n;
       }
       if (open >= n) break;
-      // One walk to the ">" notes where the first three ":" stand; eight bytes at a time where
-      // neither occurs.
+      // One walk to the ">" notes where the first three ":" stand, eight bytes at a time.
       size_t colon[3] = {0, 0, 0}, colons = 0, close = open + 1;
       for (;;) {
-        while (close + 8 <= n && !holdsTagMark(p + close)) close += 8;
-        size_t stop = close + 8 < n ? close + 8 : n;
-        for (; close < stop && p[close] != '>'; ++close)
-          if (p[close] == ':' && colons < 3) colon[colons++] = close;
-        if (close >= n || p[close] == '>') break;
+        if (close + 8 > n) {  // the last few bytes of the text
+          for (; close < n && p[close] != '>'; ++close)
+            if (p[close] == ':' && colons < 3) colon[colons++] = close;
+          break;
+        }
+        uint64_t w;
+        std::memcpy(&w, p + close, 8);
+        uint64_t ends = bytesEqual(w, 0x3E3E3E3E3E3E3E3Eull), colonBits = bytesEqual(w, 0x3A3A3A3A3A3A3A3Aull);
+        if (ends) colonBits &= (ends & (0 - ends)) - 1;  // only the colons in front of the ">"
+        for (; colonBits && colons < 3; colonBits &= colonBits - 1)
+          colon[colons++] = close + static_cast<size_t>(std::countr_zero(colonBits) / 8);
+        if (ends) {
+          close += static_cast<size_t>(std::countr_zero(ends) / 8);
+          break;
+        }
+        close += 8;
       }
       if (close >= n) return fail("Unterminated ADIF tag");
       pos = close + 1;

@@ -135,6 +135,27 @@ TEST(Adif, StructureErrors) {
   }
 }
 
+TEST(Adif, TagsOfEveryWidthAndPlace) {
+  // Tags read eight bytes at a time: every placement of the ":" and ">" in such a block, with the
+  // bytes next to them in value (";" and "=") standing beside.
+  for (size_t pad = 0; pad < 8; ++pad) {
+    for (size_t before = 0; before < 10; ++before) {
+      for (const char* type : {"", ":S", ":;=;=;=;=", ":=", ":;"}) {
+        std::string call = "<" + std::string(before, ' ') + "CALL:5" + type + ">Q1ABC";
+        std::string mode = "<MODE" + std::string(before, ' ') + ":1" + type + ">=";
+        std::string text = std::string(pad, ';') + call + mode + "<EOR>";
+        auto r = parseADIF(text);
+        ASSERT_TRUE(r.ok()) << text << ": " << r.error.text();
+        EXPECT_EQ(r.value.at(0).Call, "Q1ABC") << text;
+        EXPECT_EQ(r.value.at(0).Mode, "=") << text;
+        EXPECT_EQ(parseADIF(text + "<CALL:1:2:3" + std::string(before, ';') + ">").error.text(),
+                  "Invalid ADIF field")
+            << text;
+      }
+    }
+  }
+}
+
 TEST(Adif, BandAndFrequency) {
   struct Case {
     std::string fields, band;
