@@ -104,7 +104,7 @@ struct TagName {
     size_t b = 0, e = raw.size();
     while (b < e && asciiSpace(static_cast<unsigned char>(raw[b]))) ++b;
     while (e > b && asciiSpace(static_cast<unsigned char>(raw[e - 1]))) --e;
-    n.text = raw.substr(b, e - b);
+    n.text = std::string_view(raw.data() + b, e - b);
     uint64_t head = head8(n.text), tail = tail8(n.text);
     bool high = ((head | tail) & 0x8080808080808080ull) != 0;
     if (n.text.size() > 16)
@@ -344,7 +344,8 @@ class Reader {
   Error tag(size_t open, size_t close, const size_t (&colon)[3], size_t colons, size_t& pos) {
     size_t parts = colons + 1;
     size_t nameEnd = colons ? colon[0] : close;
-    TagName name = TagName::of(text_.substr(open + 1, nameEnd - open - 1));
+    // Every position here is already known to lie inside the text: no checked substr.
+    TagName name = TagName::of(piece(open + 1, nameEnd));
     int kind = known_.classify(name);
 
     if (kind == kEOH || kind == kEOR) {
@@ -364,13 +365,15 @@ class Reader {
 
     if (parts < 2 || parts > 3 || name.text.empty()) return Error::of("Invalid ADIF field");
     size_t lengthEnd = colons >= 2 ? colon[1] : close;
-    std::string_view lengthText = text_.substr(colon[0] + 1, lengthEnd - colon[0] - 1);
+    std::string_view lengthText = piece(colon[0] + 1, lengthEnd);
     size_t length = 0;
     if (!fieldLength(lengthText, text_.size() - pos, length)) return Error::of("Invalid ADIF field length");
-    if (!record_.add(name, kind, text_.substr(pos, length))) return duplicate(name.text);
+    if (!record_.add(name, kind, piece(pos, pos + length))) return duplicate(name.text);
     pos += length;
     return Error();
   }
+
+  std::string_view piece(size_t from, size_t to) const { return std::string_view(text_.data() + from, to - from); }
 
   static Error duplicate(std::string_view name) { return Error::of("Duplicate ADIF field " + normalized(name)); }
   Error duplicateCheck() {
