@@ -76,6 +76,18 @@ struct Member {
 Result<std::vector<Member>> objectMembers(std::string_view text);
 Result<std::vector<std::string_view>> arrayElements(std::string_view text);
 
+// A quicker road for the commonest stored record: an object of at most kFlatMembers members whose keys
+// are printable ASCII without escapes and whose values are strings without escapes, whole numbers
+// (no fraction or exponent) or null. For such text it checks the text as validate() would, fills `out`
+// with each member in stored order (the key as it stands between its quotes, which without escapes is
+// the decoded key, and the exact stored text of the value) and returns the number of members. For any
+// other text it returns -1 and tells nothing: the text may still be valid, for ObjectReader to read.
+inline constexpr int kFlatMembers = 16;
+struct FlatMember {
+  std::string_view key, value;
+};
+int flatObject(std::string_view text, FlatMember (&out)[kFlatMembers]);
+
 // Insignificant white space removed; every other byte unchanged.
 Result<std::string> compact(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "base/json.h"
 #include "base/json_scanner.h"
@@ -31,6 +32,21 @@ bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &&
 
 }  // namespace
 
+size_t plainEnd(std::string_view s, size_t pos) {
+  // A word holds a byte that ends the run when it has a quote, a backslash or a byte below 0x20:
+  // the usual tests for a zero byte and for a byte below a bound, which are exact as to "any".
+  constexpr size_t kOnes = ~size_t(0) / 255, kHighs = kOnes * 0x80;
+  auto zeroByte = [](size_t v) { return (v - kOnes) & ~v & kHighs; };
+  while (pos + sizeof(size_t) <= s.size()) {
+    size_t v;
+    std::memcpy(&v, s.data() + pos, sizeof v);
+    if (zeroByte(v ^ (kOnes * '"')) | zeroByte(v ^ (kOnes * '\\')) | ((v - kOnes * 0x20) & ~v & kHighs)) break;
+    pos += sizeof v;
+  }
+  while (pos < s.size() && kPlain[static_cast<unsigned char>(s[pos])]) ++pos;
+  return pos;
+}
+
 bool Scanner::endOfInput() {
   error = Error::of("unexpected end of JSON input" + at(s.size()));
   return false;
@@ -56,7 +72,7 @@ bool Scanner::wrongKind(const char* wanted) {
 bool Scanner::string() {
   ++pos;  // the opening quote
   for (;;) {
-    while (pos < s.size() && kPlain[static_cast<unsigned char>(s[pos])]) ++pos;
+    pos = plainEnd(s, pos);
     if (atEnd()) return endOfInput();
     char c = s[pos];
     if (c == '"') {
@@ -337,6 +353,68 @@ bool ObjectReader::next(std::string& key, std::string_view& value) {
   error_ = sc.error;
   state_ = kDone;
   return false;
+}
+
+int flatObject(std::string_view t, FlatMember (&out)[kFlatMembers]) {
+  using detail::isSpace;
+  const size_t n = t.size();
+  size_t i = 0;
+  auto space = [&] {
+    while (i < n && isSpace(t[i])) ++i;
+  };
+  // A string without escapes or control characters, from its opening quote; i ends past the closer.
+  auto plainString = [&] {
+    i = detail::plainEnd(t, i + 1);
+    return i < n && t[i++] == '"';
+  };
+  space();
+  if (i >= n || t[i] != '{') return -1;
+  ++i;
+  space();
+  int count = 0;
+  if (i < n && t[i] == '}') {
+    ++i;
+  } else {
+    for (;;) {
+      if (count == kFlatMembers || i >= n || t[i] != '"') return -1;
+      size_t keyStart = i + 1;
+      if (!plainString()) return -1;
+      std::string_view key = t.substr(keyStart, i - 1 - keyStart);
+      for (char c : key)
+        if (static_cast<unsigned char>(c) >= 0x80) return -1;
+      space();
+      if (i >= n || t[i] != ':') return -1;
+      ++i;
+      space();
+      if (i >= n) return -1;
+      size_t valueStart = i;
+      char c = t[i];
+      if (c == '"') {
+        if (!plainString()) return -1;
+      } else if (c == 'n') {
+        if (t.substr(i, 4) != "null") return -1;
+        i += 4;
+      } else {
+        // -?(0|[1-9][0-9]*), and nothing of a fraction or exponent after it (checked below).
+        if (c == '-') ++i;
+        if (i >= n || !detail::isDigit(t[i])) return -1;
+        if (t[i++] != '0')
+          while (i < n && detail::isDigit(t[i])) ++i;
+      }
+      out[count++] = {key, t.substr(valueStart, i - valueStart)};
+      space();
+      if (i >= n) return -1;
+      if (t[i] == '}') {
+        ++i;
+        break;
+      }
+      if (t[i] != ',') return -1;  // also a fraction, an exponent or a literal running on
+      ++i;
+      space();
+    }
+  }
+  space();
+  return i == n ? count : -1;
 }
 
 Result<std::vector<Member>> objectMembers(std::string_view text) {

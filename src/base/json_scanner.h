@@ -40,6 +40,10 @@ struct Scanner {
 
 Kind kindAt(char first);
 
+// Index of the first byte from `pos` on that a string's plain content cannot hold (a quote, a backslash
+// or a control character), or s.size(). Looks at a machine word at a time where it can.
+size_t plainEnd(std::string_view s, size_t pos);
+
 // Decodes the inside of a string token (between its quotes) already known to be valid.
 void decodeString(std::string_view inside, std::string& out);
 

@@ -1,4 +1,5 @@
 // Strings and integers: quoting, unquoting and reading whole numbers.
+#include <cstring>
 #include <limits>
 
 #include "base/json.h"
@@ -23,6 +24,21 @@ char32_t hex4(std::string_view s, size_t pos) {
   return v;
 }
 
+// Index of the first byte from `pos` on that is a backslash or not ASCII, or s.size(); a machine word
+// at a time where it can.
+size_t asciiEnd(std::string_view s, size_t pos) {
+  constexpr size_t kOnes = ~size_t(0) / 255, kHighs = kOnes * 0x80;
+  while (pos + sizeof(size_t) <= s.size()) {
+    size_t v;
+    std::memcpy(&v, s.data() + pos, sizeof v);
+    size_t backslash = v ^ (kOnes * '\\');
+    if ((v & kHighs) | ((backslash - kOnes) & ~backslash & kHighs)) break;
+    pos += sizeof v;
+  }
+  while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80 && s[pos] != '\\') ++pos;
+  return pos;
+}
+
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -32,8 +48,7 @@ void decodeString(std::string_view in, std::string& out) {
   size_t i = 0;
   while (i < in.size()) {
     // Copy the longest run that needs no decoding in one piece.
-    size_t run = i;
-    while (run < in.size() && static_cast<unsigned char>(in[run]) < 0x80 && in[run] != '\\') ++run;
+    size_t run = asciiEnd(in, i);
     out.append(in.substr(i, run - i));
     i = run;
     if (i >= in.size()) break;
@@ -113,6 +128,10 @@ void appendQuoted(std::string& out, std::string_view s) {
 }
 
 void appendUnquoted(std::string& out, std::string_view validString) {
+  if (validString.size() >= 2 && validString.front() == '"' && validString.back() == '"') {  // as readers hand out
+    detail::decodeString(validString.substr(1, validString.size() - 2), out);
+    return;
+  }
   size_t begin = validString.find('"');
   size_t end = validString.rfind('"');
   if (begin < end && end != std::string_view::npos)
@@ -146,6 +165,19 @@ Result<std::string> unquote(std::string_view text) {
 
 Result<int64_t> integer(std::string_view text) {
   Result<int64_t> r;
+  // The usual stored year: a few digits, no sign or a minus, no leading zero, nothing around them.
+  {
+    size_t i = !text.empty() && text[0] == '-';
+    size_t digits = text.size() - i;
+    if (digits >= 1 && digits <= 18 && (digits == 1 || text[i] != '0')) {
+      int64_t v = 0;
+      for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+      if (i == text.size()) {
+        r.value = text[0] == '-' ? -v : v;
+        return r;
+      }
+    }
+  }
   Result<Kind> k = kind(text);
   if (!k.ok()) {
     r.error = k.error;

@@ -30,10 +30,16 @@ tableData lookupTable(const workspace& ws, std::string_view search) {
   Result<std::vector<std::string_view>> elements = json::arrayElements(stored->second);
   if (!elements.ok()) return t;
   const std::string needle = normalized(search);
+  std::string haystack;
+  evidence e;  // one for every record, so that its text fields keep their room
   for (std::string_view element : elements.value) {
-    evidence e;
+    for (std::string* field : {&e.Call, &e.Band, &e.Date, &e.Grid, &e.Source, &e.Kind}) field->clear();
+    e.Year = 0;
     if (readEvidence(element, e)) continue;
-    if (normalized(e.Call + " " + e.Grid).find(needle) == std::string::npos) continue;
+    if (!needle.empty()) {
+      haystack.assign(e.Call).append(" ").append(e.Grid);
+      if (normalized(haystack).find(needle) == std::string::npos) continue;
+    }
     t.add({e.Call, e.Grid, std::string(kLookupKind)}, -1);
   }
   t.sort(0, false);

@@ -57,6 +57,13 @@ template <class Assign>
 Error readRecord(std::string_view text, Assign assign) {
   size_t first = text.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && text[first] == 'n') return json::validate(text);  // null: empty record
+  // Most stored records are flat: checked and read in one pass, no key copied. The members are the
+  // same, in the same order, as the general reader below would hand out.
+  json::FlatMember flat[json::kFlatMembers];
+  int count = json::flatObject(text, flat);
+  for (int i = 0; i < count; ++i)
+    if (Error e = assign(flat[i].key, flat[i].value)) return e;
+  if (count >= 0) return {};
   json::ObjectReader reader(text);
   std::string key;
   std::string_view value;
@@ -97,14 +104,14 @@ void appendEvidenceJson(std::string& out, const evidence& e) {
 }
 
 Error readContact(std::string_view text, contact& c) {
-  return readRecord(text, [&](const std::string& key, std::string_view value) -> Error {
+  return readRecord(text, [&](std::string_view key, std::string_view value) -> Error {
     const ContactField* f = fieldFor(kContactFields, key);
     return f ? readText(f->name, value, c.*(f->field)) : Error();
   });
 }
 
 Error readEvidence(std::string_view text, evidence& e) {
-  return readRecord(text, [&](const std::string& key, std::string_view value) -> Error {
+  return readRecord(text, [&](std::string_view key, std::string_view value) -> Error {
     const EvidenceField* f = fieldFor(kEvidenceFields, key);
     if (!f) return {};
     if (f->field) return readText(f->name, value, e.*(f->field));

@@ -237,7 +237,15 @@ TEST(Json, IntegerReadsWholeNumbersOnly) {
     const char* error;
   } cases[] = {
       {"2024", 2024, nullptr},
+      {"0", 0, nullptr},
+      {"-0", 0, nullptr},
       {" -0 ", 0, nullptr},
+      {"123456789012345678", 123456789012345678, nullptr},
+      {"-1234567890123456789", -1234567890123456789, nullptr},
+      {"007", 0, "invalid character '0' after top-level value at offset 1"},
+      {"-", 0, "unexpected end of JSON input at offset 1"},
+      {"", 0, "unexpected end of JSON input at offset 0"},
+      {"20-24", 0, "invalid character '-' after top-level value at offset 2"},
       {"-17", -17, nullptr},
       {"9223372036854775807", INT64_MAX, nullptr},
       {"-9223372036854775808", INT64_MIN, nullptr},
@@ -276,6 +284,95 @@ TEST(Json, ObjectReaderCountsTheElementsOfEachValue) {
   while (reader.next(key, value)) seen += key + std::to_string(reader.valueSize()) + " ";
   EXPECT_FALSE(reader.error());
   EXPECT_EQ(seen, "a0 b0 c1 d5 e2 f0 g0 h1 ");
+}
+
+// The quick road must agree with ObjectReader wherever it takes a text, and never take a broken one.
+TEST(Json, FlatObjectTakesOnlyTheCommonRecordShape) {
+  struct Case {
+    std::string in;
+    const char* members;  // "key=value|..." as handed out; nullptr: left to ObjectReader
+  } cases[] = {
+      {"{}", ""},
+      {" \n{ }\t", ""},
+      {"{\"Call\":\"Q1ABC\",\"Year\":2024,\"Grid\":null}", "Call=\"Q1ABC\"|Year=2024|Grid=null"},
+      {"{ \"a\" : \"\" , \"b\":-0,\"c\":0,\"d\":-17 }", "a=\"\"|b=-0|c=0|d=-17"},
+      {"{\"a\":\"<\xC3\xA9 \xFF\x7F>\",\"a\":\"x\"}", "a=\"<\xC3\xA9 \xFF\x7F>\"|a=\"x\""},  // repeats kept
+      {"{\"\":\"x\",\" k \":1}", "=\"x\"| k =1"},
+      // Valid, but of another shape.
+      {"{\"a\":\"\\n\"}", nullptr},
+      {"{\"\\u0061\":1}", nullptr},
+      {"{\"\xC3\xA9\":1}", nullptr},
+      {"{\"a\":1.5}", nullptr},
+      {"{\"a\":2e3}", nullptr},
+      {"{\"a\":true}", nullptr},
+      {"{\"a\":[]}", nullptr},
+      {"{\"a\":{}}", nullptr},
+      {"[]", nullptr},
+      {"null", nullptr},
+      {"\"x\"", nullptr},
+      {"{\"a\":0,\"b\":1,\"c\":2,\"d\":3,\"e\":4,\"f\":5,\"g\":6,\"h\":7,\"i\":8,\"j\":9,\"k\":10,"
+       "\"l\":11,\"m\":12,\"n\":13,\"o\":14,\"p\":15,\"q\":16}",
+       nullptr},
+      // Broken.
+      {"", nullptr},
+      {"{", nullptr},
+      {"{\"a\":1", nullptr},
+      {"{\"a\":01}", nullptr},
+      {"{\"a\":-}", nullptr},
+      {"{\"a\":1.}", nullptr},
+      {"{\"a\":nul}", nullptr},
+      {"{\"a\":nullx}", nullptr},
+      {"{\"a\":\"b\x01\"}", nullptr},
+      {"{\"a\":\"b}", nullptr},
+      {"{\"a\" 1}", nullptr},
+      {"{\"a\":1,}", nullptr},
+      {"{\"a\":1 \"b\":2}", nullptr},
+      {"{a:1}", nullptr},
+      {"{\"a\":1} x", nullptr},
+      {"{\"a\":1}}", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    FlatMember flat[kFlatMembers];
+    int n = flatObject(c.in, flat);
+    if (!c.members) {
+      EXPECT_EQ(n, -1);
+      continue;
+    }
+    ASSERT_GE(n, 0);
+    std::string got;
+    for (int i = 0; i < n; ++i) got += std::string(i ? "|" : "") + std::string(flat[i].key) + "=" + std::string(flat[i].value);
+    EXPECT_EQ(got, c.members);
+    Result<std::vector<Member>> general = objectMembers(c.in);
+    ASSERT_TRUE(general.ok());
+    ASSERT_EQ(general.value.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(general.value[i].key, flat[i].key);
+      EXPECT_EQ(general.value[i].value, flat[i].value);
+    }
+  }
+}
+
+// Strings are scanned a machine word at a time: a byte that ends the plain run must be found at any
+// place within a word, and in the bytes after the last whole word.
+TEST(Json, LongStringsAreReadAtEveryOffset) {
+  for (size_t at = 0; at < 20; ++at) {
+    SCOPED_TRACE(at);
+    const std::string before(at, 'a'), after(11, 'b');
+    EXPECT_EQ(unquote("\"" + before + "\\n" + after + "\"").value, before + "\n" + after);
+    EXPECT_EQ(unquote("\"" + before + "\xC3\xA9" + after + "\"").value, before + "\xC3\xA9" + after);
+    EXPECT_EQ(unquote("\"" + before + "\xFF" + after + "\"").value, before + "\xEF\xBF\xBD" + after);
+    EXPECT_EQ(validate("\"" + before + "\x1F" + after + "\"").text(),
+              "invalid byte 0x1F in string literal at offset " + std::to_string(at + 1));
+    EXPECT_EQ(validate("[\"" + before + "\"" + after + "\"]").text(),
+              "invalid character 'b' after array element at offset " + std::to_string(at + 3));
+    EXPECT_EQ(validate("\"" + before).text(), "unexpected end of JSON input at offset " + std::to_string(at + 1));
+    FlatMember flat[kFlatMembers];
+    EXPECT_EQ(flatObject("{\"k\":\"" + before + "\x1F\"}", flat), -1);
+    const std::string record = "{\"k\":\"" + before + "\"}";
+    ASSERT_EQ(flatObject(record, flat), 1);
+    EXPECT_EQ(flat[0].value, "\"" + before + "\"");
+  }
 }
 
 TEST(Json, AppendUnquotedDecodesCheckedStrings) {

@@ -153,6 +153,13 @@ TEST(LookupTable, DamagedStoredValues) {
        R"j([{"Call":"Q2ABC","Grid":"EM20"},{"Call":5},"Q4ABC",7,[],{"Call":"Q5ABC","Year":"1999"},)j"
        R"j({"Call":"Q6ABC","Grid":["EM60"]},{"call":"Q1ABC","GRID":"EM10","Extra":{"x":[1]},"Year":null}])j",
        {{"Q1ABC", "EM10", "General lookup (unverified)"}, {"Q2ABC", "EM20", "General lookup (unverified)"}}},
+      {"each record stands alone: a missing or null field is empty, whatever came before",
+       R"j([{"Call":"Q1ABC","Grid":"EM10"},{"Call":"Q2ABC"},{"Call":"Q5ABC","Grid":"EM50","Year":"x"},)j"
+       R"j({"Call":"Q3ABC","Grid":null},{"Grid":"EM40"}])j",
+       {{"", "EM40", "General lookup (unverified)"},
+        {"Q1ABC", "EM10", "General lookup (unverified)"},
+        {"Q2ABC", "", "General lookup (unverified)"},
+        {"Q3ABC", "", "General lookup (unverified)"}}},
       {"the classification is the view's, not the record's Kind",
        R"j([{"Call":"Q1ABC","Kind":"EME tagged (undated)","Source":"LoTW"}])j",
        {{"Q1ABC", "", "General lookup (unverified)"}}},

@@ -123,6 +123,43 @@ TEST(Records, FieldsMatchByNameThenLetterCase) {
   EXPECT_EQ(e, (evidence{"", "", "d", "g", "s", "k", 0}));
 }
 
+// Flat records take a quicker road than others; a member with a nested value sends the same record
+// down the general one. Both must read it alike, field values and failures.
+TEST(Records, FlatAndOtherRecordsReadAlike) {
+  const char* const records[] = {
+      R"j({})j",
+      R"j({"Call":"Q2DEF","Band":"432","Date":"20230405","Grid":"KP20","Source":"S","Kind":"K","Year":2023})j",
+      R"j({ "year" : -0 , "call":"a", "Call" : "B", "CALL":null, "Kind":"<é>" })j",
+      R"j({"Grid":"JO01","Year":null,"Extra":"x","Source":"Skyrill:ab:x.txt"})j",
+      R"j({"Call":"Q1Ã©ÿ","UTC":5})j",
+      R"j({"Call":7})j",
+      R"j({"Year":"2020"})j",
+      R"j({"Year":2020.0})j",
+      R"j({"Year":99999999999999999999})j",
+      R"j({"Year":1e3,"Call":1})j",
+      R"j({"Source":true})j",
+      R"j({"Source":null,"source":"s"})j",
+  };
+  for (const char* text : records) {
+    SCOPED_TRACE(text);
+    std::string other(text);
+    other.insert(other.size() - 1, other.size() > 2 ? ",\"~\":[{}]" : "\"~\":[{}]");
+    evidence quick, general;
+    Error a = readEvidence(text, quick);
+    Error b = readEvidence(other, general);
+    EXPECT_EQ(a.text(), b.text());
+    EXPECT_EQ(quick, general);
+    contact c1, c2;
+    EXPECT_EQ(readContact(text, c1).text(), readContact(other, c2).text());
+    EXPECT_EQ(c1, c2);
+  }
+  evidence e;
+  ASSERT_FALSE(readEvidence(records[1], e));
+  EXPECT_EQ(e, (evidence{"Q2DEF", "432", "20230405", "KP20", "S", "K", 2023}));
+  EXPECT_EQ(readEvidence(records[6], e).text(), "Year: expected an integer, found a string");
+  EXPECT_EQ(readEvidence(records[9], e).text(), "Year: expected an integer, found the number 1e3");
+}
+
 TEST(Records, WrittenInTheRecordForm) {
   std::string out;
   appendContactJson(out, kContact);
