@@ -141,16 +141,16 @@ TEST(Adif, TagsOfEveryWidthAndPlace) {
   for (size_t pad = 0; pad < 8; ++pad) {
     for (size_t before = 0; before < 10; ++before) {
       for (const char* type : {"", ":S", ":;=;=;=;=", ":=", ":;"}) {
-        std::string call = "<" + std::string(before, ' ') + "CALL:5" + type + ">Q1ABC";
-        std::string mode = "<MODE" + std::string(before, ' ') + ":1" + type + ">=";
-        std::string text = std::string(pad, ';') + call + mode + "<EOR>";
+        std::string text(pad, ';');
+        text.append("<").append(before, ' ').append("CALL:5").append(type).append(">Q1ABC");
+        text.append("<MODE").append(before, ' ').append(":1").append(type).append(">=<EOR>");
         auto r = parseADIF(text);
         ASSERT_TRUE(r.ok()) << text << ": " << r.error.text();
         EXPECT_EQ(r.value.at(0).Call, "Q1ABC") << text;
         EXPECT_EQ(r.value.at(0).Mode, "=") << text;
-        EXPECT_EQ(parseADIF(text + "<CALL:1:2:3" + std::string(before, ';') + ">").error.text(),
-                  "Invalid ADIF field")
-            << text;
+        std::string fourParts = text;
+        fourParts.append("<CALL:1:2:3").append(before, ';').append(">");
+        EXPECT_EQ(parseADIF(fourParts).error.text(), "Invalid ADIF field") << fourParts;
       }
     }
   }
