@@ -5,28 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "platform/fault.h"
 #include "platform/file.h"
+#include "platform/system_error.h"
 
 namespace sky::platform {
 namespace {
-
-Error osError(std::string_view operation, std::string_view path, int code) {
-  char buffer[256];
-  // The GNU strerror_r returns its text, which need not be in `buffer`.
-  const char* text = strerror_r(code, buffer, sizeof buffer);
-  std::string out(operation);
-  out += ' ';
-  out += path;
-  out += ": ";
-  out += text;
-  return Error::of(std::move(out));
-}
 
 FileInfo infoOf(const struct stat& st) {
   FileInfo info;
@@ -39,22 +26,6 @@ FileInfo infoOf(const struct stat& st) {
 }
 
 }  // namespace
-
-File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-File::~File() { close(); }
 
 bool File::isOpen() const { return handle_ >= 0; }
 

@@ -8,6 +8,7 @@
 #include "platform/fault.h"
 #include "platform/file.h"
 #include "platform/security_win.h"
+#include "platform/system_error.h"
 
 namespace sky::platform {
 namespace {
@@ -19,31 +20,6 @@ std::wstring wide(std::string_view utf8) {
 
 std::string narrow(const wchar_t* s, size_t n) {
   return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s), n));
-}
-
-// The system's own sentence for an error code, without its line break.
-std::string systemText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text;
-  if (n != 0 && buffer) text = narrow(buffer, n);
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  if (text.empty()) text = "error " + std::to_string(code);
-  return text;
-}
-
-Error osError(std::string_view operation, std::string_view path, DWORD code) {
-  std::string out(operation);
-  out += ' ';
-  out += path;
-  out += ": ";
-  out += systemText(code);
-  return Error::of(std::move(out));
 }
 
 HANDLE toHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
@@ -125,22 +101,6 @@ bool isDirectory(const std::wstring& path) {
 }
 
 }  // namespace
-
-File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-File::~File() { close(); }
 
 bool File::isOpen() const { return handle_ != -1; }
 
