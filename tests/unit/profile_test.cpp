@@ -12,6 +12,7 @@ namespace sky {
 namespace {
 
 using testing::AppHarness;
+using testing::exists;
 using testing::kFailSummary;
 using testing::FakePort;
 using testing::kOneQso;
@@ -52,7 +53,7 @@ TEST(ProfilePath, RefusesWhatIsNotLocal) {
   h.localRule = [](const std::string&) { return false; };
   auto p = profilePath(h.app);
   EXPECT_EQ(p.error.text(), "Local application data folder unavailable");
-  EXPECT_FALSE(platform::pathInfo(h.dir.file("LocalAppData")).value.exists);
+  EXPECT_FALSE(exists(h.dir.file("LocalAppData")));
 
   // LOCALAPPDATA itself is local, but the folder resolves elsewhere.
   std::string localAppData = h.app.env.localAppData;
@@ -125,12 +126,12 @@ TEST(SaveProfile, RefusesNamesWithoutTheJsonExtension) {
         << path;
     EXPECT_EQ(h.port.summary(), kFailSummary);
     EXPECT_TRUE(h.app.unsaved);
-    EXPECT_FALSE(platform::pathInfo(path).value.exists) << path;
+    EXPECT_FALSE(exists(path)) << path;
   }
   for (const char* name : {"a.json", "b.Json"}) {
     h.port.choose(h.dir.file(name));
     saveProfile(h.app);
-    EXPECT_TRUE(platform::pathInfo(h.dir.file(name)).value.exists) << name;
+    EXPECT_TRUE(exists(h.dir.file(name))) << name;
   }
 }
 

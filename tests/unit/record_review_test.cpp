@@ -12,6 +12,7 @@ namespace sky {
 namespace {
 
 using testing::CommandHarness;
+using testing::exists;
 using testing::expectFailure;
 using testing::FakePort;
 using testing::readWholeFile;
@@ -266,7 +267,7 @@ TEST(CleanupRecords, NoCancelAndAFailedBackupRemoveNothing) {
       }
       EXPECT_EQ(recordsOf(h.app.current), before);
       EXPECT_EQ(h.app.unsaved, unsaved);
-      EXPECT_EQ(platform::pathInfo(h.backup).value.exists, c.backupAfter);
+      EXPECT_EQ(exists(h.backup), c.backupAfter);
       if (c.backupAfter) {
         EXPECT_EQ(readWholeFile(h.backup), "precious");
       }

@@ -10,6 +10,7 @@ namespace sky {
 namespace {
 
 using testing::CommandHarness;
+using testing::exists;
 using testing::expectFailure;
 using testing::FakePort;
 using testing::readWholeFile;
@@ -37,7 +38,6 @@ struct RemoveHarness : CommandHarness {
     show(view::sources);
   }
   std::string backup = dir.file("before-removal.json");
-  bool backupExists() { return platform::pathInfo(backup).value.exists; }
 };
 
 TEST(RemoveSource, SavesABackupThenDropsTheSelectedImportsRows) {
@@ -166,7 +166,7 @@ TEST(RemoveSource, NoCancelAndAFailedBackupRemoveNothing) {
       EXPECT_EQ(recordsOf(h.app.current), before);
       EXPECT_EQ(h.app.unsaved, unsaved);
       EXPECT_EQ(h.port.tables.size(), tables);
-      EXPECT_EQ(h.backupExists(), c.backupAfter);
+      EXPECT_EQ(exists(h.backup), c.backupAfter);
       if (c.backupAfter) {
         EXPECT_EQ(readWholeFile(h.backup), "precious");
       }
@@ -185,7 +185,7 @@ TEST(RemoveSource, StoredEvidenceOutOfStepIsReportedAfterTheBackup) {
   expectFailure(h.port, "Evidence length mismatch");
   EXPECT_EQ(recordsOf(h.app.current), before);
   EXPECT_FALSE(h.app.unsaved);
-  EXPECT_TRUE(h.backupExists());
+  EXPECT_TRUE(exists(h.backup));
 }
 
 }  // namespace

@@ -11,14 +11,10 @@
 namespace sky {
 namespace {
 
+using testing::exists;
 using testing::readWholeFile;
 using testing::TempDir;
 using testing::writeNewFile;
-
-bool exists(const std::string& path) {
-  auto info = platform::pathInfo(path);
-  return info.ok() && info.value.exists;
-}
 
 TEST(SaveCopy, NewWorkspaceSavedAtOnce) {
   TempDir dir;
