@@ -13,6 +13,7 @@ namespace {
 
 using testing::CommandHarness;
 using testing::exists;
+using testing::expectBackupStop;
 using testing::expectFailure;
 using testing::FakePort;
 using testing::readWholeFile;
@@ -256,21 +257,9 @@ TEST(CleanupRecords, NoCancelAndAFailedBackupRemoveNothing) {
       cleanupRecords(h.app);
 
       EXPECT_EQ(h.port.questions(), std::vector<std::string>{kCleanupQuestion});
-      if (c.error.empty()) {
-        EXPECT_TRUE(h.port.errors().empty());
-      } else if (c.error == "create") {
-        ASSERT_EQ(h.port.errors().size(), 1u);
-        EXPECT_EQ(h.port.errors()[0].rfind("create " + h.backup + ": ", 0), 0u) << h.port.errors()[0];
-        EXPECT_EQ(h.port.summary(), testing::kFailSummary);
-      } else {
-        expectFailure(h.port, c.error);
-      }
+      expectBackupStop(h.port, h.backup, c.error, c.backupAfter);
       EXPECT_EQ(recordsOf(h.app.current), before);
       EXPECT_EQ(h.app.unsaved, unsaved);
-      EXPECT_EQ(exists(h.backup), c.backupAfter);
-      if (c.backupAfter) {
-        EXPECT_EQ(readWholeFile(h.backup), "precious");
-      }
     }
   }
 }
