@@ -10,11 +10,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::exists;
-using testing::expectFailure;
-using testing::FakePort;
-using testing::readWholeFile;
+using namespace testing;
 
 comparisonScope springEme() {
   auto s = parseScope("Operating event", "Spring EME", "2024-04-13 / 2024-04-14");
@@ -118,7 +114,7 @@ TEST(ExportView, AnExistingFileIsNeverReplaced) {
   exportView(h.app);
   ASSERT_EQ(h.port.errors().size(), 1u);
   EXPECT_EQ(h.port.errors()[0].rfind("create " + h.target + ": ", 0), 0u) << h.port.errors()[0];
-  EXPECT_EQ(h.port.summary(), testing::kFailSummary);
+  EXPECT_EQ(h.port.summary(), kFailSummary);
   EXPECT_EQ(readWholeFile(h.target), "precious");
 }
 

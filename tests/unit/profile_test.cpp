@@ -11,17 +11,7 @@
 namespace sky {
 namespace {
 
-using testing::AppHarness;
-using testing::exists;
-using testing::kFailSummary;
-using testing::FakePort;
-using testing::kOneQso;
-using testing::readWholeFile;
-using testing::snapshotText;
-using testing::writeNewFile;
-using testing::names;
-
-constexpr const char* kLoadedOne = "Loaded 1 QSOs and 0 evidence records. Original unchanged.";
+using namespace testing;
 
 std::string readOnlyQuestion(const std::string& path) {
   return "Open this saved database read-only?\n\n" + path + "\n\nOriginal file remains unchanged.";
@@ -83,7 +73,7 @@ TEST(LocalSaveStamp, ZeroPadsEveryPart) {
     utcTime t;
     const char* stamp;
   } cases[] = {
-      {testing::fixedTime(), "20250314T092653.000000007"},
+      {fixedTime(), "20250314T092653.000000007"},
       {utcTime{}, "19700101T000000.000000000"},
       {sys_days{year{2000} / 1 / 2} + 3h + 4min + 5s + nanoseconds{123456789},
        "20000102T030405.123456789"},

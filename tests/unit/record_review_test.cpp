@@ -11,13 +11,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::exists;
-using testing::expectBackupStop;
-using testing::expectFailure;
-using testing::FakePort;
-using testing::readWholeFile;
-using testing::recordsOf;
+using namespace testing;
 
 // Stored with its keys out of order and a member the record type lacks.
 const std::string kUnreviewed =
@@ -37,7 +31,7 @@ const std::string kQuestion = "Review Q2XY on 144 MHz.\nYes: confirm EME.\nNo: s
 
 struct ReviewHarness : CommandHarness {
   ReviewHarness() {
-    load(testing::snapshotText("[" + kUnreviewed + "," + kConfirmed + "," + kOtherStation + "]"));
+    load(snapshotText("[" + kUnreviewed + "," + kConfirmed + "," + kOtherStation + "]"));
     station("q1abc");
     show(view::qsoLog);
   }
@@ -165,7 +159,7 @@ const std::string kOtherRow =
 
 struct CleanupHarness : CommandHarness {
   CleanupHarness() {
-    load(testing::snapshotText("[" + kUnreviewed + "," + kCopy + "," + kConfirmed + "]",
+    load(snapshotText("[" + kUnreviewed + "," + kCopy + "," + kConfirmed + "]",
                                "[" + kRow + "," + kRow + "," + kOtherRow + "," + kRow + "]"));
     station("q1abc");
   }
@@ -205,7 +199,7 @@ TEST(CleanupRecords, SavesABackupThenKeepsTheFirstCopyOfEach) {
 
 TEST(CleanupRecords, WithoutDuplicatesOnlyTellsSo) {
   CommandHarness h;
-  h.load(testing::snapshotText("[" + kUnreviewed + "," + kConfirmed + "]", "[" + kRow + "]"));
+  h.load(snapshotText("[" + kUnreviewed + "," + kConfirmed + "]", "[" + kRow + "]"));
   cleanupRecords(h.app);
   EXPECT_EQ(h.port.boxes, (std::vector<FakePort::Box>{{"No exact duplicate records found.", box::notice}}));
   EXPECT_TRUE(h.port.pickRequests.empty());

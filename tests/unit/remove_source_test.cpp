@@ -9,13 +9,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::exists;
-using testing::expectBackupStop;
-using testing::expectFailure;
-using testing::FakePort;
-using testing::readWholeFile;
-using testing::recordsOf;
+using namespace testing;
 
 // Rows of two imports of the same content under two names, interleaved with a row that came from
 // elsewhere; a kept row carries a member the record type lacks, with white space in it.
@@ -33,7 +27,7 @@ const std::string kQuestion =
 
 struct RemoveHarness : CommandHarness {
   RemoveHarness() {
-    load(testing::snapshotText(testing::kOneQso, "[" + kA1 + ", " + kB + ",\n " + kA2 + "," + kOther + "]"));
+    load(snapshotText(kOneQso, "[" + kA1 + ", " + kB + ",\n " + kA2 + "," + kOther + "]"));
     storeLookup(app.current, {{"Q7GH", "", "", "", "Skyrill:00ff:a.txt", "General lookup (unverified)", 0}});
     station("q1abc");
     show(view::sources);
@@ -64,7 +58,7 @@ TEST(RemoveSource, SavesABackupThenDropsTheSelectedImportsRows) {
   ASSERT_EQ(h.app.current.Evidence.size(), 2u);
   EXPECT_EQ(h.app.current.Evidence[0].Source, "Skyrill:00ff:b.txt");
   EXPECT_EQ(h.app.current.Evidence[1].Source, "friend's snapshot");
-  EXPECT_EQ(h.app.current.raw.at("QSOs"), testing::kOneQso);
+  EXPECT_EQ(h.app.current.raw.at("QSOs"), kOneQso);
   EXPECT_EQ(h.app.current.raw.at("SkyrillLookup"), lookup);
   EXPECT_TRUE(h.app.unsaved);
   EXPECT_EQ(h.port.tables.back().view, view::sources);
@@ -74,7 +68,7 @@ TEST(RemoveSource, SavesABackupThenDropsTheSelectedImportsRows) {
 TEST(RemoveSource, ASourceWithoutRowsLeftRemovesNothing) {
   RemoveHarness h;
   // The list was shown before the rows went some other way.
-  h.load(testing::snapshotText("[]", "[" + kB + "]"));
+  h.load(snapshotText("[]", "[" + kB + "]"));
   h.port.row = 0;
   h.port.answer(box::yes);
   h.port.choose(h.backup);

@@ -11,10 +11,7 @@
 namespace sky {
 namespace {
 
-using testing::exists;
-using testing::readWholeFile;
-using testing::TempDir;
-using testing::writeNewFile;
+using namespace testing;
 
 TEST(SaveCopy, NewWorkspaceSavedAtOnce) {
   TempDir dir;
