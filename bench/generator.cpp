@@ -1,6 +1,9 @@
 #include "generator.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "platform/file.h"
 #include "workspace/records.h"
@@ -30,6 +33,14 @@ class FileSink : public json::Sink {
 
  private:
   platform::File& file_;
+};
+
+class StringSink : public json::Sink {
+ public:
+  std::string text;
+
+ protected:
+  void take(std::string_view chunk) override { text.append(chunk); }
 };
 
 // Writes one array of records, each written compact by `encode` and re-indented.
@@ -159,6 +170,30 @@ Result<uint64_t> writeSnapshotFile(const std::string& path, const SnapshotShape&
   if (!result.error) result.error = closed;
   result.value = sink.written();
   return result;
+}
+
+Result<workspace> generatedWorkspace(const SnapshotShape& shape) {
+  StringSink sink;
+  writeSnapshot(sink, shape);
+  sink.finish();
+  return parseSnapshot(std::move(sink.text));
+}
+
+const workspace& benchWorkspace(size_t qsos, std::string_view station) {
+  static std::map<std::pair<size_t, std::string>, workspace> made;
+  std::pair<size_t, std::string> key{qsos, std::string(station)};
+  auto it = made.find(key);
+  if (it != made.end()) return it->second;
+  SnapshotShape shape;
+  shape.contacts = qsos;
+  shape.evidence = qsos / 2;
+  shape.profile = key.second;
+  Result<workspace> ws = generatedWorkspace(shape);
+  if (!ws.ok()) {
+    std::fprintf(stderr, "Generating the workspace failed: %s\n", ws.error.text().c_str());
+    std::exit(1);
+  }
+  return made.emplace(std::move(key), std::move(ws.value)).first->second;
 }
 
 }  // namespace sky::bench

@@ -42,5 +42,11 @@ SnapshotShape shapeForBytes(uint64_t bytes, uint64_t seed = 1);
 void writeSnapshot(json::Sink& out, const SnapshotShape& shape);
 // The same into a new file; the size written on success.
 Result<uint64_t> writeSnapshotFile(const std::string& path, const SnapshotShape& shape);
+// The workspace that opening that snapshot gives (stored texts and records in step), made in memory.
+Result<workspace> generatedWorkspace(const SnapshotShape& shape);
+
+// The benchmarks' workspace: `qsos` QSOs of `station` (seed 1) and half as many evidence rows, made
+// on first use and kept for the life of the process. Ends the process when it cannot be made.
+const workspace& benchWorkspace(size_t qsos, std::string_view station);
 
 }  // namespace sky::bench

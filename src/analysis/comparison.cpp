@@ -8,14 +8,19 @@ namespace sky {
 
 compareIndex comparison(const workspace& ws, std::string_view station, std::string_view band,
                         const comparisonScope& scope) {
+  return comparison(qsoSelection{ws.QSOs}, station, band, scope);
+}
+
+compareIndex comparison(const qsoSelection& qsos, std::string_view station, std::string_view band,
+                        const comparisonScope& scope) {
   compareIndex index;
   index.station = normalized(station);
   index.scope = scope;
   const bool windows = !historical(scope);
-  for (const contact& c : ws.QSOs) {
-    if (c.Band != band || normalized(c.Station) != index.station) continue;
+  qsos.each([&](const contact& c, size_t) {
+    if (c.Band != band || !normalizedEquals(c.Station, index.station)) return;
     std::string call = normalized(c.Call);
-    if (call == index.station || !validCall(call)) continue;
+    if (call == index.station || !validCall(call)) return;
     callFacts& f = index.calls[std::move(call)];
     std::optional<instant> t = qTime(c);
     const bool inside = !windows || (t && contains(scope, *t));
@@ -32,7 +37,7 @@ compareIndex comparison(const workspace& ws, std::string_view station, std::stri
       f.unknown = true;
       ++index.unplaced;
     }
-  }
+  });
   return index;
 }
 

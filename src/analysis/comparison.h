@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "analysis/selection.h"
 #include "base/utc.h"
 #include "scope/scope.h"
 #include "workspace/workspace.h"
@@ -35,6 +36,10 @@ struct compareIndex {
 };
 
 compareIndex comparison(const workspace& ws, std::string_view station, std::string_view band,
+                        const comparisonScope& scope);
+// The same over a selection of the QSOs, such as those of bandGroups: the index of the selected
+// QSOs; selected QSOs of other bands still count nowhere.
+compareIndex comparison(const qsoSelection& qsos, std::string_view station, std::string_view band,
                         const comparisonScope& scope);
 
 }  // namespace sky

@@ -34,8 +34,9 @@ tableData scopedBandAudit(const workspace& ws, const viewQuery& q, const compari
   for (const char* h : {"First-time initials", "Unique EME grids", "Unplaced QSOs", "Lifetime unique EME calls"})
     t.Headers.push_back(h);
   const std::vector<size_t> grids = uniqueEMEGrids(inside, q);
+  const bandGroups groups(ws);
   for (row& r : t.Rows) {
-    const compareIndex index = comparison(ws, station, r[0], scope);
+    const compareIndex index = comparison(groups.qsos(r[0]), station, r[0], scope);
     size_t firstTime = 0, lifetime = 0;
     for (const auto& [call, f] : index.calls) {
       if (f.period && !f.unknownEME && f.first && contains(scope, *f.first)) ++firstTime;
@@ -53,21 +54,20 @@ tableData scopedTargets(const workspace& ws, std::string_view viewName, const vi
                         const comparisonScope& scope, std::string_view station) {
   tableData t;
   t.Headers = {"Callsign", "MHz", "Grid", "Evidence", "Lifetime status", "Selected scope status"};
+  const bandGroups groups(ws);
   for (std::string_view band : q.bandsConsidered()) {
-    const compareIndex index = comparison(ws, station, band, scope);
-    for (target& g : targets(ws, station, band, q.now)) {
+    const compareIndex index = comparison(groups.qsos(band), station, band, scope);
+    for (target& g : targets(groups.qsos(band), groups.evidence(band), station, band, q.now)) {
       if (!q.searchMatch(g.Call, g.Grid)) continue;
       auto [life, scoped] = index.status(g.Call);
       if (!q.statusMatch(scoped)) continue;
-      t.add({std::move(g.Call), std::string(band), std::move(g.Grid), std::move(g.Evidence), std::string(life),
-             std::string(scoped)},
-            -1);
+      t.add(makeRow(std::move(g.Call), band, std::move(g.Grid), std::move(g.Evidence), life, scoped), -1);
     }
   }
   if (q.status.empty() || q.status == status::bandUnknown) {
-    const std::string unknown(status::bandUnknown);
+    const std::string_view unknown = status::bandUnknown;
     for (row& r : bandUnknownRows(ws, viewName, q))
-      t.add({std::move(r[0]), "", std::move(r[2]), unknown, unknown, unknown}, -1);
+      t.add(makeRow(std::move(r[0]), "", std::move(r[2]), unknown, unknown, unknown), -1);
   }
   if (!t.Rows.empty()) t.sort(0, false);
   return t;

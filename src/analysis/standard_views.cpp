@@ -13,9 +13,18 @@ namespace sky {
 
 namespace {
 
+// The kinds of QSO a callsign has on a band, as bits.
+enum : unsigned { workedQSO = 1, reviewQSO = 2, nonEMEQSO = 4 };
+
 struct bandCounts {
   size_t qsos = 0, emeQSOs = 0;
-  std::unordered_set<std::string> calls, worked, review, nonEME;
+  std::unordered_map<std::string, unsigned> calls;  // one look-up per QSO serves all four counts
+
+  size_t callsWith(unsigned kind) const {
+    size_t n = 0;
+    for (const auto& [call, kinds] : calls) n += (kinds & kind) != 0;
+    return n;
+  }
 };
 
 }  // namespace
@@ -27,7 +36,7 @@ tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q) {
     if (!q.stationMatch(c) || !q.bandMatch(c) || !q.searchMatch(c.Call, c.Grid)) return;
     std::string_view status = statusOf(c);
     if (!q.statusMatch(status)) return;
-    t.add({c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, std::string(status)}, static_cast<int>(i));
+    t.add(makeRow(c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, status), static_cast<int>(i));
   });
   return t;
 }
@@ -44,21 +53,15 @@ tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
     bandCounts& n = counts[static_cast<size_t>(b)];
     ++n.qsos;
     std::string_view status = statusOf(c);
-    if (status == status::worked) {
-      ++n.emeQSOs;
-      n.worked.insert(call);
-    } else if (status == status::reviewLog) {
-      n.review.insert(call);
-    } else {
-      n.nonEME.insert(call);
-    }
-    n.calls.insert(std::move(call));
+    unsigned kind = status == status::worked ? workedQSO : status == status::reviewLog ? reviewQSO : nonEMEQSO;
+    if (kind == workedQSO) ++n.emeQSOs;
+    n.calls[std::move(call)] |= kind;
   });
   for (std::string_view band : q.bandsConsidered()) {
     const bandCounts& n = counts[static_cast<size_t>(bandIndex(band))];
-    t.add({std::string(band), std::to_string(n.qsos), std::to_string(n.calls.size()),
-           std::to_string(n.emeQSOs), std::to_string(n.worked.size()), std::to_string(n.review.size()),
-           std::to_string(n.nonEME.size())},
+    t.add(makeRow(band, std::to_string(n.qsos), std::to_string(n.calls.size()), std::to_string(n.emeQSOs),
+                  std::to_string(n.callsWith(workedQSO)), std::to_string(n.callsWith(reviewQSO)),
+                  std::to_string(n.callsWith(nonEMEQSO))),
           -1);
   }
   return t;
@@ -79,22 +82,28 @@ std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q)
 
 tableData historicalTable(const workspace& ws, const viewQuery& q) {
   struct agg {
-    std::string c, b, first, last;
+    std::string_view b;
+    date first, last;  // compared as dates, which orders them as their YYYY-MM-DD texts would
     std::set<std::string> grids;
     long long n = 0, m = 0;
   };
-  std::vector<agg> aggs;  // in order of creation, so that rows of one callsign come out the same way
-  std::unordered_map<std::string, size_t> byKey;
+  // Per band, by callsign. The accumulators stay where the maps put them, so `created` can list
+  // them in order of creation, which keeps the rows of one callsign in the same order every time.
+  std::array<std::unordered_map<std::string, agg>, bands.size()> byCall;
+  std::vector<std::pair<const std::string, agg>*> created;
 
-  auto offer = [&](std::string_view call, const std::string& band, std::string_view day,
+  // The cheap tests on the band and the date come first: most offers that fail, fail there.
+  auto offer = [&](std::string_view call, std::string_view band, std::string_view day,
                    const std::string& grid, bool isQSO) {
+    int b = bandIndex(band);
+    if (b < 0 || (!q.band.empty() && band != q.band)) return;
+    std::optional<date> d = acceptedDate(day, q.now);
+    if (!d) return;
     std::string c = normalized(call);
-    if (!validCall(c) || !validBand(band)) return;
-    std::optional<std::string> d = acceptedDate(day, q.now);
-    if (!d || (!q.band.empty() && band != q.band)) return;
-    auto [it, created] = byKey.try_emplace(c + "|" + band, aggs.size());
-    if (created) aggs.push_back({c, band, *d, *d, {}, 0, 0});
-    agg& a = aggs[it->second];
+    if (!validCall(c)) return;
+    auto [it, isNew] = byCall[static_cast<size_t>(b)].try_emplace(std::move(c), agg{bands[static_cast<size_t>(b)], *d, *d});
+    if (isNew) created.push_back(&*it);
+    agg& a = it->second;
     if (*d < a.first) a.first = *d;
     if (*d > a.last) a.last = *d;
     if (!grid.empty()) a.grids.insert(grid);
@@ -106,11 +115,13 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
 
   tableData t;
   t.Headers = {"Callsign", "MHz", "First dated EME", "Last dated EME", "Grids", "Saved EME QSOs", "Evidence rows"};
-  for (agg& a : aggs) {
+  for (auto* entry : created) {
+    const std::string& c = entry->first;
+    const agg& a = entry->second;
     std::string grids = keys(a.grids);
-    if (!q.searchMatch(a.c, grids)) continue;
-    t.add({std::move(a.c), std::move(a.b), std::move(a.first), std::move(a.last), std::move(grids),
-           std::to_string(a.n), std::to_string(a.m)},
+    if (!q.searchMatch(c, grids)) continue;
+    t.add(makeRow(c, a.b, isoDate(a.first), isoDate(a.last), std::move(grids), std::to_string(a.n),
+                  std::to_string(a.m)),
           -1);
   }
   return t;

@@ -4,12 +4,12 @@
 
 namespace sky {
 
-bool isEME(const contact& c) { return normalized(c.Prop) == "EME"; }
+bool isEME(const contact& c) { return normalizedEquals(c.Prop, "EME"); }
 
 std::string_view statusOf(const contact& c) {
-  std::string prop = normalized(c.Prop);
-  if (prop == "EME") return status::worked;
-  if (!prop.empty()) return status::nonEME;
+  if (isEME(c)) return status::worked;
+  // Upper-casing keeps a text non-empty, so blank is decided on the trimmed text alone.
+  if (!trimSpace(c.Prop).empty()) return status::nonEME;
   return status::reviewLog;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "base/text.h"
 
@@ -32,39 +33,43 @@ std::optional<int64_t> int32Cell(const std::string& s) {
   return v;
 }
 
-struct SortKey {
-  std::string upper;
+// One row's place in the sort: its key and where it came from. The entries are sorted themselves,
+// not indices into a side table, so that merging reads them in sequence.
+struct sortEntry {
   std::optional<int64_t> number;
+  uint64_t prefix;         // of `upper`: most texts are told apart by it alone
+  std::string_view upper;  // into the upper-cased cells, which outlive the sort
+  size_t row;
 };
 
 }  // namespace
 
 void tableData::sort(int column, bool descending) {
   if (column < 0 || column >= static_cast<int>(Headers.size())) return;
-  std::vector<SortKey> sortKeys(Rows.size());
-  for (size_t i = 0; i < Rows.size(); ++i) {
-    // A row shorter than the headers has empty cells at its end.
-    const row& r = Rows[i];
-    static const std::string empty;
-    const std::string& cell = static_cast<size_t>(column) < r.size() ? r[static_cast<size_t>(column)] : empty;
-    sortKeys[i] = {upperCase(cell), int32Cell(cell)};
-  }
-  std::vector<size_t> order(Rows.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto less = [&](size_t a, size_t b) {
-    const SortKey& x = sortKeys[a];
-    const SortKey& y = sortKeys[b];
+  const auto col = static_cast<size_t>(column);
+  // A row shorter than the headers has empty cells at its end.
+  static const std::string empty;
+  auto cell = [&](const row& r) -> const std::string& { return col < r.size() ? r[col] : empty; };
+  std::vector<std::string> upper;
+  upper.reserve(Rows.size());
+  for (const row& r : Rows) upper.push_back(upperCase(cell(r)));
+  std::vector<sortEntry> entries;
+  entries.reserve(Rows.size());
+  for (size_t i = 0; i < Rows.size(); ++i)
+    entries.push_back({int32Cell(cell(Rows[i])), bytePrefix(upper[i]), upper[i], i});
+  auto less = [descending](const sortEntry& x, const sortEntry& y) {
     if (x.number && y.number) return descending ? *x.number > *y.number : *x.number < *y.number;
+    if (x.prefix != y.prefix) return descending ? x.prefix > y.prefix : x.prefix < y.prefix;
     return descending ? x.upper > y.upper : x.upper < y.upper;
   };
-  std::stable_sort(order.begin(), order.end(), less);
+  std::stable_sort(entries.begin(), entries.end(), less);
   std::vector<row> rows;
   std::vector<int> ids;
-  rows.reserve(order.size());
-  ids.reserve(order.size());
-  for (size_t i : order) {
-    rows.push_back(std::move(Rows[i]));
-    ids.push_back(i < IDs.size() ? IDs[i] : -1);
+  rows.reserve(entries.size());
+  ids.reserve(entries.size());
+  for (const sortEntry& e : entries) {
+    rows.push_back(std::move(Rows[e.row]));
+    ids.push_back(e.row < IDs.size() ? IDs[e.row] : -1);
   }
   Rows = std::move(rows);
   IDs = std::move(ids);

@@ -2,11 +2,22 @@
 // The result of every analysis view: column headers, rows of text cells and one record id per row.
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sky {
 
 using row = std::vector<std::string>;
+
+// A row whose cells are each constructed once, in place. A braced list would copy every cell a
+// second time, which large tables feel.
+template <class... Cells>
+row makeRow(Cells&&... cells) {
+  row r;
+  r.reserve(sizeof...(cells));
+  (r.emplace_back(std::forward<Cells>(cells)), ...);
+  return r;
+}
 
 struct tableData {
   std::vector<std::string> Headers;

@@ -1,6 +1,7 @@
 #include "analysis/targets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,6 +32,14 @@ struct candidate {
   int rank = 0;
 };
 
+// What the band's records say about one callsign: its best evidence (rank 0: none, so no target)
+// and the audit station's own QSOs with it. One map serves all three, one look-up per record.
+struct callRecord {
+  candidate best;
+  bool worked = false;  // the audit station has an EME QSO with it
+  bool review = false;  // the audit station has a QSO of other or blank propagation with it
+};
+
 struct classed {
   std::string_view kind;
   int rank;
@@ -44,58 +53,80 @@ classed classOf(std::string_view dateText, instant now, instant cutoff) {
   return {evidenceClass::recent, 3};
 }
 
+// A lower rank never replaces; an equal one only with a grid that sorts first.
+void offer(candidate& best, const std::string& grid, classed cls) {
+  if (cls.rank < best.rank) return;
+  if (cls.rank == best.rank && !(grid < best.grid)) return;
+  best = {grid, cls.kind, cls.rank};
+}
+
 }  // namespace
 
 std::vector<target> targets(const workspace& ws, std::string_view station, std::string_view band,
                             instant now) {
+  return targets(qsoSelection{ws.QSOs}, evidenceSelection{ws.Evidence}, station, band, now);
+}
+
+std::vector<target> targets(const qsoSelection& qsos, const evidenceSelection& rows, std::string_view station,
+                            std::string_view band, instant now) {
   if (!validBand(band)) return {};
   const std::string S = normalized(station);
   const instant cutoff = targetCutoff(now);
-  std::unordered_map<std::string, candidate> candidates;
-  std::unordered_set<std::string> worked, review;
+  std::unordered_map<std::string, callRecord> calls;  // by normalised valid callsign
   bool stationHasEME = false;
 
-  auto offer = [&](std::string call, const std::string& grid, classed cls) {
-    if (call == S || !validCall(call)) return;
-    candidate& cur = candidates[std::move(call)];  // rank 0 when new
-    if (cls.rank < cur.rank) return;
-    if (cls.rank == cur.rank && !(grid < cur.grid)) return;
-    cur = {grid, cls.kind, cls.rank};
-  };
-
-  for (const contact& c : ws.QSOs) {
-    if (c.Band != band) continue;
+  // EME QSOs of every station are evidence; only the audit station's own QSOs fill in its standing.
+  qsos.each([&](const contact& c, size_t) {
+    if (c.Band != band) return;
     std::string call = normalized(c.Call);
-    if (!validCall(call)) continue;
-    bool own = normalized(c.Station) == S;
-    if (isEME(c)) {
-      offer(call, c.Grid, classOf(c.Day, now, cutoff));
-      if (own) {
-        worked.insert(std::move(call));
-        stationHasEME = true;
-      }
-    } else if (own) {
-      review.insert(std::move(call));
+    if (!validCall(call)) return;
+    const bool own = normalizedEquals(c.Station, S), eme = isEME(c);
+    if (!eme && !own) return;
+    const bool self = call == S;  // never a target of its own
+    callRecord& r = calls[std::move(call)];
+    if (eme) {
+      if (!self) offer(r.best, c.Grid, classOf(c.Day, now, cutoff));
+      if (own) r.worked = stationHasEME = true;
+    } else {
+      r.review = true;
     }
-  }
-  for (const evidence& e : ws.Evidence) {
-    if (e.Band != band) continue;
+  });
+  rows.each([&](const evidence& e, size_t) {
+    if (e.Band != band) return;
+    std::string call = normalized(e.Call);
+    if (call == S || !validCall(call)) return;
     classed cls = e.Date.empty() ? classed{evidenceClass::listed, 1} : classOf(e.Date, now, cutoff);
-    offer(normalized(e.Call), e.Grid, cls);
-  }
+    offer(calls[std::move(call)].best, e.Grid, cls);
+  });
+
+  // Sorted as pointers to the map's entries with the callsigns' first bytes beside them: a swap moves
+  // no texts, and most comparisons need not look into the entries.
+  struct sortable {
+    uint64_t prefix;
+    std::pair<const std::string, callRecord>* entry;
+  };
+  std::vector<sortable> sorted;
+  sorted.reserve(calls.size());
+  for (auto& entry : calls)
+    if (entry.second.best.rank > 0) sorted.push_back({bytePrefix(entry.first), &entry});
+  std::sort(sorted.begin(), sorted.end(), [](const sortable& a, const sortable& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : a.entry->first < b.entry->first;
+  });
 
   const bool validStation = validCall(S);
   std::vector<target> out;
-  out.reserve(candidates.size());
-  for (auto& [call, cand] : candidates) {
-    std::string_view st = worked.count(call)    ? status::worked
-                          : review.count(call)  ? status::reviewPropagation
-                          : !validStation       ? status::selectStation
-                          : stationHasEME       ? status::notInLog
-                                                : status::insufficient;
-    out.push_back({call, std::string(band), std::move(cand.grid), std::string(cand.kind), std::string(st)});
+  out.reserve(sorted.size());
+  for (const sortable& s : sorted) {
+    auto* entry = s.entry;
+    callRecord& r = entry->second;
+    std::string_view st = r.worked        ? status::worked
+                          : r.review      ? status::reviewPropagation
+                          : !validStation ? status::selectStation
+                          : stationHasEME ? status::notInLog
+                                          : status::insufficient;
+    out.push_back({entry->first, std::string(band), std::move(r.best.grid), std::string(r.best.kind),
+                   std::string(st)});
   }
-  std::sort(out.begin(), out.end(), [](const target& a, const target& b) { return a.Call < b.Call; });
   return out;
 }
 
@@ -116,11 +147,12 @@ std::vector<row> bandUnknownRows(const workspace& ws, std::string_view viewName,
 tableData targetTable(const workspace& ws, std::string_view viewName, const viewQuery& q) {
   tableData t;
   t.Headers = {"Callsign", "MHz", "Grid", "Evidence", "Status"};
+  const bandGroups groups(ws);
   for (std::string_view band : q.bandsConsidered())
-    for (target& g : targets(ws, q.station, band, q.now))
+    for (target& g : targets(groups.qsos(band), groups.evidence(band), q.station, band, q.now))
       if (q.searchMatch(g.Call, g.Grid) && q.statusMatch(g.Status))
-        t.add({std::move(g.Call), std::move(g.Band), std::move(g.Grid), std::move(g.Evidence),
-               std::move(g.Status)},
+        t.add(makeRow(std::move(g.Call), std::move(g.Band), std::move(g.Grid), std::move(g.Evidence),
+                      std::move(g.Status)),
               -1);
 
   if (q.status.empty() || q.status == status::bandUnknown)

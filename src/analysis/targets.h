@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/selection.h"
 #include "base/utc.h"
 #include "workspace/workspace.h"
 
@@ -32,5 +33,9 @@ instant targetCutoff(instant now);
 // Every target on the band, sorted by callsign; empty for a band outside the band list.
 std::vector<target> targets(const workspace& ws, std::string_view station, std::string_view band,
                             instant now);
+// The same over a selection of the QSOs and evidence rows, such as those of bandGroups; selected
+// records of other bands still count nowhere.
+std::vector<target> targets(const qsoSelection& qsos, const evidenceSelection& rows, std::string_view station,
+                            std::string_view band, instant now);
 
 }  // namespace sky

@@ -13,7 +13,7 @@ viewQuery::viewQuery(std::string_view station_, std::string_view band_, std::str
       status(status_ == status::all ? std::string_view() : status_),
       now(now_) {}
 
-bool viewQuery::stationMatch(const contact& c) const { return normalized(c.Station) == station; }
+bool viewQuery::stationMatch(const contact& c) const { return normalizedEquals(c.Station, station); }
 
 bool viewQuery::searchMatch(std::string_view a, std::string_view b) const {
   if (search.empty()) return true;
@@ -36,10 +36,10 @@ int bandIndex(std::string_view band) {
   return -1;
 }
 
-std::optional<std::string> acceptedDate(std::string_view text, instant now) {
+std::optional<date> acceptedDate(std::string_view text, instant now) {
   std::optional<date> d = dashlessDate(text);
   if (!d || midnight(*d) > now) return std::nullopt;
-  return isoDate(*d);
+  return d;
 }
 
 }  // namespace sky

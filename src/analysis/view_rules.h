@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/selection.h"
 #include "analysis/table_data.h"
 #include "base/utc.h"
 #include "workspace/fields.h"
@@ -35,24 +36,9 @@ struct viewQuery {
 // The position of a band name in the band list, or -1.
 int bandIndex(std::string_view band);
 
-// A date text with every "-" removed, read as YYYYMMDD and not after `now`, written YYYY-MM-DD.
-std::optional<std::string> acceptedDate(std::string_view text, instant now);
-
-// The QSOs a builder reads: every QSO of the workspace, or only those at the listed indices (in
-// that order). Row ids are always indices into the full list.
-struct qsoSelection {
-  const std::vector<contact>& all;
-  const std::vector<size_t>* only = nullptr;
-
-  template <class F>
-  void each(F&& f) const {
-    if (only) {
-      for (size_t i : *only) f(all[i], i);
-    } else {
-      for (size_t i = 0; i < all.size(); ++i) f(all[i], i);
-    }
-  }
-};
+// A date text with every "-" removed, read as YYYYMMDD, when it is not after `now`. Shown as
+// YYYY-MM-DD, whose text order is the order of the dates.
+std::optional<date> acceptedDate(std::string_view text, instant now);
 
 tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q);
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q);

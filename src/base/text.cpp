@@ -4,9 +4,23 @@
 
 namespace sky {
 
+namespace {
+
+// The white space among the ASCII characters: tab to carriage return, and space.
+bool asciiSpace(unsigned char b) { return (b >= 0x09 && b <= 0x0D) || b == 0x20; }
+
+}  // namespace
+
+// ASCII bytes are judged directly; only other characters are decoded.
 std::string_view trimSpace(std::string_view s) {
   size_t begin = 0;
   while (begin < s.size()) {
+    unsigned char b = static_cast<unsigned char>(s[begin]);
+    if (b < 0x80) {
+      if (!asciiSpace(b)) break;
+      ++begin;
+      continue;
+    }
     size_t len = 0;
     char32_t c = decodeUtf8(s, begin, len);
     if (!isUnicodeSpace(c)) break;
@@ -14,6 +28,12 @@ std::string_view trimSpace(std::string_view s) {
   }
   size_t end = s.size();
   while (end > begin) {
+    unsigned char b = static_cast<unsigned char>(s[end - 1]);
+    if (b < 0x80) {
+      if (!asciiSpace(b)) break;
+      --end;
+      continue;
+    }
     size_t start = end - 1;
     while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
     size_t len = 0;
@@ -26,13 +46,31 @@ std::string_view trimSpace(std::string_view s) {
 
 std::string normalized(std::string_view s) { return upperCase(trimSpace(s)); }
 
+bool normalizedEquals(std::string_view text, std::string_view want) {
+  std::string_view t = trimSpace(text);
+  for (char c : t)
+    if (static_cast<unsigned char>(c) >= 0x80) return upperCase(t) == want;  // may change length
+  if (t.size() != want.size()) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != want[i]) return false;
+  }
+  return true;
+}
+
 std::string upperCase(std::string_view t) {
-  std::string out;
-  out.reserve(t.size());
+  // The ASCII run at the front (mostly the whole text) is copied at once and upper-cased in place.
   size_t i = 0;
+  while (i < t.size() && static_cast<unsigned char>(t[i]) < 0x80) ++i;
+  std::string out(t.substr(0, i));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  if (i == t.size()) return out;
+  out.reserve(t.size());
   while (i < t.size()) {
     unsigned char b = static_cast<unsigned char>(t[i]);
-    if (b < 0x80) {  // fast path for ASCII
+    if (b < 0x80) {
       out.push_back(b >= 'a' && b <= 'z' ? static_cast<char>(b - 32) : static_cast<char>(b));
       ++i;
       continue;
@@ -47,6 +85,13 @@ std::string upperCase(std::string_view t) {
     i += len;
   }
   return out;
+}
+
+uint64_t bytePrefix(std::string_view s) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+  return key;
 }
 
 std::string upperAscii(std::string_view s) {

@@ -107,6 +107,8 @@ std::string isoDateTime(instant t) {
 }
 
 std::optional<date> dashlessDate(std::string_view s) {
+  // Eight characters are read as they are: a "-" among them would leave fewer than eight digits.
+  if (s.size() == 8) return dateDigits(s);
   char buf[8];
   size_t n = 0;
   for (char c : s) {

@@ -105,9 +105,10 @@ std::string_view freqBand(std::string_view text) {
 }
 
 bool hasLetterPrefix(std::string_view text) {
-  size_t last = text.find_last_of("0123456789");
-  if (last == std::string_view::npos) return false;
-  for (size_t i = 0; i < last; ++i)
+  size_t last = text.size();
+  while (last > 0 && !isDigit(text[last - 1])) --last;
+  if (last == 0) return false;
+  for (size_t i = 0; i + 1 < last; ++i)
     if (isUpper(text[i])) return true;
   return false;
 }

@@ -23,6 +23,50 @@ TEST(Normalized, TrimsUnicodeSpaceAndUpperCases) {
   for (const Case& c : cases) EXPECT_EQ(normalized(c.in), c.out) << c.in;
 }
 
+// The shortcut for ASCII must agree with normalising first, also where a character outside ASCII
+// upper-cases to an ASCII letter.
+TEST(Normalized, EqualsWithoutCopyingAgreesWithNormalized) {
+  struct Case {
+    const char* text;
+    const char* want;
+    bool equal;
+  } cases[] = {
+      {"eme", "EME", true},
+      {" \tEmE\r\n", "EME", true},
+      {"\xC2\xA0" "eme\xE3\x80\x80", "EME", true},  // NBSP and ideographic space
+      {"EMEX", "EME", false},
+      {"EM", "EME", false},
+      {"e me", "EME", false},
+      {"", "", true},
+      {" \t", "", true},
+      {"\xC5\xBF", "S", true},                       // long s upper-cases to S
+      {"\xC4\xB1" "x", "IX", true},                  // dotless i upper-cases to I
+      {"j\xC3\xB6rg", "J\xC3\x96RG", true},
+      {"\xFF" "ab", "\xFF" "AB", true},              // invalid bytes are kept
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(normalizedEquals(c.text, c.want), c.equal) << c.text;
+    EXPECT_EQ(normalized(c.text) == c.want, c.equal) << c.text;
+  }
+}
+
+TEST(BytePrefix, DifferentPrefixesOrderAsTheTexts) {
+  using namespace std::string_literals;
+  // Each pair is in byte order.
+  std::pair<std::string, std::string> pairs[] = {
+      {"", "A"},          {"Q1A", "Q1A/P"},         {"Q1A", "Q1B"},
+      {"A"s, "A\0"s},     {"A\0"s, "A\x01"s},       {"ABCDEFGH1", "ABCDEFGH2"},
+      {"\x01\x02", "\xFF"}, {"ABCDEFGH", "ABCDEFGHI"}, {"20240105", "20241231"},
+  };
+  for (const auto& [a, b] : pairs) {
+    ASSERT_LT(a, b);
+    EXPECT_LE(bytePrefix(a), bytePrefix(b)) << a << " " << b;
+  }
+  EXPECT_EQ(bytePrefix("A"), bytePrefix("A\0"s));  // equal prefixes: the texts decide
+  EXPECT_EQ(bytePrefix("ABCDEFGH1"), bytePrefix("ABCDEFGH2"));
+  EXPECT_LT(bytePrefix("Q1A"), bytePrefix("Q1A/P"));
+}
+
 TEST(Utf8, ValidatesStrictly) {
   EXPECT_TRUE(validUtf8("plain"));
   EXPECT_TRUE(validUtf8("\xF0\x9F\x93\xA1"));
