@@ -1,9 +1,11 @@
 // Reading an 8 MiB ADIF log as an import does (decode, parse, clean every record), beside a plain
 // scan of the same bytes; the ratio `x_scan` (processor time per run against that of the scan, both
-// measured in the same process) is the figure to watch.
+// measured in the same process) is the figure to watch. A second yardstick, `x_walk`, is the least
+// any reader of the format does: find every tag, read its length and skip its value, keeping nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "adif_log.h"
 #include "measure.h"
@@ -24,19 +26,38 @@ const std::string& log(size_t& records) {
 
 size_t scan(const std::string& bytes) { return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '<')); }
 
-// Processor seconds of one plain scan, over many: the yardstick for the ratio.
-double scanSeconds(const std::string& bytes) {
-  constexpr int kScans = 100;
+// Every tag found and its length read, every value skipped; no name looked at, nothing kept.
+size_t walk(const std::string& bytes) {
+  const char* p = bytes.data();
+  const char* end = p + bytes.size();
+  size_t tags = 0;
+  while (const auto* open = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)))) {
+    const auto* close = static_cast<const char*>(std::memchr(open + 1, '>', static_cast<size_t>(end - open - 1)));
+    if (!close) break;
+    ++tags;
+    const auto* colon = static_cast<const char*>(std::memchr(open + 1, ':', static_cast<size_t>(close - open - 1)));
+    size_t length = 0;
+    if (colon)
+      for (const char* d = colon + 1; d < close && *d >= '0' && *d <= '9'; ++d) length = length * 10 + (*d - '0');
+    p = close + 1 + std::min(length, static_cast<size_t>(end - close - 1));
+  }
+  return tags;
+}
+
+// Processor seconds of one run of `yardstick`, over many.
+template <class Yardstick>
+double seconds(const std::string& bytes, Yardstick yardstick) {
+  constexpr int kRuns = 100;
   double start = sky::bench::cpuSeconds();
-  for (int i = 0; i < kScans; ++i) benchmark::DoNotOptimize(scan(bytes));
-  return (sky::bench::cpuSeconds() - start) / kScans;
+  for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(yardstick(bytes));
+  return (sky::bench::cpuSeconds() - start) / kRuns;
 }
 
 template <class Work>
 void run(benchmark::State& state, Work work) {
   size_t records = 0;
   const std::string& bytes = log(records);
-  const double yardstick = scanSeconds(bytes);
+  const double scanned = seconds(bytes, scan), walked = seconds(bytes, walk);
   double start = sky::bench::cpuSeconds();
   for (auto _ : state) work(bytes);
   double perRun = (sky::bench::cpuSeconds() - start) / static_cast<double>(state.iterations());
@@ -44,11 +65,16 @@ void run(benchmark::State& state, Work work) {
   state.counters["records"] = static_cast<double>(records);
   state.counters["records/s"] =
       benchmark::Counter(static_cast<double>(records * state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["x_scan"] = perRun / yardstick;
+  state.counters["x_scan"] = perRun / scanned;
+  state.counters["x_walk"] = perRun / walked;
 }
 
 void BM_Scan(benchmark::State& state) {
   run(state, [](const std::string& bytes) { benchmark::DoNotOptimize(scan(bytes)); });
+}
+
+void BM_Walk(benchmark::State& state) {
+  run(state, [](const std::string& bytes) { benchmark::DoNotOptimize(walk(bytes)); });
 }
 
 void BM_Decode(benchmark::State& state) {
@@ -73,6 +99,7 @@ void BM_Import(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);

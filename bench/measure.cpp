@@ -1,27 +1,14 @@
 #include "measure.h"
 
+#include <cstdint>
+
 #ifdef _WIN32
-#define PSAPI_VERSION 2  // GetProcessMemoryInfo from kernel32, no psapi.dll
 #include <windows.h>
-#include <psapi.h>
 #else
 #include <sys/resource.h>
 #endif
 
 namespace sky::bench {
-
-uint64_t peakMemory() {
-#ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-  return counters.PeakPagefileUsage;
-#else
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
-#endif
-}
 
 double cpuSeconds() {
 #ifdef _WIN32

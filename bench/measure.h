@@ -1,13 +1,9 @@
 #pragma once
-// Measuring helpers shared by the benchmarks: wall-clock time and the process's peak memory.
+// Measuring helpers shared by the benchmarks: processor and wall-clock time. The process's peak memory
+// is platform::peakMemory (platform/console.h), the figure SkyrillQuery --stats reports.
 #include <chrono>
-#include <cstdint>
 
 namespace sky::bench {
-
-// The most memory the process has held so far, in bytes: the peak resident set natively
-// (getrusage ru_maxrss), the peak committed memory on Windows (PeakPagefileUsage).
-uint64_t peakMemory();
 
 // Processor time the process has used so far (user and system), in seconds: less disturbed than
 // wall-clock time when other work shares the machine.

@@ -14,6 +14,7 @@
 #include "generator.h"
 #include "heap_count.h"
 #include "measure.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "workspace/workspace.h"
 
@@ -21,7 +22,7 @@ using namespace sky;
 
 namespace {
 
-double mib(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
 
 // Compares two files in pieces, so that the comparison adds no memory of note.
 bool sameFiles(const std::string& a, const std::string& b) {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     std::printf("snapshot   %.1f MiB, %zu QSOs, %zu evidence rows (generated in %.2f s)\n", mib(size.value),
                 shape.contacts, shape.evidence, genTime.seconds());
     std::printf("baseline   heap now %.1f MiB, peak %.1f MiB | process peak %.1f MiB\n", mib(bench::heapNow()),
-                mib(bench::heapPeak()), mib(bench::peakMemory()));
+                mib(bench::heapPeak()), mib(platform::peakMemory()));
     double cpuMark = bench::cpuSeconds();
     auto report = [&](const char* step, double seconds) {
       double cpu = bench::cpuSeconds() - cpuMark;
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
       std::printf("%-10s %6.3f s (cpu %6.3f s) %6.1f MiB/s | heap now %6.1f MiB, peak %6.1f MiB = %.2f B/B"
                   " | process peak %6.1f MiB = %.2f B/B\n",
                   step, seconds, cpu, mib(size.value) / seconds, mib(bench::heapNow()), mib(bench::heapPeak()),
-                  bench::heapPeak() / bytes, mib(bench::peakMemory()), bench::peakMemory() / bytes);
+                  bench::heapPeak() / bytes, mib(platform::peakMemory()), platform::peakMemory() / bytes);
     };
 
     cpuMark = bench::cpuSeconds();

@@ -42,7 +42,8 @@ t = f = s = 0
 for p in glob.glob(sys.argv[1] + "/*.xml"):
     r = ET.parse(p).getroot()
     t += int(r.get("tests", 0)); f += int(r.get("failures", 0)) + int(r.get("errors", 0))
-    s += int(r.get("disabled", 0)) + int(r.get("skipped", 0))
+    # GoogleTest marks a skipped case on the case itself, not in the totals.
+    s += int(r.get("disabled", 0)) + sum(1 for c in r.iter("testcase") if c.find("skipped") is not None)
 print(f"{t} tests, {f} failed, {s} skipped")
 PY
 }

@@ -258,37 +258,40 @@ Result<Kind> kind(std::string_view text) {
 }
 
 namespace {
+
 enum State { kStart, kAfter, kDone };
+
+// Moves past what stands before the next element of an array or object: its opener when nothing was
+// read yet, else the comma after the last element. True when an element (or a member's key) follows
+// at sc.pos; false at the closer, checked to end the text, or with sc.error set.
+bool elementFollows(Scanner& sc, int state, char open, char close, const char* wanted, const char* after) {
+  sc.skipSpace();
+  if (sc.atEnd()) return sc.endOfInput();
+  char c = sc.s[sc.pos];
+  if (state == kStart) {
+    if (c != open) return sc.wrongKind(wanted);
+    ++sc.pos;
+    sc.skipSpace();
+    if (sc.atEnd()) return sc.endOfInput();
+    if (sc.s[sc.pos] != close) return true;  // the first element
+  } else if (c == ',') {
+    ++sc.pos;
+    sc.skipSpace();
+    return true;
+  } else if (c != close) {
+    return sc.invalid(after);
+  }
+  ++sc.pos;  // the closer
+  sc.expectEnd();
+  return false;
 }
+
+}  // namespace
 
 bool ArrayReader::next(std::string_view& element) {
   if (state_ == kDone) return false;
   Scanner sc{text_, pos_};
-  sc.skipSpace();
-  bool more = false;
-  if (state_ == kStart) {
-    if (sc.atEnd()) sc.endOfInput();
-    else if (text_[sc.pos] != '[') sc.wrongKind("an array");
-    else {
-      ++sc.pos;
-      sc.skipSpace();
-      if (sc.atEnd()) sc.endOfInput();
-      else if (text_[sc.pos] == ']') ++sc.pos, sc.expectEnd();
-      else more = true;
-    }
-  } else if (sc.atEnd()) {
-    sc.endOfInput();
-  } else if (text_[sc.pos] == ',') {
-    ++sc.pos;
-    more = true;
-  } else if (text_[sc.pos] == ']') {
-    ++sc.pos;
-    sc.expectEnd();
-  } else {
-    sc.invalid("after array element");
-  }
-  if (more) {
-    sc.skipSpace();
+  if (elementFollows(sc, state_, '[', ']', "an array", "after array element")) {
     size_t start = sc.pos;
     if (sc.value(kMaxDepth - 1)) {
       element = text_.substr(start, sc.pos - start);
@@ -305,31 +308,7 @@ bool ArrayReader::next(std::string_view& element) {
 bool ObjectReader::next(std::string& key, std::string_view& value) {
   if (state_ == kDone) return false;
   Scanner sc{text_, pos_};
-  sc.skipSpace();
-  bool more = false;
-  if (state_ == kStart) {
-    if (sc.atEnd()) sc.endOfInput();
-    else if (text_[sc.pos] != '{') sc.wrongKind("an object");
-    else {
-      ++sc.pos;
-      sc.skipSpace();
-      if (sc.atEnd()) sc.endOfInput();
-      else if (text_[sc.pos] == '}') ++sc.pos, sc.expectEnd();
-      else more = true;
-    }
-  } else if (sc.atEnd()) {
-    sc.endOfInput();
-  } else if (text_[sc.pos] == ',') {
-    ++sc.pos;
-    sc.skipSpace();
-    more = true;
-  } else if (text_[sc.pos] == '}') {
-    ++sc.pos;
-    sc.expectEnd();
-  } else {
-    sc.invalid("after object key:value pair");
-  }
-  if (more) {
+  if (elementFollows(sc, state_, '{', '}', "an object", "after object key:value pair")) {
     size_t keyStart = sc.pos;
     if (sc.key()) {
       size_t keyEnd = text_.rfind('"', sc.pos - 1);  // the closing quote, before white space and ':'

@@ -1,5 +1,8 @@
 #include "base/unicode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace sky {
 
 char32_t decodeUtf8(std::string_view s, size_t pos, size_t& len) {
@@ -45,6 +48,10 @@ void appendUtf8(std::string& out, char32_t c) {
 bool validUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
+    // Whole files pass through here, nearly all ASCII: eight bytes at a time while no high bit is set.
+    uint64_t w;
+    while (i + 8 <= s.size() && (std::memcpy(&w, s.data() + i, 8), (w & 0x8080808080808080ull) == 0)) i += 8;
+    if (i >= s.size()) break;
     if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
     size_t len = 0;
     if (decodeUtf8(s, i, len) == kInvalidUtf8) return false;

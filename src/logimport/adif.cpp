@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -80,12 +81,10 @@ uint64_t upper8(uint64_t x) {
   return x - (((fromA ^ pastZ) & 0x8080808080808080ull) >> 2);
 }
 
-// Whether any of the eight bytes at `p` is ">" or ":".
-bool holdsTagMark(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  auto zeroByte = [](uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
-  return (zeroByte(w ^ 0x3E3E3E3E3E3E3E3Eull) | zeroByte(w ^ 0x3A3A3A3A3A3A3A3Aull)) != 0;
+// The high bit of every byte of `w` that equals `c` (the eight bytes of `c` repeated), and of no other.
+uint64_t bytesEqual(uint64_t w, uint64_t c) {
+  uint64_t v = w ^ c;
+  return ~(((v & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | v | 0x7F7F7F7F7F7F7F7Full);
 }
 
 bool asciiSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
@@ -105,7 +104,7 @@ struct TagName {
     size_t b = 0, e = raw.size();
     while (b < e && asciiSpace(static_cast<unsigned char>(raw[b]))) ++b;
     while (e > b && asciiSpace(static_cast<unsigned char>(raw[e - 1]))) --e;
-    n.text = raw.substr(b, e - b);
+    n.text = std::string_view(raw.data() + b, e - b);
     uint64_t head = head8(n.text), tail = tail8(n.text);
     bool high = ((head | tail) & 0x8080808080808080ull) != 0;
     if (n.text.size() > 16)
@@ -117,7 +116,8 @@ struct TagName {
     return n;
   }
 
-  static TagName unicode(std::string_view raw) {
+  // Kept out of line, so that the short way above is inlined and its result stays in registers.
+  [[gnu::noinline]] static TagName unicode(std::string_view raw) {
     TagName n;
     n.text = trimSpace(raw);
     n.ascii = std::all_of(n.text.begin(), n.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -257,6 +257,20 @@ bool fieldLength(std::string_view s, size_t remaining, size_t& out) {
   return true;
 }
 
+// Makes room for the next contact. The records read so far predict how many the rest of the text
+// holds, so the list mostly grows once instead of doubling again and again (each time moving every
+// contact and touching fresh memory). The prediction is trusted only up to about twice the text's
+// size in contacts, so that a text whose first records mislead cannot make it reserve much more.
+void makeRoom(std::vector<contact>& out, size_t consumed, size_t total) {
+  constexpr size_t kFirst = 64;  // records enough to judge their typical size by
+  if (out.size() < out.capacity() || out.size() < kFirst || consumed == 0) return;
+  double predicted = static_cast<double>(out.size()) * static_cast<double>(total) / static_cast<double>(consumed);
+  predicted *= 1.0625;  // records vary: a little slack rather than one more growth at the end
+  double limit = 2.0 * static_cast<double>(total) / sizeof(contact);
+  predicted = std::min(predicted, limit);
+  if (predicted > 2.0 * static_cast<double>(out.size())) out.reserve(static_cast<size_t>(predicted));
+}
+
 void appendContact(std::vector<contact>& out, const Record& r) {
   std::string_view band;
   if (r.has(kBand)) {
@@ -267,9 +281,15 @@ void appendContact(std::vector<contact>& out, const Record& r) {
     band = freqBand(r.value(kFreq));
   }
   std::string_view mode = r.has(kSubmode) ? r.value(kSubmode) : r.value(kMode);
-  out.push_back(contact{std::string(r.value(kCall)), std::string(band), std::string(r.value(kDate)),
-                        std::string(r.value(kTime)), std::string(mode), std::string(r.value(kProp)),
-                        std::string(r.value(kGrid)), std::string(r.value(kStation))});
+  contact& c = out.emplace_back();  // filled in place: no contact is built only to be moved
+  c.Call = r.value(kCall);
+  c.Band = band;
+  c.Day = r.value(kDate);
+  c.UTC = r.value(kTime);
+  c.Mode = mode;
+  c.Prop = r.value(kProp);
+  c.Grid = r.value(kGrid);
+  c.Station = r.value(kStation);
 }
 
 class Reader {
@@ -289,15 +309,25 @@ class Reader {
         open = lt ? static_cast<size_t>(static_cast<const char*>(lt) - p) : n;
       }
       if (open >= n) break;
-      // One walk to the ">" notes where the first three ":" stand; eight bytes at a time where
-      // neither occurs.
+      // One walk to the ">" notes where the first three ":" stand, eight bytes at a time.
       size_t colon[3] = {0, 0, 0}, colons = 0, close = open + 1;
       for (;;) {
-        while (close + 8 <= n && !holdsTagMark(p + close)) close += 8;
-        size_t stop = close + 8 < n ? close + 8 : n;
-        for (; close < stop && p[close] != '>'; ++close)
-          if (p[close] == ':' && colons < 3) colon[colons++] = close;
-        if (close >= n || p[close] == '>') break;
+        if (close + 8 > n) {  // the last few bytes of the text
+          for (; close < n && p[close] != '>'; ++close)
+            if (p[close] == ':' && colons < 3) colon[colons++] = close;
+          break;
+        }
+        uint64_t w;
+        std::memcpy(&w, p + close, 8);
+        uint64_t ends = bytesEqual(w, 0x3E3E3E3E3E3E3E3Eull), colonBits = bytesEqual(w, 0x3A3A3A3A3A3A3A3Aull);
+        if (ends) colonBits &= (ends & (0 - ends)) - 1;  // only the colons in front of the ">"
+        for (; colonBits && colons < 3; colonBits &= colonBits - 1)
+          colon[colons++] = close + static_cast<size_t>(std::countr_zero(colonBits) / 8);
+        if (ends) {
+          close += static_cast<size_t>(std::countr_zero(ends) / 8);
+          break;
+        }
+        close += 8;
       }
       if (close >= n) return fail("Unterminated ADIF tag");
       pos = close + 1;
@@ -314,7 +344,8 @@ class Reader {
   Error tag(size_t open, size_t close, const size_t (&colon)[3], size_t colons, size_t& pos) {
     size_t parts = colons + 1;
     size_t nameEnd = colons ? colon[0] : close;
-    TagName name = TagName::of(text_.substr(open + 1, nameEnd - open - 1));
+    // Every position here is already known to lie inside the text: no checked substr.
+    TagName name = TagName::of(piece(open + 1, nameEnd));
     int kind = known_.classify(name);
 
     if (kind == kEOH || kind == kEOR) {
@@ -325,6 +356,7 @@ class Reader {
         headerSeen_ = true;
       } else {
         if (record_.empty()) return Error::of("Empty ADIF record");
+        makeRoom(contacts_, pos, text_.size());
         appendContact(contacts_, record_);
       }
       record_.clear();  // the header's fields are dropped with it
@@ -333,13 +365,15 @@ class Reader {
 
     if (parts < 2 || parts > 3 || name.text.empty()) return Error::of("Invalid ADIF field");
     size_t lengthEnd = colons >= 2 ? colon[1] : close;
-    std::string_view lengthText = text_.substr(colon[0] + 1, lengthEnd - colon[0] - 1);
+    std::string_view lengthText = piece(colon[0] + 1, lengthEnd);
     size_t length = 0;
     if (!fieldLength(lengthText, text_.size() - pos, length)) return Error::of("Invalid ADIF field length");
-    if (!record_.add(name, kind, text_.substr(pos, length))) return duplicate(name.text);
+    if (!record_.add(name, kind, piece(pos, pos + length))) return duplicate(name.text);
     pos += length;
     return Error();
   }
+
+  std::string_view piece(size_t from, size_t to) const { return std::string_view(text_.data() + from, to - from); }
 
   static Error duplicate(std::string_view name) { return Error::of("Duplicate ADIF field " + normalized(name)); }
   Error duplicateCheck() {

@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <string>
 
 #include "platform/console.h"
+#include "platform/system_error.h"
 
 namespace sky::platform {
 
@@ -16,9 +15,7 @@ Error writeStream(Stream stream, std::string_view utf8) {
     ssize_t n = ::write(fd, utf8.data(), utf8.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      char buffer[256];
-      return Error::of(std::string("write ") + (fd == STDOUT_FILENO ? "standard output" : "standard error") +
-                       ": " + strerror_r(errno, buffer, sizeof buffer));
+      return osError("write", fd == STDOUT_FILENO ? "standard output" : "standard error", errno);
     }
     utf8.remove_prefix(static_cast<size_t>(n));
   }

@@ -7,26 +7,11 @@
 
 #include "base/utf16.h"
 #include "platform/console.h"
+#include "platform/system_error.h"
 
 namespace sky::platform {
 
 namespace {
-
-std::string lastErrorText(DWORD code) {
-  wchar_t* text = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out;
-  if (n && text) {
-    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L'.')) --n;
-    out = fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), n));
-  } else {
-    out = "error " + std::to_string(code);
-  }
-  if (text) LocalFree(text);
-  return out;
-}
 
 bool isConsole(HANDLE h) {
   DWORD mode = 0;
@@ -45,8 +30,9 @@ Error writeStream(Stream stream, std::string_view utf8) {
     size_t left = wide.size();
     while (left > 0) {
       DWORD chunk = static_cast<DWORD>(left < 16384 ? left : 16384), done = 0;
-      if (!WriteConsoleW(h, p, chunk, &done, nullptr) || done == 0)
-        return Error::of(std::string("write ") + name + ": " + lastErrorText(GetLastError()));
+      if (!WriteConsoleW(h, p, chunk, &done, nullptr) || done == 0) {
+        return osError("write", name, GetLastError());
+      }
       p += done;
       left -= done;
     }
@@ -54,8 +40,7 @@ Error writeStream(Stream stream, std::string_view utf8) {
   }
   while (!utf8.empty()) {
     DWORD chunk = static_cast<DWORD>(utf8.size() < (1u << 30) ? utf8.size() : (1u << 30)), done = 0;
-    if (!WriteFile(h, utf8.data(), chunk, &done, nullptr))
-      return Error::of(std::string("write ") + name + ": " + lastErrorText(GetLastError()));
+    if (!WriteFile(h, utf8.data(), chunk, &done, nullptr)) return osError("write", name, GetLastError());
     utf8.remove_prefix(done);
   }
   return {};

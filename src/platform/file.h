@@ -2,8 +2,8 @@
 // Files as the core sees them. Paths are UTF-8; the Win32 implementation converts them to UTF-16.
 // Errors carry the operating system's own text after the operation and the path, as in
 // "open <path>: <text>" (the words in front: open, create, stat, read, write, flush, close, remove,
-// rename "<from> to <to>", resolve, mkdir, list, temp). One implementation per platform:
-// file_posix.cpp and file_win.cpp.
+// rename "<from> to <to>", resolve, mkdir, list, temp). The system calls are made in file_posix.cpp
+// and file_win.cpp; what is alike on both is in file.cpp.
 // Tests can make any operation fail on purpose: see fault.h.
 #include <cstdint>
 #include <string>

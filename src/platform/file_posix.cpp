@@ -5,28 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "platform/fault.h"
 #include "platform/file.h"
+#include "platform/system_error.h"
 
 namespace sky::platform {
 namespace {
-
-Error osError(std::string_view operation, std::string_view path, int code) {
-  char buffer[256];
-  // The GNU strerror_r returns its text, which need not be in `buffer`.
-  const char* text = strerror_r(code, buffer, sizeof buffer);
-  std::string out(operation);
-  out += ' ';
-  out += path;
-  out += ": ";
-  out += text;
-  return Error::of(std::move(out));
-}
 
 FileInfo infoOf(const struct stat& st) {
   FileInfo info;
@@ -40,30 +27,11 @@ FileInfo infoOf(const struct stat& st) {
 
 }  // namespace
 
-File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-File::~File() { close(); }
-
 bool File::isOpen() const { return handle_ >= 0; }
 
 Result<File> File::openRead(const std::string& path) {
+  if (Error e = injectedFailure("open")) return {{}, e};
   Result<File> result;
-  if (Error e = injectedFailure("open")) {
-    result.error = e;
-    return result;
-  }
   // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it is cleared at once.
   int fd;
   do {
@@ -81,11 +49,8 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
+  if (Error e = injectedFailure("create")) return {{}, e};
   Result<File> result;
-  if (Error e = injectedFailure("create")) {
-    result.error = e;
-    return result;
-  }
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
@@ -100,11 +65,8 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
+  if (Error e = injectedFailure("info")) return {{}, e};
   Result<FileInfo> result;
-  if (Error e = injectedFailure("info")) {
-    result.error = e;
-    return result;
-  }
   struct stat st;
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
     result.error = osError("stat", path_, errno);
@@ -115,11 +77,8 @@ Result<FileInfo> File::info() const {
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
+  if (Error e = injectedFailure("read")) return {{}, e};
   Result<size_t> result;
-  if (Error e = injectedFailure("read")) {
-    result.error = e;
-    return result;
-  }
   ssize_t got;
   do {
     got = ::read(static_cast<int>(handle_), buffer, n);
@@ -178,11 +137,8 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
+  if (Error e = injectedFailure("pathInfo")) return {{}, e};
   Result<FileInfo> result;
-  if (Error e = injectedFailure("pathInfo")) {
-    result.error = e;
-    return result;
-  }
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -197,11 +153,8 @@ Result<FileInfo> pathInfo(const std::string& path) {
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
+  if (Error e = injectedFailure("resolve")) return {{}, e};
   Result<std::string> result;
-  if (Error e = injectedFailure("resolve")) {
-    result.error = e;
-    return result;
-  }
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
   if (!resolved) {
     result.error = osError("resolve", path, errno);
@@ -234,11 +187,8 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
+  if (Error e = injectedFailure("list")) return {{}, e};
   Result<std::vector<std::string>> result;
-  if (Error e = injectedFailure("list")) {
-    result.error = e;
-    return result;
-  }
   struct CloseDir {
     void operator()(DIR* d) const { ::closedir(d); }
   };
@@ -281,11 +231,8 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
+  if (Error e = injectedFailure("temp")) return {{}, e};
   Result<std::string> result;
-  if (Error e = injectedFailure("temp")) {
-    result.error = e;
-    return result;
-  }
   const char* env = std::getenv("TMPDIR");
   std::string dir = (env && env[0] == '/') ? env : "/tmp";
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

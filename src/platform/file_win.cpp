@@ -8,6 +8,7 @@
 #include "platform/fault.h"
 #include "platform/file.h"
 #include "platform/security_win.h"
+#include "platform/system_error.h"
 
 namespace sky::platform {
 namespace {
@@ -19,31 +20,6 @@ std::wstring wide(std::string_view utf8) {
 
 std::string narrow(const wchar_t* s, size_t n) {
   return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s), n));
-}
-
-// The system's own sentence for an error code, without its line break.
-std::string systemText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text;
-  if (n != 0 && buffer) text = narrow(buffer, n);
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  if (text.empty()) text = "error " + std::to_string(code);
-  return text;
-}
-
-Error osError(std::string_view operation, std::string_view path, DWORD code) {
-  std::string out(operation);
-  out += ' ';
-  out += path;
-  out += ": ";
-  out += systemText(code);
-  return Error::of(std::move(out));
 }
 
 HANDLE toHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
@@ -126,30 +102,11 @@ bool isDirectory(const std::wstring& path) {
 
 }  // namespace
 
-File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-File::~File() { close(); }
-
 bool File::isOpen() const { return handle_ != -1; }
 
 Result<File> File::openRead(const std::string& path) {
+  if (Error e = injectedFailure("open")) return {{}, e};
   Result<File> result;
-  if (Error e = injectedFailure("open")) {
-    result.error = e;
-    return result;
-  }
   std::wstring w = wide(path);
   // Sharing everything lets a logger keep appending to the file while it is read. Folders open
   // with backup semantics; links are opened themselves, so that info() can refuse them.
@@ -187,11 +144,8 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
+  if (Error e = injectedFailure("create")) return {{}, e};
   Result<File> result;
-  if (Error e = injectedFailure("create")) {
-    result.error = e;
-    return result;
-  }
   SECURITY_ATTRIBUTES attributes{sizeof attributes, ownerOnlySecurity(), FALSE};
   HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -205,20 +159,13 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
-  if (Error e = injectedFailure("info")) {
-    Result<FileInfo> result;
-    result.error = e;
-    return result;
-  }
+  if (Error e = injectedFailure("info")) return {{}, e};
   return infoOfHandle(toHandle(handle_), path_);
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
+  if (Error e = injectedFailure("read")) return {{}, e};
   Result<size_t> result;
-  if (Error e = injectedFailure("read")) {
-    result.error = e;
-    return result;
-  }
   DWORD got = 0;
   DWORD want = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
   if (!ReadFile(toHandle(handle_), buffer, want, &got, nullptr)) {
@@ -278,11 +225,8 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
+  if (Error e = injectedFailure("pathInfo")) return {{}, e};
   Result<FileInfo> result;
-  if (Error e = injectedFailure("pathInfo")) {
-    result.error = e;
-    return result;
-  }
   HANDLE h = openForInfo(wide(path));
   if (h == INVALID_HANDLE_VALUE) {
     DWORD code = GetLastError();
@@ -299,11 +243,8 @@ Result<FileInfo> pathInfo(const std::string& path) {
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
+  if (Error e = injectedFailure("resolve")) return {{}, e};
   Result<std::string> result;
-  if (Error e = injectedFailure("resolve")) {
-    result.error = e;
-    return result;
-  }
   HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
@@ -357,11 +298,8 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
+  if (Error e = injectedFailure("list")) return {{}, e};
   Result<std::vector<std::string>> result;
-  if (Error e = injectedFailure("list")) {
-    result.error = e;
-    return result;
-  }
   std::wstring pattern = wide(path);
   if (pattern.empty() || !isSeparator(pattern.back())) pattern += L'\\';
   pattern += L'*';
@@ -407,11 +345,8 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
+  if (Error e = injectedFailure("temp")) return {{}, e};
   Result<std::string> result;
-  if (Error e = injectedFailure("temp")) {
-    result.error = e;
-    return result;
-  }
   wchar_t buffer[MAX_PATH + 2];
   DWORD n = GetTempPathW(MAX_PATH + 2, buffer);
   if (n == 0 || n > MAX_PATH + 1) {

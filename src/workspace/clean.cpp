@@ -54,21 +54,27 @@ bool shortWord(std::string_view s, std::string_view extra) {
   return true;
 }
 
+// White space removed from both ends; a time of hours and minutes completed with zero seconds.
+std::string utcOf(std::string_view raw) {
+  std::string utc(trimSpace(raw));
+  if (utc.size() >= 4 && utc.size() <= 16 && characters(utc) == 4) utc += "00";
+  return utc;
+}
+
+std::string stationOf(std::string_view raw, std::string_view owner) {
+  std::string station = normalized(raw);
+  if (station.empty()) station = owner;  // a record without a station is the owner's
+  return station;
+}
+
 }  // namespace
 
 Result<contact> cleanContact(const contact& read, std::string_view owner) {
-  Result<contact> out;
-  contact& c = out.value;
-  c.Call = normalized(read.Call);
-  c.Band = std::string(bandAlias(read.Band));
-  c.Day = std::string(trimSpace(read.Day));
-  c.UTC = std::string(trimSpace(read.UTC));
-  if (c.UTC.size() >= 4 && c.UTC.size() <= 16 && characters(c.UTC) == 4) c.UTC += "00";  // HHMM: zero seconds
-  c.Mode = normalized(read.Mode);
-  c.Prop = normalized(read.Prop);
-  c.Grid = normalized(read.Grid);
-  c.Station = normalized(read.Station);
-  if (c.Station.empty()) c.Station = std::string(owner);
+  // Every field is built in its place in the result: no field is made only to be moved.
+  Result<contact> out{contact{normalized(read.Call), std::string(bandAlias(read.Band)),
+                              std::string(trimSpace(read.Day)), utcOf(read.UTC), normalized(read.Mode),
+                              normalized(read.Prop), normalized(read.Grid), stationOf(read.Station, owner)}};
+  const contact& c = out.value;
 
   const char* reason = nullptr;
   if (c.Station != owner) reason = "station ownership mismatch";

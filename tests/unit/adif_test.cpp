@@ -135,6 +135,27 @@ TEST(Adif, StructureErrors) {
   }
 }
 
+TEST(Adif, TagsOfEveryWidthAndPlace) {
+  // Tags read eight bytes at a time: every placement of the ":" and ">" in such a block, with the
+  // bytes next to them in value (";" and "=") standing beside.
+  for (size_t pad = 0; pad < 8; ++pad) {
+    for (size_t before = 0; before < 10; ++before) {
+      for (const char* type : {"", ":S", ":;=;=;=;=", ":=", ":;"}) {
+        std::string text(pad, ';');
+        text.append("<").append(before, ' ').append("CALL:5").append(type).append(">Q1ABC");
+        text.append("<MODE").append(before, ' ').append(":1").append(type).append(">=<EOR>");
+        auto r = parseADIF(text);
+        ASSERT_TRUE(r.ok()) << text << ": " << r.error.text();
+        EXPECT_EQ(r.value.at(0).Call, "Q1ABC") << text;
+        EXPECT_EQ(r.value.at(0).Mode, "=") << text;
+        std::string fourParts = text;
+        fourParts.append("<CALL:1:2:3").append(before, ';').append(">");
+        EXPECT_EQ(parseADIF(fourParts).error.text(), "Invalid ADIF field") << fourParts;
+      }
+    }
+  }
+}
+
 TEST(Adif, BandAndFrequency) {
   struct Case {
     std::string fields, band;

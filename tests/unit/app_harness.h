@@ -58,6 +58,9 @@ inline const char* kOneQso =
     "[{\"Call\":\"Q2XY\",\"Band\":\"144\",\"Day\":\"20240102\",\"UTC\":\"010203\",\"Mode\":\"JT65\","
     "\"Prop\":\"EME\",\"Grid\":\"FN42\",\"Station\":\"Q1ABC\"}]";
 
+// The summary line after a document holding kOneQso and no evidence was loaded.
+inline constexpr const char* kLoadedOne = "Loaded 1 QSOs and 0 evidence records. Original unchanged.";
+
 // The names in a folder, sorted.
 inline std::vector<std::string> names(const std::string& folder) {
   auto list = platform::listDirectory(folder);

@@ -10,9 +10,7 @@
 namespace sky {
 namespace {
 
-using testing::AppHarness;
-using testing::kFailSummary;
-using testing::FakePort;
+using namespace testing;
 
 TEST(AppShell, OwnerFollowsTheEdition) {
   AppHarness standard;
@@ -308,7 +306,7 @@ TEST(Commands, LocalDocumentsComeFromTheProgramFolder) {
   EXPECT_TRUE(h.port.documents.empty());
 
   std::string guide = platform::joinPath(h.app.env.programFolder, "Skyrill_Data_Sources.html");
-  ASSERT_FALSE(testing::writeNewFile(guide, "<html></html>"));
+  ASSERT_FALSE(writeNewFile(guide, "<html></html>"));
   openLocalDoc(h.app, "Skyrill_Data_Sources.html");
   EXPECT_EQ(h.port.documents, std::vector<std::string>{guide});
   EXPECT_EQ(h.port.errors().size(), 1u);

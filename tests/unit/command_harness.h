@@ -51,6 +51,26 @@ inline void expectFailure(const FakePort& port, const std::string& text) {
   EXPECT_EQ(port.summary(), kFailSummary);
 }
 
+// After a command that saves a backup before it removes anything stopped on the way: nothing reported
+// when `error` is empty, the creation error of `backup` when it is "create", else exactly `error`; a
+// file at `backup` only when `backupAfter`, and then still the one the test put there ("precious").
+inline void expectBackupStop(const FakePort& port, const std::string& backup, const std::string& error,
+                             bool backupAfter) {
+  if (error.empty()) {
+    EXPECT_TRUE(port.errors().empty());
+  } else if (error == "create") {
+    ASSERT_EQ(port.errors().size(), 1u);
+    EXPECT_EQ(port.errors()[0].rfind("create " + backup + ": ", 0), 0u) << port.errors()[0];
+    EXPECT_EQ(port.summary(), kFailSummary);
+  } else {
+    expectFailure(port, error);
+  }
+  EXPECT_EQ(exists(backup), backupAfter);
+  if (backupAfter) {
+    EXPECT_EQ(readWholeFile(backup), "precious");
+  }
+}
+
 // The stored "QSOs" and "Evidence" arrays and both lists, to compare a workspace before and after.
 struct records {
   std::string storedQsos, storedEvidence;

@@ -12,13 +12,7 @@
 namespace sky {
 namespace {
 
-using testing::adifRecord;
-using testing::CommandHarness;
-using testing::expectFailure;
-using testing::FakePort;
-using testing::kAdifHeader;
-using testing::readWholeFile;
-using testing::recordsOf;
+using namespace testing;
 
 // The source id of a file, from its bytes as written.
 std::string idOf(const std::string& bytes, const std::string& name) {
@@ -29,7 +23,7 @@ std::string idOf(const std::string& bytes, const std::string& name) {
 
 struct DirectoryHarness : CommandHarness {
   DirectoryHarness() {
-    load(testing::snapshotText(testing::kOneQso));
+    load(snapshotText(kOneQso));
     station("q1abc");
     app.lastImport.Headers = {"Issue"};
     app.lastImport.add({"Record 1: kept"}, -1);
@@ -38,7 +32,7 @@ struct DirectoryHarness : CommandHarness {
   // The operator's own records and the last import review, which no directory import touches.
   void expectOwnRecordsKept() {
     EXPECT_EQ(app.current.QSOs.size(), 1u);
-    EXPECT_EQ(app.current.raw.at("QSOs"), testing::kOneQso);
+    EXPECT_EQ(app.current.raw.at("QSOs"), kOneQso);
     EXPECT_EQ(app.lastImport.Rows, std::vector<row>{{"Record 1: kept"}});
   }
 };

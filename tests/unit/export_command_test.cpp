@@ -10,10 +10,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::expectFailure;
-using testing::FakePort;
-using testing::readWholeFile;
+using namespace testing;
 
 comparisonScope springEme() {
   auto s = parseScope("Operating event", "Spring EME", "2024-04-13 / 2024-04-14");
@@ -36,7 +33,6 @@ struct ExportHarness : CommandHarness {
     app.currentScope = springEme();
   }
   std::string target = dir.file("out.csv");
-  bool exists(const std::string& path) { return platform::pathInfo(path).value.exists; }
 };
 
 TEST(ExportView, WritesTheShownTableWithTheContextOfItsView) {
@@ -92,7 +88,7 @@ TEST(ExportView, OnlyANewCsvNameIsAccepted) {
     std::string path = h.dir.file(c.name);
     h.port.choose(path);
     exportView(h.app);
-    EXPECT_EQ(h.exists(path), c.accepted);
+    EXPECT_EQ(exists(path), c.accepted);
     if (c.accepted) {
       EXPECT_EQ(h.port.notices(), std::vector<std::string>{"Exported: " + path});
     } else {
@@ -107,7 +103,7 @@ TEST(ExportView, OnlyANewCsvNameIsAccepted) {
   h.port.choose(path);
   exportView(h.app);
   expectFailure(h.port, "Use a new .csv filename");
-  EXPECT_FALSE(h.exists(path));
+  EXPECT_FALSE(exists(path));
 }
 
 TEST(ExportView, AnExistingFileIsNeverReplaced) {
@@ -118,7 +114,7 @@ TEST(ExportView, AnExistingFileIsNeverReplaced) {
   exportView(h.app);
   ASSERT_EQ(h.port.errors().size(), 1u);
   EXPECT_EQ(h.port.errors()[0].rfind("create " + h.target + ": ", 0), 0u) << h.port.errors()[0];
-  EXPECT_EQ(h.port.summary(), testing::kFailSummary);
+  EXPECT_EQ(h.port.summary(), kFailSummary);
   EXPECT_EQ(readWholeFile(h.target), "precious");
 }
 
@@ -146,7 +142,7 @@ TEST(ExportView, AFailedWriteOrCloseLeavesNoFile) {
     exportView(h.app);
     expectFailure(h.port, c.message);
     EXPECT_EQ(h.port.boxes.size(), 1u);
-    EXPECT_FALSE(h.exists(h.target));
+    EXPECT_FALSE(exists(h.target));
   }
 }
 
@@ -169,7 +165,7 @@ TEST(ExportView, NothingShownOrNoFileChosenDoesNothing) {
     h.port.cancelPick();
     exportView(h.app);
     EXPECT_TRUE(h.port.boxes.empty());
-    EXPECT_FALSE(h.exists(h.target));
+    EXPECT_FALSE(exists(h.target));
   }
   {
     ExportHarness h;

@@ -7,14 +7,7 @@
 namespace sky {
 namespace {
 
-using testing::adifRecord;
-using testing::AppHarness;
-using testing::kFailSummary;
-using testing::emeQso;
-using testing::FakePort;
-using testing::kAdifHeader;
-using testing::readWholeFile;
-using testing::writeNewFile;
+using namespace testing;
 
 constexpr const char* kEmeQuestion =
     "Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?\n\n"

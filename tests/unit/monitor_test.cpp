@@ -9,14 +9,7 @@
 namespace sky {
 namespace {
 
-using testing::AppHarness;
-using testing::kFailSummary;
-using testing::emeQso;
-using testing::FakePort;
-using testing::kAdifHeader;
-using testing::readWholeFile;
-using testing::snapshotText;
-using testing::writeNewFile;
+using namespace testing;
 
 struct MonitorHarness : AppHarness {
   MonitorHarness() {

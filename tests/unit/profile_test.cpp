@@ -11,16 +11,7 @@
 namespace sky {
 namespace {
 
-using testing::AppHarness;
-using testing::kFailSummary;
-using testing::FakePort;
-using testing::kOneQso;
-using testing::readWholeFile;
-using testing::snapshotText;
-using testing::writeNewFile;
-using testing::names;
-
-constexpr const char* kLoadedOne = "Loaded 1 QSOs and 0 evidence records. Original unchanged.";
+using namespace testing;
 
 std::string readOnlyQuestion(const std::string& path) {
   return "Open this saved database read-only?\n\n" + path + "\n\nOriginal file remains unchanged.";
@@ -52,7 +43,7 @@ TEST(ProfilePath, RefusesWhatIsNotLocal) {
   h.localRule = [](const std::string&) { return false; };
   auto p = profilePath(h.app);
   EXPECT_EQ(p.error.text(), "Local application data folder unavailable");
-  EXPECT_FALSE(platform::pathInfo(h.dir.file("LocalAppData")).value.exists);
+  EXPECT_FALSE(exists(h.dir.file("LocalAppData")));
 
   // LOCALAPPDATA itself is local, but the folder resolves elsewhere.
   std::string localAppData = h.app.env.localAppData;
@@ -82,7 +73,7 @@ TEST(LocalSaveStamp, ZeroPadsEveryPart) {
     utcTime t;
     const char* stamp;
   } cases[] = {
-      {testing::fixedTime(), "20250314T092653.000000007"},
+      {fixedTime(), "20250314T092653.000000007"},
       {utcTime{}, "19700101T000000.000000000"},
       {sys_days{year{2000} / 1 / 2} + 3h + 4min + 5s + nanoseconds{123456789},
        "20000102T030405.123456789"},
@@ -125,12 +116,12 @@ TEST(SaveProfile, RefusesNamesWithoutTheJsonExtension) {
         << path;
     EXPECT_EQ(h.port.summary(), kFailSummary);
     EXPECT_TRUE(h.app.unsaved);
-    EXPECT_FALSE(platform::pathInfo(path).value.exists) << path;
+    EXPECT_FALSE(exists(path)) << path;
   }
   for (const char* name : {"a.json", "b.Json"}) {
     h.port.choose(h.dir.file(name));
     saveProfile(h.app);
-    EXPECT_TRUE(platform::pathInfo(h.dir.file(name)).value.exists) << name;
+    EXPECT_TRUE(exists(h.dir.file(name))) << name;
   }
 }
 

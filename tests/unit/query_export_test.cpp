@@ -13,9 +13,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::readWholeFile;
-using testing::testData;
+using namespace testing;
 
 TEST(QueryExport, TheDesktopExportWritesTheFilesSkyrillQueryPrints) {
   struct Case {

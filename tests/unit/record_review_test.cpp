@@ -11,11 +11,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::expectFailure;
-using testing::FakePort;
-using testing::readWholeFile;
-using testing::recordsOf;
+using namespace testing;
 
 // Stored with its keys out of order and a member the record type lacks.
 const std::string kUnreviewed =
@@ -35,7 +31,7 @@ const std::string kQuestion = "Review Q2XY on 144 MHz.\nYes: confirm EME.\nNo: s
 
 struct ReviewHarness : CommandHarness {
   ReviewHarness() {
-    load(testing::snapshotText("[" + kUnreviewed + "," + kConfirmed + "," + kOtherStation + "]"));
+    load(snapshotText("[" + kUnreviewed + "," + kConfirmed + "," + kOtherStation + "]"));
     station("q1abc");
     show(view::qsoLog);
   }
@@ -163,7 +159,7 @@ const std::string kOtherRow =
 
 struct CleanupHarness : CommandHarness {
   CleanupHarness() {
-    load(testing::snapshotText("[" + kUnreviewed + "," + kCopy + "," + kConfirmed + "]",
+    load(snapshotText("[" + kUnreviewed + "," + kCopy + "," + kConfirmed + "]",
                                "[" + kRow + "," + kRow + "," + kOtherRow + "," + kRow + "]"));
     station("q1abc");
   }
@@ -203,7 +199,7 @@ TEST(CleanupRecords, SavesABackupThenKeepsTheFirstCopyOfEach) {
 
 TEST(CleanupRecords, WithoutDuplicatesOnlyTellsSo) {
   CommandHarness h;
-  h.load(testing::snapshotText("[" + kUnreviewed + "," + kConfirmed + "]", "[" + kRow + "]"));
+  h.load(snapshotText("[" + kUnreviewed + "," + kConfirmed + "]", "[" + kRow + "]"));
   cleanupRecords(h.app);
   EXPECT_EQ(h.port.boxes, (std::vector<FakePort::Box>{{"No exact duplicate records found.", box::notice}}));
   EXPECT_TRUE(h.port.pickRequests.empty());
@@ -255,21 +251,9 @@ TEST(CleanupRecords, NoCancelAndAFailedBackupRemoveNothing) {
       cleanupRecords(h.app);
 
       EXPECT_EQ(h.port.questions(), std::vector<std::string>{kCleanupQuestion});
-      if (c.error.empty()) {
-        EXPECT_TRUE(h.port.errors().empty());
-      } else if (c.error == "create") {
-        ASSERT_EQ(h.port.errors().size(), 1u);
-        EXPECT_EQ(h.port.errors()[0].rfind("create " + h.backup + ": ", 0), 0u) << h.port.errors()[0];
-        EXPECT_EQ(h.port.summary(), testing::kFailSummary);
-      } else {
-        expectFailure(h.port, c.error);
-      }
+      expectBackupStop(h.port, h.backup, c.error, c.backupAfter);
       EXPECT_EQ(recordsOf(h.app.current), before);
       EXPECT_EQ(h.app.unsaved, unsaved);
-      EXPECT_EQ(platform::pathInfo(h.backup).value.exists, c.backupAfter);
-      if (c.backupAfter) {
-        EXPECT_EQ(readWholeFile(h.backup), "precious");
-      }
     }
   }
 }

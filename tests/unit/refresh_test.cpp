@@ -10,9 +10,7 @@
 namespace sky {
 namespace {
 
-using testing::AppHarness;
-using testing::kFailSummary;
-using testing::FakePort;
+using namespace testing;
 
 // Q1ABC worked Q2XY by EME on 144; the directory knows Q2XY (dated recently) and Q3AB (dated after
 // the fixed clock's today) on 144, both from one tracked source.
@@ -83,7 +81,7 @@ TEST(RefreshDataset, BuildsAnalysisViewsFromTheControlsAndTheScope) {
   h.app.currentScope = scope.value;
   h.selectView(1);
   refreshDataset(h.app);
-  instant now = std::chrono::floor<std::chrono::seconds>(testing::fixedTime());
+  instant now = std::chrono::floor<std::chrono::seconds>(fixedTime());
   tableData expected = scopedTable(h.app.current, "Station QSO log", "Q1ABC", "144", "q2", "Worked", now, scope.value);
   EXPECT_EQ(h.last().view, "Station QSO log");
   EXPECT_EQ(h.last().table.Headers, expected.Headers);

@@ -9,11 +9,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::expectFailure;
-using testing::FakePort;
-using testing::readWholeFile;
-using testing::recordsOf;
+using namespace testing;
 
 // Rows of two imports of the same content under two names, interleaved with a row that came from
 // elsewhere; a kept row carries a member the record type lacks, with white space in it.
@@ -31,13 +27,12 @@ const std::string kQuestion =
 
 struct RemoveHarness : CommandHarness {
   RemoveHarness() {
-    load(testing::snapshotText(testing::kOneQso, "[" + kA1 + ", " + kB + ",\n " + kA2 + "," + kOther + "]"));
+    load(snapshotText(kOneQso, "[" + kA1 + ", " + kB + ",\n " + kA2 + "," + kOther + "]"));
     storeLookup(app.current, {{"Q7GH", "", "", "", "Skyrill:00ff:a.txt", "General lookup (unverified)", 0}});
     station("q1abc");
     show(view::sources);
   }
   std::string backup = dir.file("before-removal.json");
-  bool backupExists() { return platform::pathInfo(backup).value.exists; }
 };
 
 TEST(RemoveSource, SavesABackupThenDropsTheSelectedImportsRows) {
@@ -63,7 +58,7 @@ TEST(RemoveSource, SavesABackupThenDropsTheSelectedImportsRows) {
   ASSERT_EQ(h.app.current.Evidence.size(), 2u);
   EXPECT_EQ(h.app.current.Evidence[0].Source, "Skyrill:00ff:b.txt");
   EXPECT_EQ(h.app.current.Evidence[1].Source, "friend's snapshot");
-  EXPECT_EQ(h.app.current.raw.at("QSOs"), testing::kOneQso);
+  EXPECT_EQ(h.app.current.raw.at("QSOs"), kOneQso);
   EXPECT_EQ(h.app.current.raw.at("SkyrillLookup"), lookup);
   EXPECT_TRUE(h.app.unsaved);
   EXPECT_EQ(h.port.tables.back().view, view::sources);
@@ -73,7 +68,7 @@ TEST(RemoveSource, SavesABackupThenDropsTheSelectedImportsRows) {
 TEST(RemoveSource, ASourceWithoutRowsLeftRemovesNothing) {
   RemoveHarness h;
   // The list was shown before the rows went some other way.
-  h.load(testing::snapshotText("[]", "[" + kB + "]"));
+  h.load(snapshotText("[]", "[" + kB + "]"));
   h.port.row = 0;
   h.port.answer(box::yes);
   h.port.choose(h.backup);
@@ -154,22 +149,10 @@ TEST(RemoveSource, NoCancelAndAFailedBackupRemoveNothing) {
       size_t tables = h.port.tables.size();
       removeSource(h.app);
       EXPECT_EQ(h.port.questions(), std::vector<std::string>{kQuestion});
-      if (c.error.empty()) {
-        EXPECT_TRUE(h.port.errors().empty());
-      } else if (c.error == "create") {
-        ASSERT_EQ(h.port.errors().size(), 1u);
-        EXPECT_EQ(h.port.errors()[0].rfind("create " + h.backup + ": ", 0), 0u) << h.port.errors()[0];
-        EXPECT_EQ(h.port.summary(), testing::kFailSummary);
-      } else {
-        expectFailure(h.port, c.error);
-      }
+      expectBackupStop(h.port, h.backup, c.error, c.backupAfter);
       EXPECT_EQ(recordsOf(h.app.current), before);
       EXPECT_EQ(h.app.unsaved, unsaved);
       EXPECT_EQ(h.port.tables.size(), tables);
-      EXPECT_EQ(h.backupExists(), c.backupAfter);
-      if (c.backupAfter) {
-        EXPECT_EQ(readWholeFile(h.backup), "precious");
-      }
     }
   }
 }
@@ -185,7 +168,7 @@ TEST(RemoveSource, StoredEvidenceOutOfStepIsReportedAfterTheBackup) {
   expectFailure(h.port, "Evidence length mismatch");
   EXPECT_EQ(recordsOf(h.app.current), before);
   EXPECT_FALSE(h.app.unsaved);
-  EXPECT_TRUE(h.backupExists());
+  EXPECT_TRUE(exists(h.backup));
 }
 
 }  // namespace

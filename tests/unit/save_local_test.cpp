@@ -15,16 +15,7 @@
 namespace sky {
 namespace {
 
-using testing::AppHarness;
-using testing::kFailSummary;
-using testing::FakePort;
-using testing::kOneQso;
-using testing::readWholeFile;
-using testing::snapshotText;
-using testing::writeNewFile;
-using testing::folderOf;
-using testing::names;
-using testing::profileOf;
+using namespace testing;
 
 constexpr const char* kSaveQuestion =
     "Save the current workspace to the Skyrill profile?\nExisting Skyrill profile will be retained as a "

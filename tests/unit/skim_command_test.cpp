@@ -10,9 +10,7 @@
 namespace sky {
 namespace {
 
-using testing::CommandHarness;
-using testing::expectFailure;
-using testing::FakePort;
+using namespace testing;
 
 // X1ZD worked Q1AW by EME on 144 MHz before March 2024.
 const std::string kLog =
@@ -30,7 +28,7 @@ comparisonScope marchFirst() {
 
 struct SkimHarness : CommandHarness {
   SkimHarness() : CommandHarness(Edition::x1zd) {
-    load(testing::snapshotText(kLog));
+    load(snapshotText(kLog));
     app.lastSkim = {"Q9OLD", "432", false};
     port.texts[Control::search] = "Q1";
   }

@@ -11,14 +11,7 @@
 namespace sky {
 namespace {
 
-using testing::readWholeFile;
-using testing::TempDir;
-using testing::writeNewFile;
-
-bool exists(const std::string& path) {
-  auto info = platform::pathInfo(path);
-  return info.ok() && info.value.exists;
-}
+using namespace testing;
 
 TEST(SaveCopy, NewWorkspaceSavedAtOnce) {
   TempDir dir;

@@ -7,16 +7,7 @@
 namespace sky {
 namespace {
 
-using testing::AppHarness;
-using testing::FakePort;
-using testing::kOneQso;
-using testing::readWholeFile;
-using testing::snapshotText;
-using testing::writeNewFile;
-using testing::folderOf;
-using testing::profileOf;
-
-constexpr const char* kLoadedOne = "Loaded 1 QSOs and 0 evidence records. Original unchanged.";
+using namespace testing;
 
 // ---- Start-up ----
 

@@ -52,6 +52,13 @@ inline Error writeNewFile(const std::string& path, std::string_view bytes) {
   return file.value.close();
 }
 
+// Whether anything has that name; a failed look is a test failure.
+inline bool exists(const std::string& path) {
+  auto info = platform::pathInfo(path);
+  EXPECT_TRUE(info.ok()) << info.error.text();
+  return info.ok() && info.value.exists;
+}
+
 // The whole content of a file, read through the platform layer; failures are test failures.
 inline std::string readWholeFile(const std::string& path) {
   auto file = platform::File::openRead(path);

@@ -77,5 +77,18 @@ TEST(Utf8, ValidatesStrictly) {
   EXPECT_FALSE(validUtf8("\xE2\x82"));          // truncated sequence
 }
 
+TEST(Utf8, FindsTheFaultAnywhereInALongText) {
+  // Every position of a long ASCII text, whether it starts an eight-byte block or not.
+  for (size_t at = 0; at < 24; ++at) {
+    std::string text(24, 'a');
+    text[at] = '\xE9';
+    EXPECT_FALSE(validUtf8(text)) << at;
+    text.replace(at, 1, "\xC3\xA9");
+    EXPECT_TRUE(validUtf8(text)) << at;
+    text.resize(at + 1);  // the sequence cut short at the end
+    EXPECT_FALSE(validUtf8(text)) << at;
+  }
+}
+
 }  // namespace
 }  // namespace sky
