@@ -14,7 +14,8 @@ constexpr UINT_PTR monitorTimer = 1;
 constexpr UINT monitorPeriodMs = 5000;
 }  // namespace
 
-int Win32Port::mb(const std::string& text, unsigned flags) { return shell::mb(text, flags); }
+// The application counts the box as a modal dialog (App::mb).
+int Win32Port::mb(const std::string& text, unsigned flags) { return messageBox(text, flags); }
 
 void Win32Port::set(Control id, const std::string& text) { shell::set(static_cast<int>(id), text); }
 
@@ -38,13 +39,9 @@ void Win32Port::tableReordered() {
   listRepaint();
 }
 
-Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) {
-  ModalScope modal(*shell().app);
-  return pickFile(mode, kind);
-}
+Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) { return pickFile(mode, kind); }
 
 std::optional<scopeChoice> Win32Port::selectScope(bool skim, const comparisonScope&) {
-  ModalScope modal(*shell().app);
   return runScopeDialog(*shell().app, skim);
 }
 
