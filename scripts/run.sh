@@ -22,19 +22,25 @@ done
 
 ./scripts/install-deps.sh >/dev/null
 
-build=build/win32
-exe=${SKYRILL_EXE:-$root/$build/$edition/Skyrill.exe}
-if [ -z "${SKYRILL_EXE:-}" ]; then
-  [ -f $build/build.ninja ] || cmake --preset win32 >/dev/null
-  cmake --build --preset win32 --target "Skyrill_$edition" >/dev/null
+# The program is 32-bit. Where the kernel cannot run 32-bit programs (Wine's 32-bit loader does not
+# start), the same program built for 64-bit Windows runs under Wine's 64-bit loader instead.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  preset=win32 wine=/usr/lib/wine/wine
+  export WINEARCH=win32
+else
+  preset=win64 wine=/usr/lib/wine/wine64
+  export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
+  echo "run: this machine cannot run 32-bit programs; starting the 64-bit build of the same program"
 fi
+build=build/$preset
+exe=$root/$build/$edition/Skyrill.exe
+[ -f $build/build.ninja ] || cmake --preset $preset >/dev/null
+cmake --build --preset $preset --target "Skyrill_$edition" >/dev/null
 
-export WINEARCH=${WINEARCH:-win32}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-export WINEPREFIX=${WINEPREFIX:-$root/$build/run-prefix}
+export WINEPREFIX=$root/$build/run-prefix
 export HOME=$root/$build/run-home
-wine=${WINE:-wine}
 mkdir -p "$HOME" "$root/$build/screenshots"
 
 # A display of our own when there is none to use.
