@@ -21,9 +21,16 @@ void Win32Port::set(Control id, const std::string& text) { shell::set(static_cas
 
 std::string Win32Port::textOf(Control id) { return shell::textOf(static_cast<int>(id)); }
 
-int Win32Port::selection(Control id) { return comboSelection(static_cast<int>(id)); }
+namespace {
+bool isSelector(Control id) { return id == Control::band || id == Control::view || id == Control::logStatus; }
+}  // namespace
 
-void Win32Port::select(Control id, int index) { comboSelect(static_cast<int>(id), index); }
+// Only the drop-down lists have a selection (other controls would answer the message with 0).
+int Win32Port::selection(Control id) { return isSelector(id) ? comboSelection(static_cast<int>(id)) : -1; }
+
+void Win32Port::select(Control id, int index) {
+  if (isSelector(id)) comboSelect(static_cast<int>(id), index);
+}
 
 void Win32Port::clearView() {
   listSetItemCount(0);
