@@ -18,9 +18,9 @@ else
   preset=win64 wine=/usr/lib/wine/wine64; export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
 fi
 [ -f build/$preset/build.ninja ] || cmake --preset $preset >/dev/null
-cmake --build --preset $preset --target Skyrill_standard >/dev/null
+cmake --build --preset $preset -j "${JOBS:-3}" --target Skyrill_standard >/dev/null
 cmake --preset native-release >/dev/null
-cmake --build --preset native-release --target snapshot_tool >/dev/null
+cmake --build --preset native-release -j "${JOBS:-3}" --target snapshot_tool >/dev/null
 exe=$root/build/$preset/standard/Skyrill.exe
 
 data=build/native-release/bench-data

@@ -58,7 +58,7 @@ cleanup() {
 }
 if [ $headless -eq 1 ] || ! display_ok; then
   headless=1
-  for n in $(seq 70 99); do
+  for n in ${SKYRILL_XVFB_DISPLAY:-$(seq 70 99)}; do  # SKYRILL_XVFB_DISPLAY: one number to use instead
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
