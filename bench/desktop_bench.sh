@@ -2,7 +2,9 @@
 # The desktop program measured as a person starts it (not part of the test command): time from process
 # start to "Normal start ready" with an empty profile and with generated 64 MiB and 256 MiB snapshots as
 # the local profile, and the process's peak resident memory after the 256 MiB profile has been opened
-# and "Station QSO log" shown (View menu). Runs on a virtual X server of its own.
+# and "Station QSO log" shown (View menu); then, with a profile of about 100,000 QSOs, the time of each
+# view switch (skyrill_view_bench.exe: from the view box's command to its handled return). Runs on a
+# virtual X server of its own.
 #   bench/desktop_bench.sh [DISPLAY_NUMBER]     (default 43)
 # Figures: wall = launch of Wine to the ready line seen in the diagnostics log (includes Wine's own
 # start); inside = the log's first line to its ready line; peak = VmHWM of the program's process.
@@ -18,14 +20,14 @@ else
   preset=win64 wine=/usr/lib/wine/wine64; export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
 fi
 [ -f build/$preset/build.ninja ] || cmake --preset $preset >/dev/null
-cmake --build --preset $preset -j "${JOBS:-3}" --target Skyrill_standard >/dev/null
+cmake --build --preset $preset -j "${JOBS:-3}" --target Skyrill_standard skyrill_view_bench >/dev/null
 cmake --preset native-release >/dev/null
 cmake --build --preset native-release -j "${JOBS:-3}" --target snapshot_tool >/dev/null
 exe=$root/build/$preset/standard/Skyrill.exe
 
 data=build/native-release/bench-data
 mkdir -p "$data"
-for mib in 64 256; do
+for mib in 23 64 256; do  # 23 MiB: about 100,000 QSOs
   [ -f "$data/snapshot-$mib.json" ] || build/native-release/bench/snapshot_tool "$data/snapshot-$mib.json" $mib
 done
 
@@ -68,6 +70,9 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
   first=$(seconds "$(head -n 1 "$log" | cut -d' ' -f1)")
   last=$(seconds "$(grep "Normal start ready" "$log" | cut -d' ' -f1)")
   pid=$(pgrep -f 'standard.Skyrill\.exe' | head -n 1 || true)
+  if [ "$name" = 100kQSOs ]; then
+    "$wine" "$root/build/$preset/skyrill_view_bench.exe" 2
+  fi
   if [ "$name" = 256MiB ]; then
     window=$(xdotool search --onlyvisible --name '^Skyrill by Halvorn' | head -n 1)
     xdotool key --window "$window" alt+v Return  # View > Station QSO log
@@ -91,3 +96,5 @@ echo "Skyrill.exe ($preset build) start-up and memory"
 measure empty ""
 measure 64MiB "$data/snapshot-64.json"
 measure 256MiB "$data/snapshot-256.json"
+echo "View switches, each view twice (ms from the view box's command to its return, then the summary line):"
+measure 100kQSOs "$data/snapshot-23.json"

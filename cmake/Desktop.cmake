@@ -28,3 +28,8 @@ foreach(edition IN LISTS SKYRILL_EDITIONS)
   skyrill_desktop(Skyrill_${edition} ${edition} ${CMAKE_BINARY_DIR}/${edition} 0)
   skyrill_desktop(Skyrill_${edition}_testhooks ${edition} ${CMAKE_BINARY_DIR}/${edition}/testhooks 1)
 endforeach()
+
+# Benchmark helper: times the view switches of a running Skyrill.exe (bench/desktop_bench.sh).
+add_executable(skyrill_view_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/desktop/view_switch_win.cpp)
+target_link_options(skyrill_view_bench PRIVATE -municode)
+target_link_libraries(skyrill_view_bench PRIVATE user32)
