@@ -121,6 +121,7 @@ int itemCount(HWND list);
 std::vector<Column> columns(HWND list);
 std::wstring cell(HWND list, int row, int column);
 std::vector<std::vector<std::wstring>> cells(HWND list);  // every row, every column
+std::vector<std::wstring> columnCells(HWND list, int column);  // one column, every row
 int selectedRow(HWND list);
 void selectRow(HWND list, int row);  // LVM_SETITEMSTATE: selected and focused
 // A real mouse click (button down and up, posted) in the middle of the header item of `column`; the

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 // The driver is built with the same toolchain and word size as the programs it drives, so the records it
@@ -76,8 +77,10 @@ std::wstring cellIn(const Remote& r, HWND list, int row, int column) {
   wchar_t empty = 0;
   r.write(kText, &empty, sizeof empty);
   r.write(kRecord, &item, sizeof item);
-  sendTo(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(r.at(kRecord)));
-  return r.readText(kText, kTextUnits);
+  auto length = static_cast<size_t>(
+      sendTo(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(r.at(kRecord))));
+  // The message answers the text's length; only that much (and its NUL) is copied back.
+  return r.readText(kText, std::min(length + 1, kTextUnits));
 }
 
 }  // namespace
@@ -116,6 +119,14 @@ std::vector<std::vector<std::wstring>> cells(HWND list) {
     for (size_t c = 0; c < width; ++c) line.push_back(cellIn(r, list, i, static_cast<int>(c)));
     out.push_back(std::move(line));
   }
+  return out;
+}
+
+std::vector<std::wstring> columnCells(HWND list, int column) {
+  int rows = itemCount(list);
+  Remote r(list, kBlock);
+  std::vector<std::wstring> out;
+  for (int i = 0; i < rows; ++i) out.push_back(cellIn(r, list, i, column));
   return out;
 }
 

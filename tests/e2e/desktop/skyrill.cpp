@@ -169,7 +169,8 @@ Table queryTable(const std::vector<std::wstring>& selection) {
   args.push_back(L"--format");
   args.push_back(L"csv");
   auto records = parseCsv(runCapture(queryExe(), args, code));
-  if (code != 0 || records.empty()) throw std::runtime_error("SkyrillQuery table --format csv failed");
+  if (code != 0) throw std::runtime_error("SkyrillQuery table --format csv failed");
+  if (records.empty()) return t;  // a table without columns (an empty import review) writes nothing
   size_t width = records[0].size();
   // The export adds the comparison station and scope to scoped views; the list view does not show them.
   if (width >= 2 && records[0][width - 2] == "Comparison station" && records[0][width - 1] == "Comparison scope (UTC)") {

@@ -158,11 +158,11 @@ TEST_F(Views, HeaderClicksSortAscendingDescendingAscendingAndDetailsFollow) {
   };
   for (bool descending : {false, true, false}) {
     SCOPED_TRACE(descending ? "descending" : "ascending");
-    auto previous = cells(list());
+    auto previous = columnCells(list(), static_cast<int>(call));
     clickHeader(list(), static_cast<int>(call));
-    std::vector<std::vector<std::wstring>> now;
     // Waits for the order to change (the demo's log is in neither order when built).
-    ASSERT_TRUE(waitUntil([&] { return (now = cells(list())) != previous; }));
+    ASSERT_TRUE(waitUntil([&] { return columnCells(list(), static_cast<int>(call)) != previous; }));
+    auto now = cells(list());
     EXPECT_EQ(sortedRows(now), sortedRows(built)) << "the same rows";
     for (size_t i = 1; i < now.size(); ++i) {
       const auto& a = now[i - 1][call];
@@ -204,10 +204,11 @@ TEST_F(Views, StationViewsAskForAStationAndABand) {
     int band;               // index in the band box
     const wchar_t* station;
     int commandId;
+    const char* message;
   };
   const FailCase table[] = {
-      {"Find New Initials with All bands", 0, L"Q9DEMO", kNewInitials},
-      {"Station QSO log with no station", 3, L"", kQsoLog},
+      {"Find New Initials with All bands", 0, L"Q9DEMO", kNewInitials, kSelectionError},
+      {"Station QSO log with no station", 3, L"", kQsoLog, "Enter transmitting callsign"},
   };
   for (const auto& f : table) {
     SCOPED_TRACE(f.what);
@@ -215,7 +216,7 @@ TEST_F(Views, StationViewsAskForAStationAndABand) {
     setText(app_->control(kStation), f.station);
     postCommand(app_->main(), f.commandId);
     Box box = waitBox(app_->pid(), app_->main());
-    EXPECT_EQ(narrow(box.message), kSelectionError);
+    EXPECT_EQ(narrow(box.message), f.message);
     EXPECT_EQ(box.title, L"Skyrill");
     EXPECT_EQ(app_->summary(), kFailedSummary);
     answer(box, IDOK);

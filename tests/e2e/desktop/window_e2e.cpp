@@ -20,14 +20,14 @@ std::vector<ControlSpec> controlsOf(bool x1zd) {
       {kStationLabel, L"Static", L"Station callsign", 0},
       {kStation, L"Edit", x1zd ? L"X1ZD" : L"", x1zd ? 0x810880 : 0x810080},
       {kBandLabel, L"Static", L"Band (MHz)", 0},
-      {kBand, L"ComboBox", L"", 0x210003},
+      {kBand, L"ComboBox", L"All bands", 0x210003},
       {kScope, L"Button", L"Scope: All historical data (UTC)", 0x10000},
       {kViewLabel, L"Static", L"View / dataset", 0},
-      {kView, L"ComboBox", L"", 0x210003},
+      {kView, L"ComboBox", L"Worldwide directory / DX targets", 0x210003},
       {kSearchLabel, L"Static", L"Call / grid", 0},
       {kSearch, L"Edit", L"", 0x810080},
       {kStatusLabel, L"Static", L"Log status", 0},
-      {kStatus, L"ComboBox", L"", 0x210003},
+      {kStatus, L"ComboBox", L"All", 0x210003},
       {kRefresh, L"Button", L"Refresh view", 0x10000},
       {kDetails, L"Button", L"Selected details", 0x10000},
       {kReview, L"Button", L"Review propagation", 0x10000},
@@ -105,7 +105,13 @@ void expectControls(const Skyrill& app, bool x1zd) {
     if (themed && std::wstring(c.cls) == L"Button") expected = (expected & ~0xF) | BS_OWNERDRAW;
     LONG actual = style(w);
     if (c.id == kExport) actual &= ~WS_DISABLED;  // enabled exactly while a table is shown
-    if (c.id == kList) actual &= ~(WS_HSCROLL | WS_VSCROLL);  // the control shows its scroll bars itself
+    // Bits the controls change themselves: the list view shows its scroll bars; an edit control takes
+    // WS_BORDER out of its style and draws the border itself (so the border cannot be read back); a combo
+    // box hands WS_VSCROLL to its list.
+    std::wstring cls = c.cls;
+    if (cls == L"SysListView32") actual &= ~(WS_HSCROLL | WS_VSCROLL);
+    if (cls == L"Edit") expected &= ~WS_BORDER;
+    if (cls == L"ComboBox") expected &= ~WS_VSCROLL;
     EXPECT_EQ(actual, expected) << std::hex << actual << " != " << expected;
     if (c.id != kWorkspaceLine && c.id != kSummary) {
       EXPECT_EQ(text(w), c.text);
