@@ -100,10 +100,10 @@ bool screenshot(HWND window, const std::string& name) {
   std::wstring shots = env(L"SKYRILL_SCREENSHOTS");
   if (requests.empty() || shots.empty()) return false;
   Rect r = windowRect(window);
-  const int margin = 8;
+  const int margin = 12;
   int x = r.left - margin < 0 ? 0 : r.left - margin;
-  int y = r.top - 32 < 0 ? 0 : r.top - 32;  // room for a window manager's title bar
-  std::string geometry = std::to_string(r.right + margin - x) + "x" + std::to_string(r.bottom + margin - y) +
+  int y = r.top - 40 < 0 ? 0 : r.top - 40;  // room for a window manager's title bar
+  std::string geometry = std::to_string(r.right + margin - x) + "x" + std::to_string(r.bottom + 24 - y) +
                          "+" + std::to_string(x) + "+" + std::to_string(y) + "\n";
   std::wstring base = join(requests, wide(name));
   std::wstring png = join(shots, wide(name) + L".png");
