@@ -57,53 +57,74 @@ TEST(Closing, UnsavedChangesAskBeforeTheWindowClosesAndNoKeepsIt) {
   EXPECT_EQ(app.program().waitExit(), std::optional<DWORD>(0));
 }
 
-TEST(ContainedFailures, ACommandThatThrowsLeavesTheWindowOpenAndIsLogged) {
-  Build b = build("standard", true);
-  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard, test hooks)");
-  CaseFolder folder("fail-command");
-  Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_THROW", L"command:" + std::to_wstring(kRefresh)}});
-  app.waitReady();
-  click(app.control(kRefresh));
-  Box box = waitBox(app.pid(), app.main());
-  EXPECT_EQ(narrow(box.message),
-            "Unexpected Windows operation failure: Injected test failure. Review the diagnostic log before "
-            "continuing.");
-  EXPECT_EQ(box.title, L"Skyrill");
-  EXPECT_EQ(app.summary(), kFailedSummary);
-  answer(box, IDOK);
-  EXPECT_TRUE(app.program().running());
-  EXPECT_TRUE(waitUntil([&] { return enabled(app.main()); }));
+// Both editions' test-hook builds; an edition whose build is missing is left out (both missing: skipped).
+std::vector<Build> hookBuilds() {
+  std::vector<Build> out;
+  for (const char* edition : {"standard", "x1zd"}) {
+    Build b = build(edition, true);
+    if (!b.exe.empty()) out.push_back(b);
+  }
+  return out;
+}
 
-  auto log = app.logLines();
-  auto block = std::find(log.begin(), log.end(), "Callback message 0x111");
-  ASSERT_NE(block, log.end()) << "no callback block in the log";
-  auto stage = std::find_if(block, log.end(), [](const std::string& l) { return stageOf(l).has_value(); });
-  ASSERT_NE(stage, log.end());
-  EXPECT_GT(stage - block, 1) << "the block carries a trace";
-  EXPECT_EQ(stageOf(*stage), "Operation failed in window callback");
-  EXPECT_EQ(app.close(), std::optional<DWORD>(0));
+TEST(ContainedFailures, ACommandThatThrowsLeavesTheWindowOpenAndIsLogged) {
+  auto builds = hookBuilds();
+  if (builds.empty()) {
+    GTEST_SKIP() << "no test-hook build of Skyrill.exe";
+  }
+  for (const Build& b : builds) {
+    SCOPED_TRACE(b.edition);
+    CaseFolder folder("fail-command-" + b.edition);
+    Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_THROW", L"command:" + std::to_wstring(kRefresh)}});
+    app.waitReady();
+    click(app.control(kRefresh));
+    Box box = waitBox(app.pid(), app.main());
+    EXPECT_EQ(narrow(box.message),
+              "Unexpected Windows operation failure: Injected test failure. Review the diagnostic log before "
+              "continuing.");
+    EXPECT_EQ(box.title, L"Skyrill");
+    EXPECT_EQ(app.summary(), kFailedSummary);
+    answer(box, IDOK);
+    EXPECT_TRUE(app.program().running());
+    EXPECT_TRUE(waitUntil([&] { return enabled(app.main()); }));
+
+    auto log = app.logLines();
+    auto block = std::find(log.begin(), log.end(), "Callback message 0x111");
+    ASSERT_NE(block, log.end()) << "no callback block in the log";
+    auto stage = std::find_if(block, log.end(), [](const std::string& l) { return stageOf(l).has_value(); });
+    ASSERT_NE(stage, log.end());
+    EXPECT_GT(stage - block, 1) << "the block carries a trace";
+    EXPECT_EQ(stageOf(*stage), "Operation failed in window callback");
+    EXPECT_EQ(app.close(), std::optional<DWORD>(0));
+  }
 }
 
 TEST(ContainedFailures, AStartupLoadThatThrowsEndsTheProgramWithTheStartupBox) {
-  Build b = build("standard", true);
-  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard, test hooks)");
-  CaseFolder folder("fail-startup");
-  Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_THROW", L"startup"}});
-  Box box = waitBox(app.pid());
-  std::string message = narrow(box.message);
-  EXPECT_EQ(message.rfind("Injected test failure\n\nStartup stage: ", 0), 0u) << message;
-  std::string file = "\nDiagnostic file: " + narrow(app.logPath());
-  EXPECT_EQ(message.size() >= file.size() ? message.substr(message.size() - file.size()) : "", file) << message;
-  EXPECT_EQ(box.title, L"Skyrill");
-  answer(box, IDOK);
-  EXPECT_EQ(app.program().waitExit(), std::optional<DWORD>(0));
-  auto log = app.logLines();
-  bool failed = false;
-  for (const auto& line : log) {
-    auto s = stageOf(line);
-    if (s && s->rfind("FAILED at ", 0) == 0 && s->find(": Injected test failure") != std::string::npos) failed = true;
+  auto builds = hookBuilds();
+  if (builds.empty()) {
+    GTEST_SKIP() << "no test-hook build of Skyrill.exe";
   }
-  EXPECT_TRUE(failed) << "no failure line in the log";
+  for (const Build& b : builds) {
+    SCOPED_TRACE(b.edition);
+    CaseFolder folder("fail-startup-" + b.edition);
+    Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_THROW", L"startup"}});
+    Box box = waitBox(app.pid());
+    std::string message = narrow(box.message);
+    EXPECT_EQ(message.rfind("Injected test failure\n\nStartup stage: ", 0), 0u) << message;
+    std::string file = "\nDiagnostic file: " + narrow(app.logPath());
+    EXPECT_EQ(message.size() >= file.size() ? message.substr(message.size() - file.size()) : "", file) << message;
+    EXPECT_EQ(box.title, L"Skyrill");
+    answer(box, IDOK);
+    EXPECT_EQ(app.program().waitExit(), std::optional<DWORD>(0));
+    bool failed = false;
+    for (const auto& line : app.logLines()) {
+      auto s = stageOf(line);
+      if (s && s->rfind("FAILED at ", 0) == 0 && s->find(": Injected test failure") != std::string::npos) {
+        failed = true;
+      }
+    }
+    EXPECT_TRUE(failed) << "no failure line in the log";
+  }
 }
 
 }  // namespace

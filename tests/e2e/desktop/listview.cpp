@@ -74,12 +74,11 @@ std::wstring cellIn(const Remote& r, HWND list, int row, int column) {
   item.iSubItem = column;
   item.pszText = reinterpret_cast<LPWSTR>(r.at(kText));
   item.cchTextMax = static_cast<int>(kTextUnits);
-  wchar_t empty = 0;
-  r.write(kText, &empty, sizeof empty);
   r.write(kRecord, &item, sizeof item);
   auto length = static_cast<size_t>(
       sendTo(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(r.at(kRecord))));
   // The message answers the text's length; only that much (and its NUL) is copied back.
+  if (length == 0) return {};
   return r.readText(kText, std::min(length + 1, kTextUnits));
 }
 

@@ -160,20 +160,21 @@ TEST_F(Views, HeaderClicksSortAscendingDescendingAscendingAndDetailsFollow) {
     SCOPED_TRACE(descending ? "descending" : "ascending");
     auto previous = columnCells(list(), static_cast<int>(call));
     clickHeader(list(), static_cast<int>(call));
+    std::vector<std::wstring> column;
     // Waits for the order to change (the demo's log is in neither order when built).
-    ASSERT_TRUE(waitUntil([&] { return columnCells(list(), static_cast<int>(call)) != previous; }));
-    auto now = cells(list());
-    EXPECT_EQ(sortedRows(now), sortedRows(built)) << "the same rows";
-    for (size_t i = 1; i < now.size(); ++i) {
-      const auto& a = now[i - 1][call];
-      const auto& b = now[i][call];
+    ASSERT_TRUE(waitUntil([&] { return (column = columnCells(list(), static_cast<int>(call))) != previous; }));
+    for (size_t i = 1; i < column.size(); ++i) {
+      const auto& a = column[i - 1];
+      const auto& b = column[i];
       EXPECT_FALSE(descending ? before(a, b) : before(b, a)) << "row " << i << ": " << narrow(a) << ", " << narrow(b);
     }
     EXPECT_EQ(selectedRow(list()), -1) << "a sort clears the selection";
   }
+  // The rows moved whole: the same rows as built, in the new order.
+  auto now = cells(list());
+  EXPECT_EQ(sortedRows(now), sortedRows(built));
 
   // "Selected details" shows the row the operator selected, in the sorted order.
-  auto now = cells(list());
   selectRow(list(), 2);
   click(app_->control(kDetails));
   Box box = waitBox(app_->pid(), app_->main());
