@@ -160,9 +160,15 @@ TEST_F(Views, HeaderClicksSortAscendingDescendingAscendingAndDetailsFollow) {
     SCOPED_TRACE(descending ? "descending" : "ascending");
     auto previous = columnCells(list(), static_cast<int>(call));
     clickHeader(list(), static_cast<int>(call));
-    std::vector<std::wstring> column;
-    // Waits for the order to change (the demo's log is in neither order when built).
-    ASSERT_TRUE(waitUntil([&] { return (column = columnCells(list(), static_cast<int>(call))) != previous; }));
+    // Waits for the order to change (the demo's log is in neither order when built) and to hold: a read
+    // that overlapped the sort would mix the two orders.
+    std::vector<std::wstring> column, last = previous;
+    ASSERT_TRUE(waitUntil([&] {
+      column = columnCells(list(), static_cast<int>(call));
+      bool settled = column != previous && column == last;
+      last = column;
+      return settled;
+    }));
     for (size_t i = 1; i < column.size(); ++i) {
       const auto& a = column[i - 1];
       const auto& b = column[i];
