@@ -12,8 +12,6 @@ constexpr Palette x1zdPalette{{0x101B15, 0x1D3125, 0xF1F4EA, 0xBCCDC0, 0xE8C36B,
                                0x1B3425, 0xA58B50, 0xA2B0A4}};
 
 constexpr std::uint32_t highContrastOn = 0x1;  // HCF_HIGHCONTRASTON
-constexpr std::uint32_t buttonTypeBits = 0xF;
-constexpr std::uint32_t ownerDraw = 0xB;  // BS_OWNERDRAW
 
 constexpr int findNewInitials = 13;
 constexpr int helpOrSkim = 14;
@@ -39,10 +37,6 @@ std::optional<HighContrast> highContrastStandIn(std::string_view text) {
   if (text == "off") return HighContrast::off;
   if (text == "fail") return HighContrast::unknown;
   return std::nullopt;
-}
-
-std::uint32_t buttonStyle(std::uint32_t style, bool themeActive) {
-  return themeActive ? (style & ~buttonTypeBits) | ownerDraw : style;
 }
 
 CtlColours ctlColours(CtlKind kind, CtlRole role) {

@@ -58,10 +58,6 @@ bool themeWanted(bool safeStart, HighContrast highContrast);
 // system's answer in force.
 std::optional<HighContrast> highContrastStandIn(std::string_view text);
 
-// Push buttons are owner-drawn while the theme is in force: the low four style bits (the button
-// type) become BS_OWNERDRAW.
-std::uint32_t buttonStyle(std::uint32_t style, bool themeActive);
-
 // --- Labels and edit fields (the WM_CTLCOLOR* answers) ---
 
 // Which WM_CTLCOLOR* message asks.

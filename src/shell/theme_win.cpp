@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/main_window.h"
 #include "app/theme.h"
 #include "shell/call.h"
 #include "shell/startup.h"

@@ -83,20 +83,6 @@ TEST(ThemeDecision, TestBuildStandInForHighContrast) {
   for (const Case& c : cases) EXPECT_EQ(highContrastStandIn(c.text), c.want) << '"' << c.text << '"';
 }
 
-TEST(ThemeButtons, OwnerDrawnOnlyWhileTheThemeIsActive) {
-  struct Case {
-    std::uint32_t style;
-    bool active;
-    std::uint32_t want;
-  } cases[] = {
-      {0x10000, true, 0x1000B},   // WS_TABSTOP | BS_PUSHBUTTON
-      {0x10001, true, 0x1000B},   // BS_DEFPUSHBUTTON
-      {0x1000F, true, 0x1000B},   // every type bit replaced
-      {0x10000, false, 0x10000},  {0x10001, false, 0x10001},
-  };
-  for (const Case& c : cases) EXPECT_EQ(buttonStyle(c.style, c.active), c.want) << std::hex << c.style;
-}
-
 TEST(ThemeControls, ColoursByMessageAndControl) {
   struct Case {
     CtlKind kind;
