@@ -1,20 +1,18 @@
 // The theme as it reaches the screen: colours read back from the screen's pixels for both editions,
-// in theme mode, in safe start and with high contrast reported on (a test build's stand-in: Wine
-// always reports it off).
+// in theme mode, in safe start and with high contrast reported on or its query failing (a test
+// build's stand-in: Wine always reports high contrast off).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
-#include <stdexcept>
 
-#include "case_folder.h"
-#include "driver.h"
+#include "skyrill.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kTitle = 1, kStation = 3, kFindNewInitials = 13, kHelpOrSkim = 14, kExport = 15, kRefresh = 24;
 constexpr LONG kOwnerDraw = 0xB;  // BS_OWNERDRAW, the button type in the low four style bits
+const int kButtons[] = {kRefresh, kDetails, kReview, kOpen, kImportAdif, kImportCabrillo, kSave,
+                        kQsoLog,  kNewInitials, kHelp, kExport, kBandList, kScope};
 
 // A palette colour (0xRRGGBB) as the screen reports it (COLORREF, red in the low byte).
 COLORREF rgb(DWORD c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
@@ -42,150 +40,157 @@ bool anyPixel(const Rect& r, COLORREF c) {
   return found;
 }
 
+Rect inside(HWND w, int by) {
+  Rect r = windowRect(w);
+  return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
 struct Palette {
   DWORD window, control, text, status, accent, face, border, disabledText;
 };
 constexpr Palette kStandard{0x0B1624, 0x14283C, 0xE7F2FA, 0xB8CDE0, 0x65D8EE, 0x213C56, 0x507E9D, 0x9AAFC1};
 constexpr Palette kX1zd{0x101B15, 0x1D3125, 0xF1F4EA, 0xBCCDC0, 0xE8C36B, 0x284433, 0xA58B50, 0xA2B0A4};
 
-class ThemeTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    if (main_) postTo(main_, WM_CLOSE);
-    if (program_.running()) program_.waitExit();
-  }
+// A point of the main window's client area, given in 96-DPI units.
+POINT clientPoint(HWND main, int x, int y) {
+  const int dpi = screenDpi();
+  POINT p{x * dpi / 96, y * dpi / 96};
+  ClientToScreen(main, &p);
+  return p;
+}
 
-  // Starts the program named by the environment variable; false (the case skips) when it is not built.
-  bool start(const wchar_t* exeVariable, const std::string& name, std::vector<std::wstring> args = {},
-             std::map<std::wstring, std::wstring> extra = {}) {
-    std::wstring exe = env(exeVariable);
-    if (exe.empty() || !exists(exe)) return false;
-    folder_ = std::make_unique<CaseFolder>("theme-" + name);
-    std::map<std::wstring, std::wstring> environment = folder_->environment();
-    environment.insert(extra.begin(), extra.end());
-    program_ = Program::start(exe, args, environment);
-    main_ = waitWindow(program_.pid(), L"SkyrillDesktop");
-    // The start-up load has ended when the diagnostics log says the program is ready.
-    const std::wstring logs = join(folder_->temp, L"Halvorn-Skyrill-Diagnostics");
-    bool ready = waitUntil([&] {
-      for (const std::wstring& name : listFiles(logs, L"Skyrill-*.log"))
-        if (readFile(join(logs, name)).find(" start ready\n") != std::string::npos) return true;
-      return false;
-    });
-    if (!ready) throw std::runtime_error("the program did not log that it was ready");
-    return true;
-  }
+// Waits until the pixel shows `want` (the window may still be painting), then checks it.
+void expectPixel(POINT p, COLORREF want, const std::string& what) {
+  waitUntil([&] { return pixel(p) == want; });
+  EXPECT_EQ(hex(pixel(p)), hex(want)) << what << " at " << p.x << "," << p.y;
+}
 
-  HWND control(int id) { return GetDlgItem(main_, id); }
+// The one-pixel border of a button: the middle of its left edge.
+void expectBorder(HWND button, DWORD colour, const std::string& what) {
+  Rect r = windowRect(button);
+  expectPixel({r.left, (r.top + r.bottom) / 2}, rgb(colour), what + " border");
+}
 
-  // A point of the client area, given in 96-DPI units.
-  POINT clientPoint(int x, int y) {
-    const int dpi = screenDpi();
-    POINT p{x * dpi / 96, y * dpi / 96};
-    ClientToScreen(main_, &p);
-    return p;
-  }
+// Inside the border, clear of the caption and of a focus rectangle.
+void expectFace(HWND button, DWORD colour, const std::string& what) {
+  Rect r = windowRect(button);
+  expectPixel({r.left + 1, r.top + 1}, rgb(colour), what + " face");
+}
 
-  // Waits until the pixel shows `want` (the window may still be painting), then checks it.
-  void expectPixel(POINT p, COLORREF want, const std::string& what) {
-    waitUntil([&] { return pixel(p) == want; });
-    EXPECT_EQ(hex(pixel(p)), hex(want)) << what << " at " << p.x << "," << p.y;
-  }
+// Some pixel of the control's inside has the colour (a caption's or a label's text).
+void expectText(HWND control, DWORD colour, const std::string& what) {
+  waitUntil([&] { return anyPixel(inside(control, 2), rgb(colour)); });
+  EXPECT_TRUE(anyPixel(inside(control, 2), rgb(colour))) << what << " in " << hex(rgb(colour));
+}
 
-  // The one-pixel border of a button: the middle of its left edge.
-  void expectBorder(int id, DWORD colour, const std::string& what) {
-    Rect r = windowRect(control(id));
-    expectPixel({r.left, (r.top + r.bottom) / 2}, rgb(colour), what + " border");
-  }
-  // Inside the border, clear of the caption and of a focus rectangle.
-  void expectFace(int id, DWORD colour, const std::string& what) {
-    Rect r = windowRect(control(id));
-    expectPixel({r.left + 1, r.top + 1}, rgb(colour), what + " face");
-  }
-  // The caption shows in `colour` somewhere inside the button.
-  void expectCaption(int id, DWORD colour, const std::string& what) {
-    Rect r = windowRect(control(id));
-    Rect inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-    waitUntil([&] { return anyPixel(inner, rgb(colour)); });
-    EXPECT_TRUE(anyPixel(inner, rgb(colour))) << what << " caption in " << hex(rgb(colour));
-  }
+void expectThemed(Skyrill& app, const Palette& p) {
+  const std::string edition = app.build().edition;
+  HWND main = app.main();
+  // The window background: in the left margin, and between the button rows and the status line.
+  expectPixel(clientPoint(main, 8, 150), rgb(p.window), edition + " window background");
+  expectPixel(clientPoint(main, 300, 236), rgb(p.window), edition + " window background");
+  for (int id : kButtons) EXPECT_EQ(style(app.control(id)) & 0xF, kOwnerDraw) << edition << " button " << id;
 
-  void expectThemed(const Palette& p, const std::string& edition) {
-    // The window background, in the left margin beside the controls.
-    expectPixel(clientPoint(8, 150), rgb(p.window), edition + " window background");
-    expectPixel(clientPoint(300, 236), rgb(p.window), edition + " window background between the rows");
-    // Every push button is drawn by the program.
-    for (int id : {kFindNewInitials, kHelpOrSkim, kExport, kRefresh})
-      EXPECT_EQ(style(control(id)) & 0xF, kOwnerDraw) << edition << " button " << id;
-    // "Find New Initials" has the accent border and caption on the normal face.
-    expectBorder(kFindNewInitials, p.accent, edition + " Find New Initials");
-    expectFace(kFindNewInitials, p.face, edition + " Find New Initials");
-    expectCaption(kFindNewInitials, p.accent, edition + " Find New Initials");
-    // "Export view CSV" is disabled while no table is shown: its caption is dim, border and face normal.
-    ASSERT_FALSE(enabled(control(kExport)));
-    expectBorder(kExport, p.border, edition + " Export view CSV");
-    expectFace(kExport, p.face, edition + " Export view CSV");
-    expectCaption(kExport, p.disabledText, edition + " disabled Export view CSV");
-    EXPECT_FALSE(anyPixel(windowRect(control(kExport)), rgb(p.text))) << edition << " disabled caption in normal text";
-    // An enabled ordinary button: normal caption and border.
-    expectBorder(kRefresh, p.border, edition + " Refresh view");
-    expectCaption(kRefresh, p.text, edition + " Refresh view");
-    // The title label is written in the accent colour on the window background.
-    Rect title = windowRect(control(kTitle));
-    EXPECT_TRUE(anyPixel(title, rgb(p.accent))) << edition << " title text";
-    // The station box (read-only in the x1zd edition) has the edit field background.
-    Rect station = windowRect(control(kStation));
-    expectPixel({station.left + 4, station.top + 4}, rgb(p.control), edition + " station box background");
+  // "Find New Initials": accent border and caption on the normal face.
+  expectBorder(app.control(kNewInitials), p.accent, edition + " Find New Initials");
+  expectFace(app.control(kNewInitials), p.face, edition + " Find New Initials");
+  expectText(app.control(kNewInitials), p.accent, edition + " Find New Initials caption");
+  // An ordinary button: normal border and caption.
+  expectBorder(app.control(kRefresh), p.border, edition + " Refresh view");
+  expectText(app.control(kRefresh), p.text, edition + " Refresh view caption");
+  // The title in the accent colour; the status and summary lines in their own text colour.
+  expectText(app.control(kTitle), p.accent, edition + " title");
+  expectText(app.control(kWorkspaceLine), p.status, edition + " workspace status line");
+  expectText(app.control(kSummary), p.status, edition + " summary line");
+  // The station box, read-only in the x1zd edition, on the edit field colour like the search box.
+  Rect station = windowRect(app.control(kStation));
+  expectPixel({station.left + 4, station.top + 4}, rgb(p.control), edition + " station box");
+  Rect search = windowRect(app.control(kSearch));
+  expectPixel({search.left + 4, search.top + 4}, rgb(p.control), edition + " search box");
+
+  // Typing in the search box empties the table and disables "Export view CSV": its caption turns dim
+  // on the normal face and border.
+  typeChars(app.control(kSearch), L"Q");
+  ASSERT_TRUE(waitUntil([&] { return !enabled(app.control(kExport)); })) << edition;
+  HWND exportButton = app.control(kExport);
+  expectBorder(exportButton, p.border, edition + " disabled Export view CSV");
+  expectFace(exportButton, p.face, edition + " disabled Export view CSV");
+  expectText(exportButton, p.disabledText, edition + " disabled Export view CSV caption");
+  EXPECT_FALSE(anyPixel(inside(exportButton, 2), rgb(p.text))) << edition << " disabled caption in the normal colour";
+}
+
+// Theme off: ordinary push buttons and the system's window colour.
+void expectSystemColours(Skyrill& app, const std::string& what) {
+  for (int id : kButtons) EXPECT_NE(style(app.control(id)) & 0xF, kOwnerDraw) << what << " button " << id;
+  expectPixel(clientPoint(app.main(), 8, 150), GetSysColor(COLOR_WINDOW), what + " window background");
+  Rect r = windowRect(app.control(kNewInitials));
+  for (const Palette* p : {&kStandard, &kX1zd}) {
+    EXPECT_FALSE(anyPixel(r, rgb(p->accent))) << what << ": accent colour on Find New Initials";
+    EXPECT_FALSE(anyPixel(r, rgb(p->face))) << what << ": theme face on Find New Initials";
   }
+}
 
-  // Theme off: the system's colours, ordinary push buttons.
-  void expectSystemColours(const std::string& what) {
-    for (int id : {kFindNewInitials, kHelpOrSkim, kExport, kRefresh})
-      EXPECT_NE(style(control(id)) & 0xF, kOwnerDraw) << what << " button " << id;
-    expectPixel(clientPoint(8, 150), GetSysColor(COLOR_WINDOW), what + " window background");
-    Rect r = windowRect(control(kFindNewInitials));
-    EXPECT_FALSE(anyPixel(r, rgb(kStandard.accent))) << what << " accent colour on Find New Initials";
-    EXPECT_FALSE(anyPixel(r, rgb(kX1zd.accent))) << what << " accent colour on Find New Initials";
-  }
-
-  std::unique_ptr<CaseFolder> folder_;
-  Program program_;
-  HWND main_ = nullptr;
-};
-
-TEST_F(ThemeTest, StandardEditionColours) {
-  if (!start(L"SKYRILL_EXE_STANDARD", "standard")) GTEST_SKIP() << "SKYRILL_EXE_STANDARD is not built";
-  expectThemed(kStandard, "standard");
+TEST(Theme, StandardEditionColours) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "the standard edition");
+  CaseFolder folder("theme-standard");
+  Skyrill app(b, folder);
+  app.waitReady();
+  screenshot(app.main(), "theme-standard");
+  expectThemed(app, kStandard);
   // "Help" is an ordinary button in this edition.
-  expectBorder(kHelpOrSkim, kStandard.border, "standard Help");
-  screenshot(main_, "theme_standard");
+  expectBorder(app.control(kHelp), kStandard.border, "standard Help");
+  expectText(app.control(kHelp), kStandard.text, "standard Help caption");
 }
 
-TEST_F(ThemeTest, X1zdEditionColours) {
-  if (!start(L"SKYRILL_EXE_X1ZD", "x1zd")) GTEST_SKIP() << "SKYRILL_EXE_X1ZD is not built";
-  expectThemed(kX1zd, "x1zd");
+TEST(Theme, X1zdEditionColours) {
+  Build b = build("x1zd");
+  SKYRILL_REQUIRE(b.exe, "the x1zd edition");
+  CaseFolder folder("theme-x1zd");
+  Skyrill app(b, folder);
+  app.waitReady();
+  screenshot(app.main(), "theme-x1zd");
+  expectThemed(app, kX1zd);
   // "SKIM" is an accent button in this edition.
-  expectBorder(kHelpOrSkim, kX1zd.accent, "x1zd SKIM");
-  expectCaption(kHelpOrSkim, kX1zd.accent, "x1zd SKIM");
-  screenshot(main_, "theme_x1zd");
+  expectBorder(app.control(kHelp), kX1zd.accent, "x1zd SKIM");
+  expectText(app.control(kHelp), kX1zd.accent, "x1zd SKIM caption");
 }
 
-TEST_F(ThemeTest, SafeStartKeepsTheSystemColours) {
-  if (!start(L"SKYRILL_EXE_STANDARD", "safe", {L"--Safe-Start"})) GTEST_SKIP() << "SKYRILL_EXE_STANDARD is not built";
-  expectSystemColours("safe start");
-  screenshot(main_, "theme_safe_start");
+TEST(Theme, SafeStartKeepsTheSystemColours) {
+  Build b = build("x1zd");
+  SKYRILL_REQUIRE(b.exe, "the x1zd edition");
+  CaseFolder folder("theme-safe");
+  Skyrill app(b, folder, {L"--safe-start"});
+  app.waitReady();
+  screenshot(app.main(), "theme-safe-start");
+  expectSystemColours(app, "safe start");
 }
 
-TEST_F(ThemeTest, HighContrastKeepsTheSystemColours) {
-  if (!start(L"SKYRILL_EXE_X1ZD_HOOKS", "high-contrast", {}, {{L"SKYRILL_TEST_HIGH_CONTRAST", L"on"}}))
-    GTEST_SKIP() << "SKYRILL_EXE_X1ZD_HOOKS is not built";
-  expectSystemColours("high contrast");
+TEST(Theme, HighContrastOrAFailingQueryKeepsTheSystemColours) {
+  struct Case {
+    const char* edition;
+    const wchar_t* standIn;
+  } cases[] = {{"standard", L"on"}, {"x1zd", L"on"}, {"standard", L"fail"}};
+  for (const Case& c : cases) {
+    Build b = build(c.edition, true);
+    SKYRILL_REQUIRE(b.exe, "the test build of the " << c.edition << " edition");
+    SCOPED_TRACE(std::string(c.edition) + " high contrast " + narrow(c.standIn));
+    CaseFolder folder(std::string("theme-high-contrast-") + c.edition + "-" + narrow(c.standIn));
+    Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_HIGH_CONTRAST", c.standIn}});
+    app.waitReady();
+    expectSystemColours(app, "high contrast");
+  }
 }
 
-TEST_F(ThemeTest, FailingHighContrastQueryKeepsTheSystemColours) {
-  if (!start(L"SKYRILL_EXE_STANDARD_HOOKS", "query-fails", {}, {{L"SKYRILL_TEST_HIGH_CONTRAST", L"fail"}}))
-    GTEST_SKIP() << "SKYRILL_EXE_STANDARD_HOOKS is not built";
-  expectSystemColours("failing high-contrast query");
+// The stand-in set to "off" is the system's own answer under Wine: the theme is on.
+TEST(Theme, HighContrastOffKeepsTheTheme) {
+  Build b = build("standard", true);
+  SKYRILL_REQUIRE(b.exe, "the test build of the standard edition");
+  CaseFolder folder("theme-high-contrast-off");
+  Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_HIGH_CONTRAST", L"off"}});
+  app.waitReady();
+  expectPixel(clientPoint(app.main(), 8, 150), rgb(kStandard.window), "high contrast off");
+  EXPECT_EQ(style(app.control(kNewInitials)) & 0xF, kOwnerDraw);
 }
 
 }  // namespace
