@@ -3,7 +3,9 @@
 // build's stand-in: Wine always reports high contrast off).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "skyrill.h"
 
@@ -23,22 +25,63 @@ std::string hex(COLORREF c) {
   return s.str();
 }
 
-COLORREF pixel(POINT p) {
-  HDC dc = GetDC(nullptr);
-  COLORREF c = GetPixel(dc, p.x, p.y);
-  ReleaseDC(nullptr, dc);
-  return c;
-}
+// The screen's pixels of a rectangle, copied in one go (a pixel read at a time costs a round trip to
+// the X server under Wine).
+class Capture {
+ public:
+  explicit Capture(const Rect& r) : width_(r.width()), height_(r.height()) {
+    if (width_ <= 0 || height_ <= 0) return;
+    bits_.resize(static_cast<size_t>(width_) * height_);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* data = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &data, nullptr, 0);
+    if (memory && bitmap && data) {
+      HGDIOBJ old = SelectObject(memory, bitmap);
+      if (BitBlt(memory, 0, 0, width_, height_, screen, r.left, r.top, SRCCOPY)) {
+        GdiFlush();
+        std::memcpy(bits_.data(), data, bits_.size() * sizeof(DWORD));
+        ok_ = true;
+      }
+      SelectObject(memory, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  // The colour at (x, y) inside the rectangle, as COLORREF; CLR_INVALID when the copy failed.
+  COLORREF at(int x, int y) const {
+    if (!ok_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    DWORD v = bits_[static_cast<size_t>(y) * width_ + x];  // 0x00RRGGBB
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+  bool contains(COLORREF c) const {
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        if (at(x, y) == c) return true;
+    return false;
+  }
+
+ private:
+  int width_, height_;
+  bool ok_ = false;
+  std::vector<DWORD> bits_;
+};
+
+COLORREF pixel(POINT p) { return Capture({p.x, p.y, p.x + 1, p.y + 1}).at(0, 0); }
 
 // Does any pixel of the rectangle (screen coordinates) have colour `c`?
-bool anyPixel(const Rect& r, COLORREF c) {
-  HDC dc = GetDC(nullptr);
-  bool found = false;
-  for (int y = r.top; y < r.bottom && !found; ++y)
-    for (int x = r.left; x < r.right && !found; ++x) found = GetPixel(dc, x, y) == c;
-  ReleaseDC(nullptr, dc);
-  return found;
-}
+bool anyPixel(const Rect& r, COLORREF c) { return Capture(r).contains(c); }
+
+// Painting is over within this time; a colour that has not shown by then is wrong.
+constexpr Duration kPaint = 3s;
 
 Rect inside(HWND w, int by) {
   Rect r = windowRect(w);
@@ -61,7 +104,7 @@ POINT clientPoint(HWND main, int x, int y) {
 
 // Waits until the pixel shows `want` (the window may still be painting), then checks it.
 void expectPixel(POINT p, COLORREF want, const std::string& what) {
-  waitUntil([&] { return pixel(p) == want; });
+  waitUntil([&] { return pixel(p) == want; }, kPaint);
   EXPECT_EQ(hex(pixel(p)), hex(want)) << what << " at " << p.x << "," << p.y;
 }
 
@@ -79,7 +122,7 @@ void expectFace(HWND button, DWORD colour, const std::string& what) {
 
 // Some pixel of the control's inside has the colour (a caption's or a label's text).
 void expectText(HWND control, DWORD colour, const std::string& what) {
-  waitUntil([&] { return anyPixel(inside(control, 2), rgb(colour)); });
+  waitUntil([&] { return anyPixel(inside(control, 2), rgb(colour)); }, kPaint);
   EXPECT_TRUE(anyPixel(inside(control, 2), rgb(colour))) << what << " in " << hex(rgb(colour));
 }
 
