@@ -89,10 +89,11 @@ Rect inside(HWND w, int by) {
 }
 
 struct Palette {
-  DWORD window, control, text, status, accent, face, border, disabledText;
+  DWORD window, control, text, status, accent, face, pressed, border, disabledText;
 };
-constexpr Palette kStandard{0x0B1624, 0x14283C, 0xE7F2FA, 0xB8CDE0, 0x65D8EE, 0x213C56, 0x507E9D, 0x9AAFC1};
-constexpr Palette kX1zd{0x101B15, 0x1D3125, 0xF1F4EA, 0xBCCDC0, 0xE8C36B, 0x284433, 0xA58B50, 0xA2B0A4};
+constexpr Palette kStandard{0x0B1624, 0x14283C, 0xE7F2FA, 0xB8CDE0, 0x65D8EE,
+                            0x213C56, 0x172F46, 0x507E9D, 0x9AAFC1};
+constexpr Palette kX1zd{0x101B15, 0x1D3125, 0xF1F4EA, 0xBCCDC0, 0xE8C36B, 0x284433, 0x1B3425, 0xA58B50, 0xA2B0A4};
 
 // A point of the main window's client area, given in 96-DPI units.
 POINT clientPoint(HWND main, int x, int y) {
@@ -138,9 +139,14 @@ void expectThemed(Skyrill& app, const Palette& p) {
   expectBorder(app.control(kNewInitials), p.accent, edition + " Find New Initials");
   expectFace(app.control(kNewInitials), p.face, edition + " Find New Initials");
   expectText(app.control(kNewInitials), p.accent, edition + " Find New Initials caption");
-  // An ordinary button: normal border and caption.
+  // An ordinary button: normal border and caption; held down, the pressed face (BM_SETSTATE presses
+  // it without a click).
   expectBorder(app.control(kRefresh), p.border, edition + " Refresh view");
   expectText(app.control(kRefresh), p.text, edition + " Refresh view caption");
+  sendTo(app.control(kRefresh), BM_SETSTATE, TRUE);
+  expectFace(app.control(kRefresh), p.pressed, edition + " pressed Refresh view");
+  sendTo(app.control(kRefresh), BM_SETSTATE, FALSE);
+  expectFace(app.control(kRefresh), p.face, edition + " released Refresh view");
   // The title in the accent colour; the status and summary lines in their own text colour.
   expectText(app.control(kTitle), p.accent, edition + " title");
   expectText(app.control(kWorkspaceLine), p.status, edition + " workspace status line");
