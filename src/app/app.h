@@ -17,6 +17,7 @@
 #include "app/edition.h"
 #include "app/shell_port.h"
 #include "base/error.h"
+#include "platform/file.h"
 #include "scope/scope.h"
 #include "workspace/workspace.h"
 
@@ -32,6 +33,8 @@ struct AppEnvironment {
   std::string programFolder;  // folder of the running program file
   // The local-path rule: a path on a local or removable drive (see platform/local.h).
   std::function<bool(const std::string&)> local;
+  // Symbolic links and junctions resolved (see platform/file.h).
+  std::function<Result<std::string>(const std::string&)> resolveLinks = platform::resolveLinks;
 };
 
 // The SKIM comparison confirmed last; an empty Text means there is none.

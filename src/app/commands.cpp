@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/refresh.h"
+#include "app/scope_dialog.h"
 #include "app/views.h"
 #include "platform/file.h"
 #include "workspace/fields.h"
@@ -22,7 +23,7 @@ void allHistoricalData(App& app) {
 }
 
 void changeScope(App& app) {
-  auto choice = app.port.selectScope(false, app.currentScope);
+  auto choice = selectScope(app, false);
   if (!choice) return;
   app.currentScope = choice->scope;
   app.updateScopeLabel();

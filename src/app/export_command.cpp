@@ -1,6 +1,7 @@
 #include "app/export_command.h"
 
 #include "analysis/csv.h"
+#include "app/pick.h"
 #include "base/text.h"
 #include "directory/sources.h"
 #include "platform/file.h"
@@ -22,7 +23,7 @@ void exportView(App& app) {
   const shownTableState& shown = app.shown;
   if (shown.currentTable.Headers.empty()) return;
 
-  auto path = app.port.pick(PickMode::save, "csv");
+  auto path = pickLocal(app, PickMode::save, "csv");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!csvExtension(path.value)) return app.fail("Use a new .csv filename");

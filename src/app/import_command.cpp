@@ -1,5 +1,6 @@
 #include "app/import_command.h"
 
+#include "app/pick.h"
 #include "app/views.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
@@ -58,7 +59,7 @@ void importFile(App& app, bool cabrillo) {
   std::string station = app.owner();
   if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
 
-  auto path = app.port.pick(PickMode::open, cabrillo ? "log" : "adi");
+  auto path = pickLocal(app, PickMode::open, cabrillo ? "log" : "adi");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
 

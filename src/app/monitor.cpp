@@ -1,5 +1,6 @@
 #include "app/monitor.h"
 
+#include "app/pick.h"
 #include "app/refresh.h"
 #include "directory/sources.h"
 #include "logimport/adif.h"
@@ -13,7 +14,7 @@ namespace sky {
 void watchStart(App& app) {
   std::string station = app.owner();
   if (!validCall(station)) return app.fail("Enter transmitting callsign");
-  auto path = app.port.pick(PickMode::open, "adi");
+  auto path = pickLocal(app, PickMode::open, "adi");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!app.ask("Monitor this local ADIF every five seconds?\n" + path.value +

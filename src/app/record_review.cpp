@@ -1,5 +1,6 @@
 #include "app/record_review.h"
 
+#include "app/pick.h"
 #include "app/refresh.h"
 #include "logimport/review.h"
 
@@ -28,7 +29,7 @@ void cleanupRecords(App& app) {
   }
   if (!app.ask(cleanupQuestion(counts.value))) return;
 
-  auto path = app.port.pick(PickMode::save, "json");
+  auto path = pickLocal(app, PickMode::save, "json");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   // The workspace as it is now can always be opened again: nothing is removed without this copy.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "analysis/skim.h"
+#include "app/pick.h"
+#include "app/scope_dialog.h"
 #include "app/views.h"
 #include "logimport/textinput.h"
 #include "workspace/fields.h"
@@ -21,10 +23,10 @@ void selectBand(App& app, const std::string& band) {
 
 void doSkim(App& app) {
   // The choice is held aside: the scope in force changes only when the comparison is confirmed.
-  auto choice = app.port.selectScope(true, app.currentScope);
+  auto choice = selectScope(app, true);
   if (!choice) return;
 
-  auto path = app.port.pick(PickMode::open, "txt");
+  auto path = pickLocal(app, PickMode::open, "txt");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   auto bytes = readLimited(path.value, kTextFileLimit);
