@@ -1,5 +1,7 @@
 #include "app/pick.h"
 
+#include <cstdio>
+
 namespace sky {
 
 namespace {
@@ -17,6 +19,27 @@ std::string folderOf(const std::string& path, size_t separator) {
 }
 
 }  // namespace
+
+fileFilter filterFor(const std::string& kind) {
+  if (kind == "adi") return {"ADIF files (*.adi;*.adif)", "*.adi;*.adif"};
+  if (kind == "log") return {"Cabrillo files (*.log;*.cbr;*.txt)", "*.log;*.cbr;*.txt"};
+  if (kind == "txt") return {"Text files (*.txt)", "*.txt"};
+  if (kind == "json") return {"Saved EME database (*.json)", "*.json"};
+  return {"CSV files (*.csv)", "*.csv"};
+}
+
+std::string proposedName(const std::string& kind) { return "Skyrill_snapshot." + kind; }
+
+unsigned pickFlags(PickMode mode) {
+  constexpr unsigned always = 0x8080C;  // explorer, path must exist, no folder change, no read-only box
+  return always | (mode == PickMode::save ? 0x2u : 0x1000u);
+}
+
+Error pickFailure(unsigned code) {
+  char text[48];
+  std::snprintf(text, sizeof text, "File selection failed: %x", code);
+  return Error::of(text);
+}
 
 Result<std::string> pickLocal(App& app, PickMode mode, const std::string& kind) {
   Result<std::string> chosen = app.port.pick(mode, kind);

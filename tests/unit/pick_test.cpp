@@ -46,6 +46,27 @@ struct PickHarness : CommandHarness {
   int resolutions = 0;
 };
 
+TEST(Pick, WhatTheDialogIsGiven) {
+  struct Case {
+    const char* kind;
+    fileFilter filter;
+  } cases[] = {
+      {"adi", {"ADIF files (*.adi;*.adif)", "*.adi;*.adif"}},
+      {"log", {"Cabrillo files (*.log;*.cbr;*.txt)", "*.log;*.cbr;*.txt"}},
+      {"txt", {"Text files (*.txt)", "*.txt"}},
+      {"json", {"Saved EME database (*.json)", "*.json"}},
+      {"csv", {"CSV files (*.csv)", "*.csv"}},
+      {"", {"CSV files (*.csv)", "*.csv"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(filterFor(c.kind), c.filter) << c.kind;
+  EXPECT_EQ(proposedName("json"), "Skyrill_snapshot.json");
+  EXPECT_EQ(proposedName("csv"), "Skyrill_snapshot.csv");
+  EXPECT_EQ(pickFlags(PickMode::save), 0x8080Eu);
+  EXPECT_EQ(pickFlags(PickMode::open), 0x8180Cu);
+  EXPECT_EQ(pickFailure(0x3002).text(), "File selection failed: 3002");
+  EXPECT_EQ(pickFailure(0xFFFF).text(), "File selection failed: ffff");
+}
+
 TEST(Pick, CancelAndDialogFailurePassThrough) {
   PickHarness h;
   h.port.cancelPick();
