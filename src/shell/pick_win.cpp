@@ -15,9 +15,7 @@ namespace {
 
 constexpr size_t fileBufferUnits = 32768;
 
-#if defined(__i386__)
-static_assert(sizeof(OPENFILENAMEW) == 88, "the dialog record of the 32-bit program");
-#endif
+static_assert(sizeof(OPENFILENAMEW) == (sizeof(void*) == 4 ? 88 : 152), "the published dialog record");
 
 // One filter: display text, NUL, pattern, and the NUL that ends the list.
 std::wstring filterText(const fileFilter& f) {
