@@ -68,6 +68,8 @@ class ShellPort {
   virtual void showTable(const std::string& view, const tableData& table) = 0;
   // Index of the first selected row of the results list, -1 when none.
   virtual int selectedRow() = 0;
+  // The shown rows were reordered in place: clear the selection and repaint (same row count).
+  virtual void tableReordered() = 0;
 
   // The open or save dialog: the path as the operator chose it (the local-path rule is applied by
   // the caller, see app/pick.h). An empty path without error: cancelled. Kinds: "adi", "log", "txt",

@@ -47,6 +47,7 @@ class ConsolePort : public ShellPort {
   void clearView() override { tableShown = false; }
   void showTable(const std::string&, const tableData&) override { tableShown = true; }
   int selectedRow() override { return -1; }
+  void tableReordered() override {}
   Result<std::string> pick(PickMode mode, const std::string& kind) override;
   // The scope dialog filled with `scope` and its primary button pressed; nothing: cancelled.
   Error selectScope(ScopeDialog& dialog) override;

@@ -312,7 +312,6 @@ TEST(ScopeDialog, OpensOnTheScopeInForceAndAppliesSavedEvents) {
   s.start(kScope);
   d = s.scopeDialog();
   selectCombo(GetDlgItem(d, kScopeEvent), 3);
-  SetFocus(nullptr);
   pressKey(GetDlgItem(d, kScopeName), VK_RETURN);
   EXPECT_TRUE(s.scopeDialogGone());
   EXPECT_TRUE(waitUntil([&] { return s.app.textOf(kScope) == L"Scope: Summer (UTC)"; }));
