@@ -184,15 +184,36 @@ TEST(Dialogs, LocalPathRuleOnTheDrivesOfThePrefix) {
   } cases[] = {
       {onNetwork, "Select a local or removable-drive file"},
       {onOptical, "Select a local or removable-drive file"},
-      {withColon, "Select a local or removable-drive file"},
       {throughLink, "Resolved file is not local"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(narrow(c.path));
     s.start(kImportAdif);
     s.chooseFile(c.path);
-    s.expectFailure(c.error);
+    try {
+      s.expectFailure(c.error);
+    } catch (const std::exception& e) {
+      screenshot(s.app.main(), "local-path-failure");
+      FAIL() << narrow(c.path) << ": " << e.what();
+    }
   }
+  // A colon after the drive: Wine's dialog refuses such a name itself; if it lets one through, the
+  // program refuses it. Either way nothing is read.
+  s.start(kImportAdif);
+  HWND dialog = waitFileDialog(s.app.pid());
+  fillFileDialog(dialog, withColon);
+  Box refusal = waitBox(s.app.pid(), nullptr);
+  if (refusal.window && ownerOf(refusal.window) == s.app.main()) {
+    EXPECT_EQ(narrow(refusal.message), "Select a local or removable-drive file");
+    answer(refusal, IDOK);
+  } else {
+    answer(refusal, IDOK);
+    click(GetDlgItem(dialog, IDCANCEL));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
+  }
+  EXPECT_FALSE(currentBox(s.app.pid(), s.app.main()).has_value());
+  EXPECT_EQ(s.app.summary(), kFailedSummary);  // from the cases before; no import happened
+
   // Saving into the linked folder.
   s.start(kSave);
   s.chooseFile(join(kLinkToNetwork, L"dialogs-local.json"));
@@ -486,6 +507,40 @@ TEST(Profile, SavedRestartedBackedUpAndIgnoredInSafeStart) {
     EXPECT_EQ(s.statusLine(), "New empty workspace; no database bundled");
     EXPECT_EQ(s.app.textOf(kStation), L"");
   }
+}
+
+TEST(Profile, X1zdOffersTheEarlierProfileAndTheSeed) {
+  Build b = build("x1zd");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (x1zd)");
+  SKYRILL_REQUIRE(demoSnapshot(), "the demo snapshot");
+  CaseFolder folder("x1zd-offers");
+  std::wstring earlierFolder = folder.local;
+  for (const wchar_t* part : {L"Halvorn", L"X1ZD Limited Edition", L"Profile", L"Halvorn", L"Dunmere"}) {
+    earlierFolder = join(earlierFolder, part);
+  }
+  makeFolders(earlierFolder);
+  std::wstring earlier = join(earlierFolder, L"v05_store.json");
+  writeFile(earlier, readFile(demoSnapshot()));
+  // A copy of the program with the reference seed beside it.
+  std::wstring programFolder = join(folder.root, L"program");
+  makeFolders(programFolder);
+  std::wstring exe = join(programFolder, L"Skyrill.exe");
+  ASSERT_TRUE(CopyFileW(b.exe.c_str(), exe.c_str(), TRUE));
+  std::wstring seed = join(programFolder, L"X1ZD_Reference_Seed.json");
+  writeFile(seed, readFile(demoSnapshot()));
+
+  Skyrill app(Build{b.edition, exe}, folder);
+  Box offer = waitBox(app.pid());
+  EXPECT_EQ(narrow(offer.message), "Open the existing X1ZD profile read-only?\n" + narrow(earlier));
+  answer(offer, IDNO);
+  Box seedOffer = waitBox(app.pid());
+  EXPECT_EQ(narrow(seedOffer.message),
+            "Open the supplied private X1ZD reference seed? Existing installations remain unchanged.");
+  answer(seedOffer, IDYES);
+  app.waitReady();
+  EXPECT_EQ(narrow(app.textOf(kWorkspaceLine)), "Loaded: " + narrow(seed));
+  EXPECT_EQ(app.textOf(kStation), L"X1ZD");
+  EXPECT_EQ(readFile(seed), readFile(demoSnapshot()));  // opened read-only
 }
 
 }  // namespace
