@@ -3,6 +3,7 @@
 // command line) shows the fields through a ScopeView and passes each button press here; the dialog
 // reads and fills the fields, asks its questions, saves and archives events in the workspace and, on
 // its primary button, keeps the scope chosen. It never changes the scope in force: its caller does.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
