@@ -1,7 +1,6 @@
 #include "app/commands.h"
 
 #include "app/refresh.h"
-#include "app/scope_dialog.h"
 #include "app/views.h"
 #include "platform/file.h"
 #include "workspace/fields.h"
@@ -23,7 +22,7 @@ void allHistoricalData(App& app) {
 }
 
 void changeScope(App& app) {
-  auto choice = selectScope(app, false);
+  auto choice = app.selectScope(false);
   if (!choice) return;
   app.currentScope = choice->scope;
   app.updateScopeLabel();

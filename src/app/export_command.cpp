@@ -1,7 +1,6 @@
 #include "app/export_command.h"
 
 #include "analysis/csv.h"
-#include "app/pick.h"
 #include "base/text.h"
 #include "directory/sources.h"
 #include "platform/file.h"
@@ -23,7 +22,7 @@ void exportView(App& app) {
   const shownTableState& shown = app.shown;
   if (shown.currentTable.Headers.empty()) return;
 
-  auto path = pickLocal(app, PickMode::save, "csv");
+  auto path = app.pick(PickMode::save, "csv");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!csvExtension(path.value)) return app.fail("Use a new .csv filename");

@@ -1,6 +1,5 @@
 #include "app/import_command.h"
 
-#include "app/pick.h"
 #include "app/views.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
@@ -59,7 +58,7 @@ void importFile(App& app, bool cabrillo) {
   std::string station = app.owner();
   if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
 
-  auto path = pickLocal(app, PickMode::open, cabrillo ? "log" : "adi");
+  auto path = app.pick(PickMode::open, cabrillo ? "log" : "adi");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
 

@@ -42,7 +42,11 @@ Error pickFailure(unsigned code) {
 }
 
 Result<std::string> pickLocal(App& app, PickMode mode, const std::string& kind) {
-  Result<std::string> chosen = app.port.pick(mode, kind);
+  Result<std::string> chosen;
+  {
+    ModalScope modal(app);
+    chosen = app.port.pick(mode, kind);
+  }
   if (!chosen.ok() || chosen.value.empty()) return chosen;
   const std::string& path = chosen.value;
   if (!app.env.local(path)) return refused("Select a local or removable-drive file");

@@ -226,19 +226,6 @@ void ScopeDialog::enter(ScopeView& view, const scopeChoice& choice) {
   view.select(ScopeField::classification, choice.skimNeededOnly ? 0 : 1);
 }
 
-std::optional<scopeChoice> selectScope(App& app, bool skim) {
-  ScopeDialog dialog(app, skim);
-  if (Error e = dialog.load()) {
-    app.fail(e);
-    return std::nullopt;
-  }
-  if (Error e = app.port.selectScope(dialog)) {
-    app.fail(e);
-    return std::nullopt;
-  }
-  return dialog.choice();
-}
-
 int ScopeFields::slot(ScopeField f) {
   switch (f) {
     case ScopeField::mode: return 0;

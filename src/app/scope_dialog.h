@@ -102,10 +102,6 @@ class ScopeDialog {
   std::optional<scopeChoice> choice_;
 };
 
-// Runs the dialog through the port: nothing when the events cannot be read (reported), when the
-// window cannot be opened (reported) or when the operator cancelled.
-std::optional<scopeChoice> selectScope(App& app, bool skim);
-
 // A dialog of fields held in memory, for ports without a window (the command line, tests): message
 // boxes are kept and answered by `answer` (by default with the box's default button: OK, or No).
 class ScopeFields : public ScopeView {

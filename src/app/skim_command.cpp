@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "analysis/skim.h"
-#include "app/pick.h"
-#include "app/scope_dialog.h"
 #include "app/views.h"
 #include "logimport/textinput.h"
 #include "workspace/fields.h"
@@ -23,10 +21,10 @@ void selectBand(App& app, const std::string& band) {
 
 void doSkim(App& app) {
   // The choice is held aside: the scope in force changes only when the comparison is confirmed.
-  auto choice = selectScope(app, true);
+  auto choice = app.selectScope(true);
   if (!choice) return;
 
-  auto path = pickLocal(app, PickMode::open, "txt");
+  auto path = app.pick(PickMode::open, "txt");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   auto bytes = readLimited(path.value, kTextFileLimit);
