@@ -35,9 +35,9 @@ std::vector<std::string> namesIn(const std::string& folder) {
   return list.value;
 }
 
-void expectInstalled(const std::string& version) {
+void expectInstalled(const std::string& version, size_t others = 0) {
   for (const auto& [name, bytes] : kPayload) EXPECT_EQ(readWholeFile(joinPath(version, name)), bytes) << name;
-  EXPECT_EQ(namesIn(version).size(), kPayload.size());
+  EXPECT_EQ(namesIn(version).size(), kPayload.size() + others);
 }
 
 TEST(InstallFilesTest, FreshInstallThroughOneStagingFolder) {
@@ -60,7 +60,8 @@ TEST(InstallFilesTest, IntactInstallationIsOnlyCompared) {
   failNext("rename", 100, "nothing may be renamed");
   EXPECT_FALSE(installFiles(version, kPayload));
   platform::clearFailures();
-  expectInstalled(version);
+  expectInstalled(version, 1);
+  EXPECT_EQ(readWholeFile(joinPath(version, "notes.txt")), "the operator's own");
 }
 
 TEST(InstallFilesTest, DifferingInstallationsStopUnchanged) {

@@ -183,7 +183,10 @@ TEST(PayloadTest, RefusesManifests) {
   };
   const Case cases[] = {
       {"a blank line between entries",
-       [](Payload& p) { p.manifest.insert(p.manifest.find('\n') + 1, "\n"); },
+       [](Payload& p) {
+         size_t first = p.manifest.find('\n') + 1;
+         p.manifest = p.manifest.substr(0, first) + "\n" + p.manifest.substr(first);
+       },
        "package checksum failed: "},
       {"one file without a line",
        [](Payload& p) {
@@ -217,8 +220,10 @@ TEST(PayloadTest, RefusesManifests) {
 TEST(PayloadTest, DeclarationsAboveTheTotalLimit) {
   // Two entries of exactly 32 MiB reach 64 MiB; the third declaration passes it before being read.
   Payload p("Standard");
-  p.item("Skyrill.exe").data.assign(33554432, '\0');
-  p.item("SkyrillQuery.exe").data.assign(33554432, '\0');
+  for (const char* big : {"Skyrill.exe", "SkyrillQuery.exe"}) {
+    p.item(big).data.assign(33554432, '\0');
+    p.item(big).method = 0;  // stored: the test is about declarations, not about inflating
+  }
   std::swap(p.items[1], p.items[2]);  // Skyrill.exe, SkyrillQuery.exe, then the rest
   EXPECT_EQ(files(p.zip(), "Standard").error.text(), "package too large");
 }
@@ -270,8 +275,8 @@ TEST(ZipTest, ReadsWithACommentAndChecksEveryBound) {
 }
 
 TEST(ZipTest, ReadStopsAtTheLimitWithoutAllocatingMore) {
-  // A bomb: 40 MiB of zeros declared as 1 KiB, read with the payload's largest limit.
-  std::string zeros(40u << 20, '\0');
+  // A bomb: 34 MiB of zeros declared as 1 KiB, read with the payload's largest limit.
+  std::string zeros(34u << 20, '\0');
   std::string zip = buildZip({{"bomb", zeros, 8, 1024}});
   zeros = std::string();
   auto archive = ZipArchive::open(zip);

@@ -97,7 +97,7 @@ class FakePort : public SetupPort {
   void noDesktop() { folders_.erase(kDesktop); }
   void noLocalFolder() { folders_.erase(kLocalAppData); }
   std::string local(std::string_view rel) const {
-    std::string p = folders_.at(kLocalAppData);
+    std::string p = joinPath(base_, "Local");
     for (std::string_view part : {"Programs", "Halvorn", "Skyrill", "Standard"}) p = joinPath(p, part);
     return rel.empty() ? p : joinPath(p, rel);
   }
@@ -291,6 +291,7 @@ TEST(SetupDriverTest, RemovalEdges) {
     platform::FailureScope scope;
     if (c.failRemove) platform::failNext("remove", 1, c.failRemove);
     setupMain(port, payload, "Standard", {"--uninstall"});
+    std::erase(port.events, "release");
     EXPECT_EQ(port.events.back(), c.last) << c.name;
   }
 }

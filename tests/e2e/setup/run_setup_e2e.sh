@@ -2,11 +2,16 @@
 # Runs the installer's e2e driver under Wine on a virtual X display, in a Wine prefix of its own
 # (so that no other test's programs hold the editions' locks meanwhile).
 #   run_setup_e2e.sh DRIVER.exe REPORT.xml STANDARD_SETUP.exe X1ZD_SETUP.exe WORK_DIR PREFIX [gtest args...]
-# Displays :53 to :56 are tried in turn. Exit status: the driver's.
+# Displays :53 to :56 are tried in turn. WINEARCH=win64 (the 64-bit build) uses Wine's 64-bit loader.
+# Exit status: the driver's.
 set -u
 driver=$1 report=$2 standard=$3 x1zd=$4 work=$5 prefix=$6
 shift 6
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+if [ "$WINEARCH" = win64 ]; then
+  export WINELOADER=/usr/lib/wine/wine64
+  wine() { /usr/lib/wine/wine64 "$@"; }
+fi
 export WINEPREFIX=$prefix HOME=$prefix-home
 mkdir -p "$HOME" "$work"
 
@@ -34,7 +39,7 @@ fi
   flock 9
   if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
     rm -rf "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
+    wine wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     # Wine's virtual desktop: windows close at once instead of waiting for a window manager.
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
