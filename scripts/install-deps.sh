@@ -4,9 +4,10 @@
 set -euo pipefail
 
 native=(cmake ninja-build g++ zlib1g-dev libssl-dev libgtest-dev googletest libbenchmark-dev
-        clang libclang-rt-14-dev time python3)
-cross=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev)
-wine=(wine wine32:i386 xvfb xauth)
+        clang libclang-rt-14-dev time python3 librsvg2-bin icoutils)
+cross=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
+       g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix)
+wine=(wine wine32:i386 wine64 xvfb xauth)
 
 missing=()
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/utf16.h"
+#include "platform/handle_win.h"
+#include "platform/sysdll_win.h"
 #include "platform/system_error.h"
 #include "setup/driver.h"
 #include "setup/windows_win.h"
@@ -39,10 +41,8 @@ std::string_view payloadResource() {
 
 class WindowsPort : public SetupPort {
  public:
-  ~WindowsPort() override { release(); }
-
   lockState lock(const std::string& name, std::string& why) override {
-    mutex_ = CreateMutexW(nullptr, FALSE, w(name).c_str());
+    mutex_.reset(CreateMutexW(nullptr, FALSE, w(name).c_str()));
     DWORD code = GetLastError();
     if (!mutex_) {
       why = platform::systemText(code);
@@ -50,10 +50,7 @@ class WindowsPort : public SetupPort {
     }
     return code == ERROR_ALREADY_EXISTS ? lockState::held : lockState::obtained;
   }
-  void release() override {
-    if (mutex_) CloseHandle(mutex_);
-    mutex_ = nullptr;
-  }
+  void release() override { mutex_.reset(); }
   Result<std::string> folder(int id) override { return setup::folder(id); }
   bool ask(const std::string& question) override { return box(kEdition, question, kQuestion) == kYes; }
   void report(const std::string& text) override { box(kEdition, text, kInformation); }
@@ -78,7 +75,7 @@ class WindowsPort : public SetupPort {
   }
 
  private:
-  HANDLE mutex_ = nullptr;
+  platform::KernelHandle mutex_;
 };
 
 std::vector<std::string> arguments() {
@@ -89,8 +86,8 @@ std::vector<std::string> arguments() {
 
 int runInstaller() {
   try {
-    sysdll(L"user32.dll");
-  } catch (const SetupFatal&) {
+    platform::sysdll(L"user32.dll");
+  } catch (const std::exception&) {
     return 1;  // without the system folder no library can be loaded, not even to show a box
   }
   try {

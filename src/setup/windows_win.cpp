@@ -1,4 +1,5 @@
-// System libraries bound by full path, and the calls the installer makes through them.
+// The installer's system functions, bound by full path through the platform binder, and the calls
+// it makes through them.
 #include "setup/windows_win.h"
 
 #include <objbase.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "base/utf16.h"
+#include "platform/sysdll_win.h"
 
 namespace sky::setup {
 namespace {
@@ -28,18 +30,6 @@ Functions sys;  // bound once at start, before anything else runs, and never cha
 
 std::string narrow(const std::wstring& s) {
   return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.data()), s.size()));
-}
-
-HMODULE load(const wchar_t* name) {
-  HMODULE h = LoadLibraryExW(sysdll(name).c_str(), nullptr, 0);
-  if (!h) throw SetupFatal("Cannot load the system library " + narrow(name));
-  return h;  // kept for the life of the process
-}
-
-template <class Fn>
-void bind(Fn& fn, HMODULE library, const wchar_t* libraryName, const char* name) {
-  fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  if (!fn) throw SetupFatal("Missing system function " + std::string(name) + " in " + narrow(libraryName));
 }
 
 std::string hex(unsigned long value, bool eightDigits) {
@@ -105,27 +95,18 @@ std::wstring folderOf(const std::string& path) {
 
 }  // namespace
 
-std::wstring sysdll(const wchar_t* name) {
-  std::wstring folder(32768, L'\0');
-  UINT n = GetSystemDirectoryW(folder.data(), 32768);
-  if (n == 0 || n >= 32768) throw SetupFatal("The Windows system folder cannot be determined");
-  folder.resize(n);
-  return folder + L"\\" + name;
-}
-
 void bindSystemLibraries() {
-  const wchar_t* names[] = {L"user32.dll", L"shell32.dll", L"ole32.dll", L"advapi32.dll"};
-  HMODULE user32 = load(names[0]), shell32 = load(names[1]), ole32 = load(names[2]), advapi32 = load(names[3]);
-  bind(sys.messageBox, user32, names[0], "MessageBoxW");
-  bind(sys.getFolderPath, shell32, names[1], "SHGetFolderPathW");
-  bind(sys.clsidFromString, ole32, names[2], "CLSIDFromString");
-  bind(sys.coInitializeEx, ole32, names[2], "CoInitializeEx");
-  bind(sys.coUninitialize, ole32, names[2], "CoUninitialize");
-  bind(sys.coCreateInstance, ole32, names[2], "CoCreateInstance");
-  bind(sys.regCreateKeyEx, advapi32, names[3], "RegCreateKeyExW");
-  bind(sys.regSetValueEx, advapi32, names[3], "RegSetValueExW");
-  bind(sys.regCloseKey, advapi32, names[3], "RegCloseKey");
-  bind(sys.regDeleteKey, advapi32, names[3], "RegDeleteKeyW");
+  platform::Binder user32(L"user32.dll"), shell32(L"shell32.dll"), ole32(L"ole32.dll"), advapi32(L"advapi32.dll");
+  user32.bind(sys.messageBox, "MessageBoxW");
+  shell32.bind(sys.getFolderPath, "SHGetFolderPathW");
+  ole32.bind(sys.clsidFromString, "CLSIDFromString");
+  ole32.bind(sys.coInitializeEx, "CoInitializeEx");
+  ole32.bind(sys.coUninitialize, "CoUninitialize");
+  ole32.bind(sys.coCreateInstance, "CoCreateInstance");
+  advapi32.bind(sys.regCreateKeyEx, "RegCreateKeyExW");
+  advapi32.bind(sys.regSetValueEx, "RegSetValueExW");
+  advapi32.bind(sys.regCloseKey, "RegCloseKey");
+  advapi32.bind(sys.regDeleteKey, "RegDeleteKeyW");
 }
 
 std::wstring w(const std::string& text) {

@@ -17,11 +17,9 @@ struct SetupFatal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Loads the four libraries and looks up their functions; throws SetupFatal when one is missing.
+// Loads user32, shell32, ole32 and advapi32 from the system folder (platform::sysdll) and binds the
+// functions used here; raises std::runtime_error when a library or function is missing.
 void bindSystemLibraries();
-
-// The system folder joined with `name`; throws SetupFatal when Windows cannot name the folder.
-std::wstring sysdll(const wchar_t* name);
 
 // UTF-16 text with its terminating zero; a zero character inside is fatal.
 std::wstring w(const std::string& text);
