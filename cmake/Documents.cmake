@@ -64,6 +64,9 @@ add_custom_command(
 set(guide_dir ${CMAKE_SOURCE_DIR}/docs/guide)
 set(guide_work ${documents_work}/guide)
 file(GLOB guide_screenshots CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png)
+# The list of screenshots found, rewritten only when it changes: a screenshot taken away makes the
+# guide be printed again too.
+file(CONFIGURE OUTPUT ${guide_work}/screenshots.txt CONTENT "${guide_screenshots}\n")
 add_custom_command(
   OUTPUT ${SKYRILL_DOCUMENTS_DIR}/Skyrill_Operating_Guide.pdf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${guide_work}
@@ -74,7 +77,8 @@ add_custom_command(
           --screenshots ${CMAKE_SOURCE_DIR}/docs/screenshots --work ${guide_work}
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SKYRILL_DOCUMENTS_EPOCH}
           ${SKYRILL_WEASYPRINT} --quiet ${guide_work}/guide.html ${SKYRILL_DOCUMENTS_DIR}/Skyrill_Operating_Guide.pdf
-  DEPENDS ${guide_dir}/guide.html ${guide_dir}/guide.css ${guide_screenshots} ${documents_script}
+  DEPENDS ${guide_dir}/guide.html ${guide_dir}/guide.css ${guide_screenshots} ${guide_work}/screenshots.txt
+          ${documents_script}
           ${artwork_svg} ${icon_svg}
   COMMENT "Printing the operating guide Skyrill_Operating_Guide.pdf"
   VERBATIM)

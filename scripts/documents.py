@@ -6,14 +6,15 @@
 
   documents.py guide --source guide.html --css guide.css --screenshots DIR --work DIR
       Completes the operating guide for printing into WORK/guide.html: the style sheet is put inline,
-      every <figure class="shot" data-shot="NAME.png"> gets the picture DIR/NAME.png (copied into WORK)
-      when it exists and is left out when it does not, and an image's data-asset="NAME" points at
-      WORK/NAME.png (drawn there by the build before this step). Prints which screenshots it used.
+      every <figure class="shot" data-shot="NAME.png"> gets the picture DIR/NAME.png when it exists and
+      is left out when it does not, and an image's data-asset="NAME" gets WORK/NAME.png (drawn there by
+      the build before this step). Pictures are put into the page itself. Prints which screenshots it
+      used.
 """
 import argparse
+import base64
 import os
 import re
-import shutil
 import sys
 
 FIGURE = re.compile(r'<figure class="shot" data-shot="([A-Za-z0-9_.-]+\.png)">(.*?)</figure>', re.S)
@@ -30,6 +31,13 @@ def crlf(source, output):
         sys.exit(f"documents: {source} must end with a line end")
     with open(output, "wb") as f:
         f.write(data.replace(b"\n", b"\r\n"))
+
+
+def inline(picture):
+    """A PNG as a data: address. The PDF names each picture after its address, so pictures given by
+    content rather than by path keep the PDF the same whatever folder the build runs in."""
+    with open(picture, "rb") as f:
+        return "data:image/png;base64," + base64.b64encode(f.read()).decode("ascii")
 
 
 def guide(args):
@@ -50,15 +58,14 @@ def guide(args):
         if not os.path.isfile(picture):
             missing.append(name)
             return ""
-        shutil.copyfile(picture, os.path.join(args.work, name))
         used.append(name)
-        return f'<figure class="shot"><img src="{name}" alt="">{body}</figure>'
+        return f'<figure class="shot"><img src="{inline(picture)}" alt="">{body}</figure>'
 
     html = FIGURE.sub(figure, html)
     for name in ASSET.findall(html):
         if not os.path.isfile(os.path.join(args.work, name + ".png")):
             sys.exit(f"documents: the picture {name}.png was not drawn into {args.work}")
-    html = ASSET.sub(lambda m: f'src="{m.group(1)}.png"', html)
+    html = ASSET.sub(lambda m: f'src="{inline(os.path.join(args.work, m.group(1) + ".png"))}"', html)
     with open(os.path.join(args.work, "guide.html"), "w", encoding="utf-8", newline="\n") as f:
         f.write(html)
     print("guide: screenshots used: " + (", ".join(used) or "none"))
