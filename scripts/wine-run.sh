@@ -4,8 +4,17 @@
 #   wine-run.sh --start | --stop        warm up / stop the Wine server (ctest fixture)
 # WINEPREFIX defaults to <cwd>/wineprefix; it is created on first use. A virtual X server is started
 # only when SKYRILL_NEED_DISPLAY=1 and no DISPLAY exists, and it is stopped (by its process id) at exit.
+# WINEARCH=win64 runs the 64-bit build's programs with Wine's 64-bit loader (machines whose kernel cannot
+# run 32-bit programs); the default is the 32-bit loader.
 set -u
-export WINEARCH=win32
+export WINEARCH=${WINEARCH:-win32}
+if [ "$WINEARCH" = win64 ]; then
+  wine_loader=/usr/lib/wine/wine64
+  export WINELOADER=$wine_loader
+else
+  wine_loader=wine
+fi
+wine() { "$wine_loader" "$@"; }
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=${WINEPREFIX:-$PWD/wineprefix}
@@ -16,7 +25,7 @@ prepare_prefix() {
     flock 9
     if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
       rm -rf "$WINEPREFIX"
-      wineboot -i >/dev/null 2>&1
+      wine wineboot -i >/dev/null 2>&1
       # A crash prints a backtrace and exits instead of opening winedbg's dialog.
       wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
       wineserver -w >/dev/null 2>&1

@@ -83,6 +83,10 @@ class App {
   bool buildingControls = false;  // the main window's controls are being created
   bool startupComplete = false;
 
+  // Modal dialogs (message boxes, file dialogs, the scope dialog) open at the moment: their nested
+  // message loops must not run the ADIF monitor. Raised by ModalScope.
+  int modalDepth = 0;
+
   // --- shell helpers ---
 
   // Reports an error: the summary line says so, an error box shows the text.
@@ -114,6 +118,18 @@ class App {
   void updateScopeLabel();
 
   utcTime now() const { return env.now(); }
+};
+
+// Counts one open modal dialog for as long as it lives.
+class ModalScope {
+ public:
+  explicit ModalScope(App& app) : app_(app) { ++app_.modalDepth; }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+  ~ModalScope() { --app_.modalDepth; }
+
+ private:
+  App& app_;
 };
 
 // The summary line written under a shown table.

@@ -66,6 +66,8 @@ class ShellPort {
   virtual void showTable(const std::string& view, const tableData& table) = 0;
   // Index of the first selected row of the results list, -1 when none.
   virtual int selectedRow() = 0;
+  // The shown rows were reordered in place: clear the selection and repaint (same row count).
+  virtual void tableReordered() = 0;
 
   // The file dialog with the local-path rule applied. An empty path without error: cancelled.
   // Kinds: "adi", "log", "txt", "json", anything else CSV.

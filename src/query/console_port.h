@@ -47,6 +47,7 @@ class ConsolePort : public ShellPort {
   void clearView() override { tableShown = false; }
   void showTable(const std::string&, const tableData&) override { tableShown = true; }
   int selectedRow() override { return -1; }
+  void tableReordered() override {}
   Result<std::string> pick(PickMode mode, const std::string& kind) override;
   std::optional<scopeChoice> selectScope(bool, const comparisonScope&) override { return scope; }
   bool openDocument(const std::string&) override { return false; }

@@ -58,6 +58,7 @@ class FakePort : public ShellPort {
   std::vector<std::string> documents;    // documents opened
   bool documentsOpen = true;             // what openDocument answers
   int clears = 0;
+  int reorders = 0;  // repaints after a sort (the selection is cleared with each)
   bool timerRunning = false;
   int timerStarts = 0;
 
@@ -112,6 +113,10 @@ class FakePort : public ShellPort {
     tables.push_back({view, table});
   }
   int selectedRow() override { return row; }
+  void tableReordered() override {
+    ++reorders;
+    row = -1;
+  }
   Result<std::string> pick(PickMode mode, const std::string& kind) override {
     pickRequests.push_back({mode, kind});
     if (picks.empty()) {
