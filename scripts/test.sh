@@ -5,7 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # JOBS=N limits the parallel build and test jobs
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # JOBS=3 on a shared machine
 start=$(date +%s)
 status=0
 

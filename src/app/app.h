@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,12 @@ class App {
   int modalDepth = 0;
 
   // --- shell helpers ---
+
+  // The port's modal dialogs, each counted in `modalDepth` for as long as it is open. Commands use
+  // these, never the port's own.
+  int mb(const std::string& text, unsigned flags);
+  Result<std::string> pick(PickMode mode, const std::string& kind);
+  std::optional<scopeChoice> selectScope(bool skim);
 
   // Reports an error: the summary line says so, an error box shows the text.
   void fail(const Error& error);

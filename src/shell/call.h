@@ -73,6 +73,8 @@ void listRepaint();
 // --- boxes ---
 // A message box titled "Skyrill", owned by the main window; counts as a modal dialog while open.
 int mb(const std::string& text, unsigned flags);
+// The same box, not counted (for callers that count it themselves).
+int messageBox(const std::string& text, unsigned flags);
 // The standard failure report: summary line and error box.
 void fail(const std::string& text);
 

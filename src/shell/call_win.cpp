@@ -142,13 +142,13 @@ void listRepaint() {
   if (HWND h = control(control::results)) user32().InvalidateRect(h, nullptr, TRUE);
 }
 
+int messageBox(const std::string& text, unsigned flags) {
+  return user32().MessageBoxW(shell().mainWindow, w(text), L"Skyrill", flags);
+}
+
 int mb(const std::string& text, unsigned flags) {
-  Shell& s = shell();
-  if (s.app) {
-    ModalScope modal(*s.app);
-    return user32().MessageBoxW(s.mainWindow, w(text), L"Skyrill", flags);
-  }
-  return user32().MessageBoxW(s.mainWindow, w(text), L"Skyrill", flags);
+  if (App* app = shell().app) return app->mb(text, flags);
+  return messageBox(text, flags);
 }
 
 void fail(const std::string& text) {

@@ -14,15 +14,23 @@ constexpr UINT_PTR monitorTimer = 1;
 constexpr UINT monitorPeriodMs = 5000;
 }  // namespace
 
-int Win32Port::mb(const std::string& text, unsigned flags) { return shell::mb(text, flags); }
+// The application counts the box as a modal dialog (App::mb).
+int Win32Port::mb(const std::string& text, unsigned flags) { return messageBox(text, flags); }
 
 void Win32Port::set(Control id, const std::string& text) { shell::set(static_cast<int>(id), text); }
 
 std::string Win32Port::textOf(Control id) { return shell::textOf(static_cast<int>(id)); }
 
-int Win32Port::selection(Control id) { return comboSelection(static_cast<int>(id)); }
+namespace {
+bool isSelector(Control id) { return id == Control::band || id == Control::view || id == Control::logStatus; }
+}  // namespace
 
-void Win32Port::select(Control id, int index) { comboSelect(static_cast<int>(id), index); }
+// Only the drop-down lists have a selection (other controls would answer the message with 0).
+int Win32Port::selection(Control id) { return isSelector(id) ? comboSelection(static_cast<int>(id)) : -1; }
+
+void Win32Port::select(Control id, int index) {
+  if (isSelector(id)) comboSelect(static_cast<int>(id), index);
+}
 
 void Win32Port::clearView() {
   listSetItemCount(0);
@@ -38,13 +46,9 @@ void Win32Port::tableReordered() {
   listRepaint();
 }
 
-Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) {
-  ModalScope modal(*shell().app);
-  return pickFile(mode, kind);
-}
+Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) { return pickFile(mode, kind); }
 
 std::optional<scopeChoice> Win32Port::selectScope(bool skim, const comparisonScope&) {
-  ModalScope modal(*shell().app);
   return runScopeDialog(*shell().app, skim);
 }
 

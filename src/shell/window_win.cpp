@@ -61,7 +61,7 @@ LRESULT onMinMax(LPARAM lp) {
 }
 
 LRESULT onTimer(App& app, WPARAM wp) {
-  if (wp == monitorTimer && app.modalDepth == 0) watchTick(app);
+  if (wp == monitorTimer) watchTick(app);  // returns at once inside a modal dialog
   return 0;
 }
 

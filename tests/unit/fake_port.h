@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,6 +33,11 @@ class FakePort : public ShellPort {
     tableData table;
   };
 
+  // The three selectors start on their first item, as the window fills them.
+  FakePort() {
+    for (Control id : {Control::band, Control::view, Control::logStatus}) selections[id] = 0;
+  }
+
   ~FakePort() override {
     for (int a : answers) ADD_FAILURE() << "queued answer " << a << " was never asked for";
     for (const auto& p : picks) ADD_FAILURE() << "queued file choice '" << p.value << "' was never used";
@@ -46,6 +52,9 @@ class FakePort : public ShellPort {
   void cancelPick() { picks.push_back({}); }
   void failPick(const std::string& text) { picks.push_back({{}, Error::of(text)}); }
   std::deque<std::optional<scopeChoice>> scopes;  // for the scope dialog; nothing: cancelled
+  // Runs inside every message box, file dialog and scope dialog, as the window's messages (timer
+  // ticks, repaints) run inside a real modal dialog's message loop.
+  std::function<void()> duringModal;
 
   // --- what happened ---
   std::vector<Box> boxes;
@@ -64,7 +73,7 @@ class FakePort : public ShellPort {
 
   // --- the controls ---
   std::map<Control, std::string> texts;
-  std::map<Control, int> selections;  // selectors start on their first item
+  std::map<Control, int> selections;  // absent: nothing selected
   int row = -1;
 
   std::string summary() const { return text(Control::summary); }
@@ -88,6 +97,7 @@ class FakePort : public ShellPort {
   // --- ShellPort ---
   int mb(const std::string& text, unsigned flags) override {
     boxes.push_back({text, flags});
+    if (duringModal) duringModal();
     if (flags != box::question && flags != box::review) return box::ok;
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected question: " << text;
@@ -105,7 +115,7 @@ class FakePort : public ShellPort {
   std::string textOf(Control id) override { return text(id); }
   int selection(Control id) override {
     auto it = selections.find(id);
-    return it == selections.end() ? 0 : it->second;
+    return it == selections.end() || it->second < 0 ? -1 : it->second;
   }
   void select(Control id, int index) override { selections[id] = index; }
   void clearView() override { ++clears; }
@@ -119,6 +129,7 @@ class FakePort : public ShellPort {
   }
   Result<std::string> pick(PickMode mode, const std::string& kind) override {
     pickRequests.push_back({mode, kind});
+    if (duringModal) duringModal();
     if (picks.empty()) {
       ADD_FAILURE() << "unexpected file dialog for " << kind;
       return {};
@@ -129,6 +140,7 @@ class FakePort : public ShellPort {
   }
   std::optional<scopeChoice> selectScope(bool skim, const comparisonScope&) override {
     scopeRequests.push_back(skim);
+    if (duringModal) duringModal();
     if (scopes.empty()) {
       ADD_FAILURE() << "unexpected scope dialog";
       return std::nullopt;

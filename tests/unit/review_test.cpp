@@ -1,4 +1,5 @@
 #include "logimport/review.h"
+#include "app/record_review.h"
 
 #include <gtest/gtest.h>
 

@@ -147,13 +147,14 @@ TEST(DoSkim, NoKeepsTheScopeTheViewAndThePreviousComparison) {
   h.port.choose(path);
   h.port.answer(box::no);
   size_t tables = h.port.tables.size();
+  int bandBefore = h.port.selections.at(Control::band);
   doSkim(h.app);
   EXPECT_EQ(h.port.questions(),
             std::vector<std::string>{"Compare TXT candidates against X1ZD on 144 MHz?\nSelected UTC date | UTC: "
                                      "2024-03-01\n" + path + kQuestionEnd});
   EXPECT_EQ(h.port.boxes.size(), 1u);
   h.expectUnchanged(tables);
-  EXPECT_EQ(h.port.selections.count(Control::band), 0u);
+  EXPECT_EQ(h.port.selections.at(Control::band), bandBefore);  // the band box was not touched
 }
 
 TEST(DoSkim, FailuresChangeNothing) {
