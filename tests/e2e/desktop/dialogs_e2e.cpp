@@ -303,7 +303,8 @@ TEST(ScopeDialog, OpensOnTheScopeInForceAndAppliesSavedEvents) {
   EXPECT_EQ(text(GetDlgItem(d, kScopeInput)), L"2024-04-13 / 2024-04-14\r\n2024-05-11");
   click(GetDlgItem(d, IDOK));
   EXPECT_TRUE(s.scopeDialogGone());
-  EXPECT_TRUE(enabled(s.app.main()));
+  // The window is enabled again once the dialog's loop has ended, just after the dialog is gone.
+  EXPECT_TRUE(waitUntil([&] { return enabled(s.app.main()); }));
   EXPECT_TRUE(waitUntil([&] { return s.app.textOf(kScope) == L"Scope: Spring EME (UTC)"; }));
 
   // Restoring it asks to restore.
