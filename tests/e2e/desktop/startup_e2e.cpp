@@ -48,12 +48,14 @@ TEST(Startup, NormalStartWritesANewLogWithEveryStageInOrder) {
   EXPECT_EQ(s, with(with({firstLine("standard", false)}, kWindowStages), {"Check saved profile", "Normal start ready"}));
   screenshot(app.main(), "main-empty");
   EXPECT_EQ(app.close(), std::optional<DWORD>(0));  // nothing unsaved: closes without a question
+  // Taken now: once a second log exists, the first start's "new log" could be either file.
+  std::wstring firstLog = app.logPath();
 
   // A second start writes a second file; the first stays.
   Skyrill again(b, folder);
   again.waitReady();
-  EXPECT_NE(again.logPath(), app.logPath());
-  EXPECT_TRUE(exists(app.logPath()));
+  EXPECT_NE(again.logPath(), firstLog);
+  EXPECT_TRUE(exists(firstLog));
   EXPECT_EQ(listFiles(app.diagnosticsFolder(), L"Skyrill-standard-*.log").size(), 2u);
 }
 
