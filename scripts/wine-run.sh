@@ -34,6 +34,23 @@ prepare_prefix() {
   ) 9>"$WINEPREFIX.lock"
 }
 
+# Drives of other types for the local-path tests of the desktop program, registered while the server is
+# down (a running server ignores the change): N: network, O: optical, R: removable, each a folder beside
+# the prefix, and C:\skyrill-links\network, a Unix link on drive C: that leads into the network drive.
+prepare_drives() {
+  local drives letter type
+  drives="$(dirname "$WINEPREFIX")/e2e-drives"
+  for letter in n:network o:cdrom r:floppy; do
+    type=${letter#*:}
+    letter=${letter%%:*}
+    mkdir -p "$drives/$type"
+    ln -sfn "$drives/$type" "$WINEPREFIX/dosdevices/$letter:"
+    wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+  done
+  mkdir -p "$WINEPREFIX/drive_c/skyrill-links"
+  ln -sfn "$drives/network" "$WINEPREFIX/drive_c/skyrill-links/network"
+}
+
 xvfb_pid=
 start_display() {
   [ "${SKYRILL_NEED_DISPLAY:-0}" = 1 ] || return 0
@@ -53,6 +70,7 @@ stop_display() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xv
 case "${1:-}" in
   --start)
     prepare_prefix
+    prepare_drives
     wineserver -k >/dev/null 2>&1
     wineserver -p >/dev/null 2>&1
     wine wineboot >/dev/null 2>&1

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "app/pick.h"
 #include "app/refresh.h"
+#include "app/scope_dialog.h"
 #include "app/views.h"
 #include "analysis/status.h"
 #include "base/text.h"
@@ -25,14 +27,24 @@ int App::mb(const std::string& text, unsigned flags) {
   return port.mb(text, flags);
 }
 
-Result<std::string> App::pick(PickMode mode, const std::string& kind) {
-  ModalScope modal(*this);
-  return port.pick(mode, kind);
-}
+Result<std::string> App::pick(PickMode mode, const std::string& kind) { return pickLocal(*this, mode, kind); }
 
 std::optional<scopeChoice> App::selectScope(bool skim) {
-  ModalScope modal(*this);
-  return port.selectScope(skim, currentScope);
+  ScopeDialog dialog(*this, skim);
+  if (Error e = dialog.load()) {
+    fail(e);
+    return std::nullopt;
+  }
+  Error shown;
+  {
+    ModalScope modal(*this);
+    shown = port.selectScope(dialog);
+  }
+  if (shown) {
+    fail(shown);
+    return std::nullopt;
+  }
+  return dialog.choice();
 }
 
 void App::fail(const Error& error) {

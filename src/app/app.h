@@ -18,6 +18,7 @@
 #include "app/edition.h"
 #include "app/shell_port.h"
 #include "base/error.h"
+#include "platform/file.h"
 #include "scope/scope.h"
 #include "workspace/workspace.h"
 
@@ -33,6 +34,8 @@ struct AppEnvironment {
   std::string programFolder;  // folder of the running program file
   // The local-path rule: a path on a local or removable drive (see platform/local.h).
   std::function<bool(const std::string&)> local;
+  // Symbolic links and junctions resolved (see platform/file.h).
+  std::function<Result<std::string>(const std::string&)> resolveLinks = platform::resolveLinks;
 };
 
 // The SKIM comparison confirmed last; an empty Text means there is none.
@@ -91,7 +94,9 @@ class App {
   // --- shell helpers ---
 
   // The port's modal dialogs, each counted in `modalDepth` for as long as it is open. Commands use
-  // these, never the port's own.
+  // these, never the port's own. `pick` applies the local-path rule to the chosen path (app/pick.h);
+  // `selectScope` runs the scope dialog (app/scope_dialog.h): nothing when it was cancelled or could
+  // not open (reported).
   int mb(const std::string& text, unsigned flags);
   Result<std::string> pick(PickMode mode, const std::string& kind);
   std::optional<scopeChoice> selectScope(bool skim);

@@ -48,9 +48,7 @@ void Win32Port::tableReordered() {
 
 Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) { return pickFile(mode, kind); }
 
-std::optional<scopeChoice> Win32Port::selectScope(bool skim, const comparisonScope&) {
-  return runScopeDialog(*shell().app, skim);
-}
+Error Win32Port::selectScope(ScopeDialog& dialog) { return runScopeDialog(dialog); }
 
 bool Win32Port::openDocument(const std::string& path) { return shellOpen(path); }
 

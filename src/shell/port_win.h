@@ -17,7 +17,7 @@ class Win32Port : public ShellPort {
   int selectedRow() override;
   void tableReordered() override;
   Result<std::string> pick(PickMode mode, const std::string& kind) override;
-  std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current) override;
+  Error selectScope(ScopeDialog& dialog) override;
   bool openDocument(const std::string& path) override;
   void startMonitorTimer() override;
   void stopMonitorTimer() override;

@@ -3,17 +3,20 @@
 // and the containment of unexpected failures at the entry and around the window procedure.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "app/edition.h"
+#include "app/theme.h"
 
 namespace sky::shell {
 
-// Test builds only: hooks that make a command or the start-up load fail on purpose. The shipped
-// program passes none.
+// Test builds only: hooks that make a command or the start-up load fail on purpose, and a stand-in
+// for the system's high-contrast setting. The shipped program passes none.
 struct TestHooks {
   void (*command)(int id) = nullptr;  // called before WM_COMMAND with this id is dispatched
   void (*startupLoad)() = nullptr;    // called before the start-up load
+  std::optional<theme::HighContrast> highContrast;  // replaces the system's answer when set
 };
 
 struct ProgramOptions {

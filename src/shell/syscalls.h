@@ -22,7 +22,7 @@ namespace sky::shell {
   X(GetWindowTextLengthW) X(GetWindowTextW) X(InvalidateRect) X(IsDialogMessageW) X(IsWindow)      \
   X(IsWindowEnabled) X(KillTimer) X(LoadCursorW) X(LoadIconW) X(LoadImageW) X(MessageBoxW)         \
   X(MoveWindow) X(PostMessageW) X(PostQuitMessage) X(RegisterClassExW) X(ReleaseDC) X(SendMessageW) \
-  X(SetFocus) X(SetMenu) X(SetProcessDPIAware) X(SetTimer) X(SetWindowLongW) X(SetWindowTextW)     \
+  X(SetActiveWindow) X(SetFocus) X(SetMenu) X(SetProcessDPIAware) X(SetTimer) X(SetWindowLongW) X(SetWindowTextW)     \
   X(ShowWindow) X(SystemParametersInfoW) X(TranslateMessage) X(UnregisterClassW) X(UpdateWindow)
 
 #define SKY_GDI32(X)                                                                                \

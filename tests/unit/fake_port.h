@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/scope_dialog.h"
 #include "app/shell_port.h"
 
 namespace sky::testing {
@@ -41,7 +42,7 @@ class FakePort : public ShellPort {
   ~FakePort() override {
     for (int a : answers) ADD_FAILURE() << "queued answer " << a << " was never asked for";
     for (const auto& p : picks) ADD_FAILURE() << "queued file choice '" << p.value << "' was never used";
-    if (!scopes.empty()) ADD_FAILURE() << "queued scope dialog outcome was never used";
+    if (!scopeScripts.empty()) ADD_FAILURE() << "queued scope dialog script was never used";
   }
 
   // --- the script ---
@@ -51,7 +52,20 @@ class FakePort : public ShellPort {
   void choose(std::string path) { picks.push_back({std::move(path), {}}); }
   void cancelPick() { picks.push_back({}); }
   void failPick(const std::string& text) { picks.push_back({{}, Error::of(text)}); }
-  std::deque<std::optional<scopeChoice>> scopes;  // for the scope dialog; nothing: cancelled
+  // What the operator does in each scope dialog, given the dialog and its filled fields.
+  using ScopeScript = std::function<void(ScopeDialog&, ScopeFields&)>;
+  std::deque<ScopeScript> scopeScripts;
+  void scopeScript(ScopeScript script) { scopeScripts.push_back(std::move(script)); }
+  // Types the choice into the dialog and presses its primary button, which must close it; nothing:
+  // the dialog is cancelled.
+  void chooseScope(std::optional<scopeChoice> choice) {
+    scopeScript([choice](ScopeDialog& dialog, ScopeFields& fields) {
+      if (!choice) return;
+      ScopeDialog::enter(fields, *choice);
+      EXPECT_TRUE(dialog.command(fields, scopeCommand::primary, 0)) << "the dialog stayed open";
+    });
+  }
+  Error scopeWindowFailure;  // what selectScope answers when set
   // Runs inside every message box, file dialog and scope dialog, as the window's messages (timer
   // ticks, repaints) run inside a real modal dialog's message loop.
   std::function<void()> duringModal;
@@ -60,6 +74,7 @@ class FakePort : public ShellPort {
   std::vector<Box> boxes;
   std::vector<Pick> pickRequests;
   std::vector<bool> scopeRequests;  // the SKIM flag of each scope dialog opened
+  ScopeFields scopeFields;          // the last scope dialog's fields as it closed
   std::vector<std::string> summaries;    // every text put into the summary line
   std::vector<std::string> statusLines;  // every text put into the workspace status line
   std::vector<Shown> tables;             // every table loaded into the results list
@@ -138,16 +153,31 @@ class FakePort : public ShellPort {
     picks.pop_front();
     return p;
   }
-  std::optional<scopeChoice> selectScope(bool skim, const comparisonScope&) override {
-    scopeRequests.push_back(skim);
+  Error selectScope(ScopeDialog& dialog) override {
+    scopeRequests.push_back(dialog.skim());
     if (duringModal) duringModal();
-    if (scopes.empty()) {
+    if (scopeWindowFailure) return scopeWindowFailure;
+    if (scopeScripts.empty()) {
       ADD_FAILURE() << "unexpected scope dialog";
-      return std::nullopt;
+      return {};
     }
-    std::optional<scopeChoice> c = std::move(scopes.front());
-    scopes.pop_front();
-    return c;
+    ScopeScript script = std::move(scopeScripts.front());
+    scopeScripts.pop_front();
+    scopeFields = ScopeFields{};
+    // The dialog's questions take the queued answers, as the main window's do.
+    scopeFields.answer = [this](const std::string& text, unsigned flags) {
+      if (flags != box::question) return box::ok;
+      if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question in the scope dialog: " << text;
+        return box::no;
+      }
+      int a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    dialog.fill(scopeFields);
+    script(dialog, scopeFields);
+    return {};
   }
   bool openDocument(const std::string& path) override {
     documents.push_back(path);

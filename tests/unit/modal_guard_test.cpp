@@ -19,7 +19,7 @@ TEST(ModalGuard, EveryModalPortCallCountsWhileItIsOpen) {
   h.port.duringModal = [&] { depths.push_back(h.app.modalDepth); };
   h.port.answer(box::no);
   h.port.choose("");
-  h.port.scopes.push_back(std::nullopt);
+  h.port.chooseScope(std::nullopt);
 
   h.app.notice("note");
   (void)h.app.ask("question?");

@@ -1,7 +1,8 @@
 #pragma once
 // Test builds only. The environment variable SKYRILL_TEST_THROW chooses an injected failure:
 // "command:N" makes WM_COMMAND with id N throw, "startup" makes the start-up load throw; both throw
-// std::runtime_error("Injected test failure").
+// std::runtime_error("Injected test failure"). SKYRILL_TEST_HIGH_CONTRAST ("on", "off", "fail") stands
+// in for the system's high-contrast setting, which Wine always reports off.
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,7 @@ inline TestHooks hooksFromEnvironment() {
       // Not a number: nothing is injected.
     }
   }
+  hooks.highContrast = theme::highContrastStandIn(platform::environmentVariable("SKYRILL_TEST_HIGH_CONTRAST"));
   return hooks;
 }
 

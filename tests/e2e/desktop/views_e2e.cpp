@@ -232,5 +232,41 @@ TEST_F(Views, StationViewsAskForAStationAndABand) {
   selectBand144();
 }
 
+TEST_F(Views, HelpButtonAndHelpMenuShowTheirBoxes) {
+  const std::string quickHelp =
+      "Skyrill \u2014 Global EME Intelligence & Log Analysis\n\nSelect a transmitting station, dataset, band, search "
+      "and status. Click Scope or Operating Events to choose a UTC date or named event; lifetime history is "
+      "preserved. Click Refresh to apply filters. Click a column header to sort; double-click a row for details. "
+      "Use File to open and save independent snapshots. ADIF monitoring is additive; save a snapshot to retain "
+      "imports. The PDF operating guide is included in the distribution.";
+  const std::string about =
+      "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n0.3.1 Development Preview\nIndependent amateur "
+      "radio software";
+  struct HelpCase {
+    const char* what;
+    int id;
+    bool button;
+    const std::string& text;
+  };
+  const HelpCase table[] = {
+      {"the Help button", kHelp, true, quickHelp},
+      {"Help > Quick help", 46, false, quickHelp},
+      {"Help > About Skyrill", 47, false, about},
+  };
+  for (const auto& h : table) {
+    SCOPED_TRACE(h.what);
+    if (h.button) {
+      click(app_->control(h.id));
+    } else {
+      postCommand(app_->main(), h.id);
+    }
+    Box box = waitBox(app_->pid(), app_->main());
+    EXPECT_EQ(narrow(box.message), h.text);
+    EXPECT_EQ(box.title, L"Skyrill");
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+    answer(box, IDOK);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
