@@ -1,7 +1,6 @@
 # The desktop program Skyrill.exe, once per edition (<build>/<edition>/Skyrill.exe) and once more per
 # edition as a test build with injected failures (<build>/<edition>/testhooks/Skyrill.exe). Everything
 # but the entry is compiled once, into skyrill_shell.
-include(${CMAKE_SOURCE_DIR}/cmake/Icon.cmake)
 
 skyrill_collect(shell_sources src/shell)
 add_library(skyrill_shell STATIC ${shell_sources})

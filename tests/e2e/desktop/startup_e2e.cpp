@@ -47,16 +47,15 @@ TEST(Startup, NormalStartWritesANewLogWithEveryStageInOrder) {
   auto s = stages(log);
   EXPECT_EQ(s, with(with({firstLine("standard", false)}, kWindowStages), {"Check saved profile", "Normal start ready"}));
   screenshot(app.main(), "main-empty");
-  // Taken now: once a second log exists, "the log that was not there before the first start" is
-  // either of the two.
-  const std::wstring first = app.logPath();
   EXPECT_EQ(app.close(), std::optional<DWORD>(0));  // nothing unsaved: closes without a question
+  // Taken now: once a second log exists, the first start's "new log" could be either file.
+  std::wstring firstLog = app.logPath();
 
   // A second start writes a second file; the first stays.
   Skyrill again(b, folder);
   again.waitReady();
-  EXPECT_NE(again.logPath(), first);
-  EXPECT_TRUE(exists(first));
+  EXPECT_NE(again.logPath(), firstLog);
+  EXPECT_TRUE(exists(firstLog));
   EXPECT_EQ(listFiles(app.diagnosticsFolder(), L"Skyrill-standard-*.log").size(), 2u);
 }
 
