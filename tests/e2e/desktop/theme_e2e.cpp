@@ -242,5 +242,36 @@ TEST(Theme, HighContrastOffKeepsTheTheme) {
   EXPECT_EQ(style(app.control(kNewInitials)) & 0xF, kOwnerDraw);
 }
 
+// The scope dialog takes the theme too: its primary button "Apply scope" is an accent button, its
+// "Cancel" an ordinary one, on the window colour.
+TEST(Theme, ScopeDialogPrimaryButtonIsAnAccentButton) {
+  struct Case {
+    const char* edition;
+    Palette palette;
+  } cases[] = {{"standard", kStandard}, {"x1zd", kX1zd}};
+  for (const Case& c : cases) {
+    Build b = build(c.edition);
+    SKYRILL_REQUIRE(b.exe, "the " << c.edition << " edition");
+    SCOPED_TRACE(c.edition);
+    CaseFolder folder(std::string("theme-scope-") + c.edition);
+    Skyrill app(b, folder);
+    app.waitReady();
+    postCommand(app.main(), kScope);
+    HWND dialog = waitWindow(app.pid(), L"SkyrillScopeOptions");
+    HWND apply = GetDlgItem(dialog, IDOK), cancel = GetDlgItem(dialog, IDCANCEL);
+    ASSERT_TRUE(apply && cancel);
+    EXPECT_EQ(style(apply) & 0xF, kOwnerDraw);
+    EXPECT_EQ(style(cancel) & 0xF, kOwnerDraw);
+    expectBorder(apply, c.palette.accent, "Apply scope");
+    expectText(apply, c.palette.accent, "Apply scope caption");
+    expectBorder(cancel, c.palette.border, "Cancel");
+    expectText(cancel, c.palette.text, "Cancel caption");
+    expectPixel(clientPoint(dialog, 6, 6), rgb(c.palette.window), "scope dialog background");
+    screenshot(dialog, std::string("theme-scope-") + c.edition);
+    click(cancel);
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
+  }
+}
+
 }  // namespace
 }  // namespace e2e
