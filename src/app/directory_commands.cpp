@@ -2,6 +2,7 @@
 
 #include "app/refresh.h"
 #include "app/views.h"
+#include "base/decode_text.h"
 #include "directory/bandlist.h"
 #include "directory/log_evidence.h"
 #include "directory/lookup.h"
@@ -9,7 +10,7 @@
 #include "directory/tagged.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
-#include "logimport/textinput.h"
+#include "platform/read_limited.h"
 #include "workspace/fields.h"
 
 namespace sky {

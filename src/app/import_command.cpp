@@ -1,9 +1,10 @@
 #include "app/import_command.h"
 
 #include "app/views.h"
+#include "base/decode_text.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
-#include "logimport/textinput.h"
+#include "platform/read_limited.h"
 #include "workspace/fields.h"
 
 namespace sky {

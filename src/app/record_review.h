@@ -1,9 +1,17 @@
 #pragma once
 // Commands that change records already in the workspace: the propagation review of one QSO of the
 // station's log, and the removal of records stored twice (after a backup snapshot).
+#include <string_view>
+
 #include "app/app.h"
+#include "base/table_data.h"
 
 namespace sky {
+
+// The QSO (index into QSOs) that a propagation review of row `row` of the shown table is about:
+// only rows of "Station QSO log" whose record belongs to `owner` (normalised) qualify.
+Result<int> reviewIndex(std::string_view shownView, int row, const tableData& shown, const workspace& ws,
+                        std::string_view owner);
 
 // "Review propagation": confirms the selected QSO as EME (Yes) or sets it unverified (No).
 void reviewPropagation(App& app);

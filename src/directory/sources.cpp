@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "base/sha256.h"
+#include "platform/sha256.h"
 
 namespace sky {
 

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/views.h"
 #include "base/json.h"
 #include "base/text.h"
 #include "workspace/records.h"
@@ -115,16 +114,6 @@ Error readAll(const char* name, const std::vector<std::string_view>& elements,
 }
 
 }  // namespace
-
-Result<int> reviewIndex(std::string_view shownView, int row, const tableData& shown, const workspace& ws,
-                        std::string_view owner) {
-  if (shownView != view::qsoLog || row < 0 || static_cast<size_t>(row) >= shown.IDs.size())
-    return {-1, Error::of("Select a QSO in Station QSO log")};
-  int id = shown.IDs[row];
-  if (id < 0 || static_cast<size_t>(id) >= ws.QSOs.size() || normalized(ws.QSOs[id].Station) != owner)
-    return {-1, Error::of("Selected QSO does not belong to the selected station")};
-  return {id, {}};
-}
 
 std::string reviewQuestion(const contact& c) {
   return "Review " + c.Call + " on " + c.Band +

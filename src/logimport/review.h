@@ -5,16 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
 #include "workspace/workspace.h"
 
 namespace sky {
-
-// The QSO (index into QSOs) that a propagation review of row `row` of the shown table is about:
-// only rows of "Station QSO log" whose record belongs to `owner` (normalised) qualify.
-Result<int> reviewIndex(std::string_view shownView, int row, const tableData& shown, const workspace& ws,
-                        std::string_view owner);
 
 // "Review <Call> on <Band> MHz." with the meaning of the three answers.
 std::string reviewQuestion(const contact& c);

@@ -30,7 +30,7 @@ FileInfo infoOf(const struct stat& st) {
 bool File::isOpen() const { return handle_ >= 0; }
 
 Result<File> File::openRead(const std::string& path) {
-  if (Error e = injectedFailure("open")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::open)) return {{}, e};
   Result<File> result;
   // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it is cleared at once.
   int fd;
@@ -49,7 +49,7 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
-  if (Error e = injectedFailure("create")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::create)) return {{}, e};
   Result<File> result;
   int fd;
   do {
@@ -65,7 +65,7 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
-  if (Error e = injectedFailure("info")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::info)) return {{}, e};
   Result<FileInfo> result;
   struct stat st;
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
@@ -77,7 +77,7 @@ Result<FileInfo> File::info() const {
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
-  if (Error e = injectedFailure("read")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::read)) return {{}, e};
   Result<size_t> result;
   ssize_t got;
   do {
@@ -92,7 +92,7 @@ Result<size_t> File::read(char* buffer, size_t n) {
 }
 
 Error File::writeAll(std::string_view data) {
-  if (Error e = injectedFailure("write")) return e;
+  if (Error e = injectedFailure(FileOp::write)) return e;
   while (!data.empty()) {
     ssize_t put = ::write(static_cast<int>(handle_), data.data(), data.size());
     if (put < 0) {
@@ -105,14 +105,14 @@ Error File::writeAll(std::string_view data) {
 }
 
 Error File::flush() {
-  if (Error e = injectedFailure("flush")) return e;
+  if (Error e = injectedFailure(FileOp::flush)) return e;
   if (::fsync(static_cast<int>(handle_)) != 0) return osError("flush", path_, errno);
   return {};
 }
 
 Error File::close() {
   if (handle_ < 0) return {};
-  Error injected = injectedFailure("close");
+  Error injected = injectedFailure(FileOp::close);
   int fd = static_cast<int>(handle_);
   handle_ = -1;
   // Linux releases the descriptor even when close reports an error: never retry it.
@@ -123,13 +123,13 @@ Error File::close() {
 }
 
 Error removeFile(const std::string& path) {
-  if (Error e = injectedFailure("remove")) return e;
+  if (Error e = injectedFailure(FileOp::remove)) return e;
   if (::unlink(path.c_str()) != 0) return osError("remove", path, errno);
   return {};
 }
 
 Error renameFile(const std::string& from, const std::string& to) {
-  if (Error e = injectedFailure("rename")) return e;
+  if (Error e = injectedFailure(FileOp::rename)) return e;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     return osError("rename", from + " to " + to, errno);
   }
@@ -137,7 +137,7 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
-  if (Error e = injectedFailure("pathInfo")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::pathInfo)) return {{}, e};
   Result<FileInfo> result;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) {
@@ -153,7 +153,7 @@ Result<FileInfo> pathInfo(const std::string& path) {
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
-  if (Error e = injectedFailure("resolve")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::resolve)) return {{}, e};
   Result<std::string> result;
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
   if (!resolved) {
@@ -165,13 +165,13 @@ Result<std::string> resolveLinks(const std::string& path) {
 }
 
 Error createDirectory(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   if (::mkdir(path.c_str(), 0700) != 0) return osError("mkdir", path, errno);
   return {};
 }
 
 Error createDirectories(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   // Each prefix that ends before a separator, then the whole path.
   for (size_t i = 1; i <= path.size(); ++i) {
     if (i < path.size() && path[i] != '/') continue;
@@ -187,7 +187,7 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
-  if (Error e = injectedFailure("list")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::list)) return {{}, e};
   Result<std::vector<std::string>> result;
   struct CloseDir {
     void operator()(DIR* d) const { ::closedir(d); }
@@ -211,7 +211,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
 }
 
 Error removeTree(const std::string& path) {
-  if (Error e = injectedFailure("removeTree")) return e;
+  if (Error e = injectedFailure(FileOp::removeTree)) return e;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return {};
@@ -231,7 +231,7 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
-  if (Error e = injectedFailure("temp")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::temp)) return {{}, e};
   Result<std::string> result;
   const char* env = std::getenv("TMPDIR");
   std::string dir = (env && env[0] == '/') ? env : "/tmp";

@@ -105,7 +105,7 @@ bool isDirectory(const std::wstring& path) {
 bool File::isOpen() const { return handle_ != -1; }
 
 Result<File> File::openRead(const std::string& path) {
-  if (Error e = injectedFailure("open")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::open)) return {{}, e};
   Result<File> result;
   std::wstring w = wide(path);
   // Sharing everything lets a logger keep appending to the file while it is read. Folders open
@@ -144,7 +144,7 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
-  if (Error e = injectedFailure("create")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::create)) return {{}, e};
   Result<File> result;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, ownerOnlySecurity(), FALSE};
   HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_NEW,
@@ -159,12 +159,12 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
-  if (Error e = injectedFailure("info")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::info)) return {{}, e};
   return infoOfHandle(toHandle(handle_), path_);
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
-  if (Error e = injectedFailure("read")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::read)) return {{}, e};
   Result<size_t> result;
   DWORD got = 0;
   DWORD want = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
@@ -180,7 +180,7 @@ Result<size_t> File::read(char* buffer, size_t n) {
 }
 
 Error File::writeAll(std::string_view data) {
-  if (Error e = injectedFailure("write")) return e;
+  if (Error e = injectedFailure(FileOp::write)) return e;
   while (!data.empty()) {
     DWORD put = 0;
     DWORD want = static_cast<DWORD>(std::min<size_t>(data.size(), 1u << 30));
@@ -193,14 +193,14 @@ Error File::writeAll(std::string_view data) {
 }
 
 Error File::flush() {
-  if (Error e = injectedFailure("flush")) return e;
+  if (Error e = injectedFailure(FileOp::flush)) return e;
   if (!FlushFileBuffers(toHandle(handle_))) return osError("flush", path_, GetLastError());
   return {};
 }
 
 Error File::close() {
   if (handle_ == -1) return {};
-  Error injected = injectedFailure("close");
+  Error injected = injectedFailure(FileOp::close);
   HANDLE h = toHandle(handle_);
   handle_ = -1;
   BOOL ok = CloseHandle(h);
@@ -210,13 +210,13 @@ Error File::close() {
 }
 
 Error removeFile(const std::string& path) {
-  if (Error e = injectedFailure("remove")) return e;
+  if (Error e = injectedFailure(FileOp::remove)) return e;
   if (!DeleteFileW(wide(path).c_str())) return osError("remove", path, GetLastError());
   return {};
 }
 
 Error renameFile(const std::string& from, const std::string& to) {
-  if (Error e = injectedFailure("rename")) return e;
+  if (Error e = injectedFailure(FileOp::rename)) return e;
   // Without MOVEFILE_REPLACE_EXISTING an existing target is an error (ERROR_ALREADY_EXISTS).
   if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0)) {
     return osError("rename", from + " to " + to, GetLastError());
@@ -225,7 +225,7 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
-  if (Error e = injectedFailure("pathInfo")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::pathInfo)) return {{}, e};
   Result<FileInfo> result;
   HANDLE h = openForInfo(wide(path));
   if (h == INVALID_HANDLE_VALUE) {
@@ -243,7 +243,7 @@ Result<FileInfo> pathInfo(const std::string& path) {
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
-  if (Error e = injectedFailure("resolve")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::resolve)) return {{}, e};
   Result<std::string> result;
   HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -277,13 +277,13 @@ Result<std::string> resolveLinks(const std::string& path) {
 }
 
 Error createDirectory(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   if (!CreateDirectoryW(wide(path).c_str(), nullptr)) return osError("mkdir", path, GetLastError());
   return {};
 }
 
 Error createDirectories(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   std::wstring w = wide(path);
   for (size_t i = rootLength(w) + 1; i <= w.size(); ++i) {
     if (i < w.size() && !isSeparator(w[i])) continue;
@@ -298,7 +298,7 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
-  if (Error e = injectedFailure("list")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::list)) return {{}, e};
   Result<std::vector<std::string>> result;
   std::wstring pattern = wide(path);
   if (pattern.empty() || !isSeparator(pattern.back())) pattern += L'\\';
@@ -321,7 +321,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
 }
 
 Error removeTree(const std::string& path) {
-  if (Error e = injectedFailure("removeTree")) return e;
+  if (Error e = injectedFailure(FileOp::removeTree)) return e;
   std::wstring w = wide(path);
   DWORD a = GetFileAttributesW(w.c_str());
   if (a == INVALID_FILE_ATTRIBUTES) {
@@ -345,7 +345,7 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
-  if (Error e = injectedFailure("temp")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::temp)) return {{}, e};
   Result<std::string> result;
   wchar_t buffer[MAX_PATH + 2];
   DWORD n = GetTempPathW(MAX_PATH + 2, buffer);

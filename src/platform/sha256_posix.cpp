@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 
 namespace sky {
 

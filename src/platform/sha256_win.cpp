@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 
 namespace sky {
 

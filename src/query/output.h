@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
+#include "base/table_data.h"
 #include "platform/console.h"
 
 namespace sky::query {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/json.h"
-#include "logimport/textinput.h"
+#include "platform/read_limited.h"
 #include "workspace/records.h"
 #include "workspace/workspace.h"
 
