@@ -47,12 +47,12 @@ const char* fileKind(directoryKind kind) {
 Result<directoryFile> readDirectoryFile(const std::string& path) {
   Result<directoryFile> r;
   auto bytes = readLimited(path, kTextFileLimit);
-  if (!bytes.ok()) return {{}, bytes.error};
+  if (!bytes.ok()) return bytes.error;
   auto text = decodeText(bytes.value);
-  if (!text.ok()) return {{}, text.error};
+  if (!text.ok()) return text.error;
   // The id names the file by the bytes as read, before decoding.
   auto source = sourceId(bytes.value, baseName(path));
-  if (!source.ok()) return {{}, source.error};
+  if (!source.ok()) return source.error;
   r.value = {path, std::move(text.value), std::move(source.value)};
   return r;
 }
@@ -65,7 +65,7 @@ Result<directoryRows> readDirectoryRows(directoryKind kind, const directoryFile&
     return r;
   }
   auto records = kind == directoryKind::cabrillo ? parseCabrillo(file.text, true) : parseADIF(file.text);
-  if (!records.ok()) return {{}, records.error};
+  if (!records.ok()) return records.error;
   r.value = directoryContacts(records.value, file.source);
   return r;
 }

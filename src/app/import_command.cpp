@@ -14,7 +14,7 @@ namespace {
 Result<importPreview> readAndPreview(std::string_view text, bool cabrillo, bool eme,
                                      const std::string& station, const workspace& ws) {
   auto records = cabrillo ? parseCabrillo(text, eme) : parseADIF(text);
-  if (!records.ok()) return {{}, records.error};
+  if (!records.ok()) return records.error;
   return previewContacts(records.value, station, ws);
 }
 
@@ -34,9 +34,9 @@ std::string importSummary(const importPreview& p) {
 
 Result<importPreview> previewLog(App& app, const std::string& path, bool cabrillo, const std::string& station) {
   auto bytes = readLimited(path, kTextFileLimit);
-  if (!bytes.ok()) return {{}, bytes.error};
+  if (!bytes.ok()) return bytes.error;
   auto text = decodeText(bytes.value);
-  if (!text.ok()) return {{}, text.error};
+  if (!text.ok()) return text.error;
 
   auto preview = readAndPreview(text.value, cabrillo, false, station, app.current);
   if (preview.ok() && cabrillo && !preview.value.contacts.empty() &&

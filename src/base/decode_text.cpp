@@ -11,13 +11,6 @@ namespace {
 const char kOddUtf16[] = "Invalid UTF-16 file";
 const char kNotText[] = "Select a plain UTF-8 or UTF-16 text file";
 
-template <class T>
-Result<T> failure(Error e) {
-  Result<T> r;
-  r.error = std::move(e);
-  return r;
-}
-
 }  // namespace
 
 Result<std::string> decodeText(std::string_view bytes) {
@@ -27,7 +20,7 @@ Result<std::string> decodeText(std::string_view bytes) {
     auto b0 = static_cast<unsigned char>(bytes[0]);
     auto b1 = static_cast<unsigned char>(bytes[1]);
     if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
-      if (bytes.size() % 2 != 0) return failure<std::string>(Error::of(kOddUtf16));
+      if (bytes.size() % 2 != 0) return Error::of(kOddUtf16);
       converted = fromUtf16Bytes(bytes.substr(2), b0 == 0xFE);
       text = converted;
     }
@@ -35,7 +28,7 @@ Result<std::string> decodeText(std::string_view bytes) {
   if (text.size() > 2 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   bool hasNul = !text.empty() && std::memchr(text.data(), '\0', text.size()) != nullptr;
   if (hasNul || !validUtf8(text)) {
-    return failure<std::string>(Error::of(kNotText));
+    return Error::of(kNotText);
   }
   Result<std::string> result;
   if (converted.empty()) {

@@ -5,7 +5,7 @@
 
 namespace sky {
 
-class Error {
+class [[nodiscard]] Error {
  public:
   Error() = default;  // no error
   static Error of(std::string text) { return Error(std::move(text)); }
@@ -18,11 +18,16 @@ class Error {
   std::string text_;
 };
 
-// A value beside an error: when `error` is set, `value` is not to be used.
+// A value or an error: when `error` is set, `value` is not to be used. A result is made from its
+// value (`return value;`) or, when it failed, from its error (`return Error::of("...");`).
 template <class T>
-struct Result {
+struct [[nodiscard]] Result {
   T value{};
   Error error;
+
+  Result() = default;  // a default value, no error
+  Result(T v) : value(std::move(v)) {}  // NOLINT: implicit, so that a function returns its value
+  Result(Error e) : error(std::move(e)) {}  // NOLINT: implicit, so that a function returns its error
   bool ok() const { return !error; }
 };
 

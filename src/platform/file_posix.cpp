@@ -30,7 +30,7 @@ FileInfo infoOf(const struct stat& st) {
 bool File::isOpen() const { return handle_ >= 0; }
 
 Result<File> File::openRead(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::open)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::open)) return e;
   Result<File> result;
   // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it is cleared at once.
   int fd;
@@ -49,7 +49,7 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::create)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::create)) return e;
   Result<File> result;
   int fd;
   do {
@@ -65,7 +65,7 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
-  if (Error e = injectedFailure(FileOp::info)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::info)) return e;
   Result<FileInfo> result;
   struct stat st;
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
@@ -77,7 +77,7 @@ Result<FileInfo> File::info() const {
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
-  if (Error e = injectedFailure(FileOp::read)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::read)) return e;
   Result<size_t> result;
   ssize_t got;
   do {
@@ -137,7 +137,7 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::pathInfo)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::pathInfo)) return e;
   Result<FileInfo> result;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) {
@@ -153,7 +153,7 @@ Result<FileInfo> pathInfo(const std::string& path) {
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::resolve)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::resolve)) return e;
   Result<std::string> result;
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
   if (!resolved) {
@@ -187,7 +187,7 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::list)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::list)) return e;
   Result<std::vector<std::string>> result;
   struct CloseDir {
     void operator()(DIR* d) const { ::closedir(d); }
@@ -231,7 +231,7 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
-  if (Error e = injectedFailure(FileOp::temp)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::temp)) return e;
   Result<std::string> result;
   const char* env = std::getenv("TMPDIR");
   std::string dir = (env && env[0] == '/') ? env : "/tmp";

@@ -105,7 +105,7 @@ bool isDirectory(const std::wstring& path) {
 bool File::isOpen() const { return handle_ != -1; }
 
 Result<File> File::openRead(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::open)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::open)) return e;
   Result<File> result;
   std::wstring w = wide(path);
   // Sharing everything lets a logger keep appending to the file while it is read. Folders open
@@ -144,7 +144,7 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::create)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::create)) return e;
   Result<File> result;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, ownerOnlySecurity(), FALSE};
   HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_NEW,
@@ -159,12 +159,12 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
-  if (Error e = injectedFailure(FileOp::info)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::info)) return e;
   return infoOfHandle(toHandle(handle_), path_);
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
-  if (Error e = injectedFailure(FileOp::read)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::read)) return e;
   Result<size_t> result;
   DWORD got = 0;
   DWORD want = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
@@ -225,7 +225,7 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::pathInfo)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::pathInfo)) return e;
   Result<FileInfo> result;
   HANDLE h = openForInfo(wide(path));
   if (h == INVALID_HANDLE_VALUE) {
@@ -243,7 +243,7 @@ Result<FileInfo> pathInfo(const std::string& path) {
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::resolve)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::resolve)) return e;
   Result<std::string> result;
   HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -298,7 +298,7 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
-  if (Error e = injectedFailure(FileOp::list)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::list)) return e;
   Result<std::vector<std::string>> result;
   std::wstring pattern = wide(path);
   if (pattern.empty() || !isSeparator(pattern.back())) pattern += L'\\';
@@ -345,7 +345,7 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
-  if (Error e = injectedFailure(FileOp::temp)) return {{}, e};
+  if (Error e = injectedFailure(FileOp::temp)) return e;
   Result<std::string> result;
   wchar_t buffer[MAX_PATH + 2];
   DWORD n = GetTempPathW(MAX_PATH + 2, buffer);

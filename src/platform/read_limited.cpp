@@ -12,13 +12,6 @@ namespace {
 const char kNotRegular[] = "File must be a regular file within the size limit";
 const char kGrew[] = "File exceeds size limit";
 
-template <class T>
-Result<T> failure(Error e) {
-  Result<T> r;
-  r.error = std::move(e);
-  return r;
-}
-
 }  // namespace
 
 Result<std::string> readLimited(const std::string& path, int64_t limit) {
@@ -26,14 +19,14 @@ Result<std::string> readLimited(const std::string& path, int64_t limit) {
   if (!opened.ok()) {
     // POSIX refuses to open a symbolic link; it is refused like any other special file.
     auto linkInfo = platform::pathInfo(path);
-    if (linkInfo.ok() && linkInfo.value.link) return failure<std::string>(Error::of(kNotRegular));
-    return failure<std::string>(opened.error);
+    if (linkInfo.ok() && linkInfo.value.link) return Error::of(kNotRegular);
+    return opened.error;
   }
   platform::File& file = opened.value;
   auto info = file.info();
-  if (!info.ok()) return failure<std::string>(info.error);
+  if (!info.ok()) return info.error;
   if (!info.value.regular || info.value.size > limit) {
-    return failure<std::string>(Error::of(kNotRegular));
+    return Error::of(kNotRegular);
   }
 
   // One byte beyond the limit tells that the file grew while it was read. The buffer starts at the
@@ -48,17 +41,15 @@ Result<std::string> readLimited(const std::string& path, int64_t limit) {
       bytes.resize(std::min(cap, std::max(bytes.size() * 2, size_t{4096})));
     }
     auto n = file.read(bytes.data() + got, bytes.size() - got);
-    if (!n.ok()) return failure<std::string>(n.error);
+    if (!n.ok()) return n.error;
     if (n.value == 0) break;
     got += n.value;
   }
-  if (static_cast<int64_t>(got) > limit) return failure<std::string>(Error::of(kGrew));
+  if (static_cast<int64_t>(got) > limit) return Error::of(kGrew);
   bytes.resize(got);
   // A file only read: an error of closing it changes nothing that was read.
-  file.close();
-  Result<std::string> result;
-  result.value = std::move(bytes);
-  return result;
+  (void)file.close();
+  return bytes;
 }
 
 }  // namespace sky

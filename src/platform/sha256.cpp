@@ -15,8 +15,8 @@ std::string hexLower(const sha256Digest& digest) {
 
 Result<std::string> sha256Hex(std::string_view bytes) {
   auto digest = sha256(bytes);
-  if (!digest.ok()) return {{}, digest.error};
-  return {hexLower(digest.value), {}};
+  if (!digest.ok()) return digest.error;
+  return hexLower(digest.value);
 }
 
 }  // namespace sky

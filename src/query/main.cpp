@@ -90,7 +90,7 @@ int run(const std::vector<std::string>& args) {
     writeMessage(io.err, e.text());
     if (code == kSucceeded) code = kFailed;
   }
-  io.err.flush();
+  (void)io.err.flush();  // nowhere left to report a failure of the error stream
   return code;
 }
 

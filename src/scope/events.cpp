@@ -136,13 +136,13 @@ Result<std::vector<savedEvent>> events(const workspace& ws) {
     list.error = Error::of(std::string("expected an array, found ") + json::describe(k.value));
   else
     list = decode(stored);
-  if (!list.ok()) return {{}, Error::of("Invalid saved event data: " + list.error.text())};
-  if (list.value.size() > maxEvents) return {{}, Error::of("Too many saved events")};
+  if (!list.ok()) return Error::of("Invalid saved event data: " + list.error.text());
+  if (list.value.size() > maxEvents) return Error::of("Too many saved events");
   std::unordered_set<std::string> names;
   for (const savedEvent& e : list.value) {
     Result<comparisonScope> parsed = parseScope(eventMode, e.Name, e.Input);
-    if (!parsed.ok()) return {{}, parsed.error};
-    if (!names.insert(upperCase(e.Name)).second) return {{}, Error::of("Duplicate saved event name")};
+    if (!parsed.ok()) return parsed.error;
+    if (!names.insert(upperCase(e.Name)).second) return Error::of("Duplicate saved event name");
   }
   return list;
 }

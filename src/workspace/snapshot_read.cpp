@@ -88,7 +88,7 @@ Result<workspace> parseSnapshot(std::string document) {
 Result<workspace> loadWorkspace(const std::string& path) {
   // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
   Result<std::string> bytes = readLimited(path, kSnapshotLimit);
-  if (!bytes.ok()) return {workspace{}, bytes.error};
+  if (!bytes.ok()) return bytes.error;
   return parseSnapshot(std::move(bytes.value));
 }
 
