@@ -57,19 +57,16 @@ std::string saveFailed(const Error& first, const std::string& backup, const Erro
 Result<std::string> profilePath(App& app) {
   Result<std::string> result;
   if (!app.env.local(app.env.localAppData)) {
-    result.error = Error::of("Local application data folder unavailable");
-    return result;
+    return Error::of("Local application data folder unavailable");
   }
   std::string folder = joinPath(joinPath(joinPath(app.env.localAppData, "Halvorn"), "Skyrill"),
                                 editionId(app.edition));
   if (Error e = platform::createDirectories(folder)) {
-    result.error = e;
-    return result;
+    return e;
   }
   auto resolved = platform::resolveLinks(folder);
   if (!resolved.ok() || !app.env.local(resolved.value)) {
-    result.error = Error::of("Profile folder not local");
-    return result;
+    return Error::of("Profile folder not local");
   }
   result.value = joinPath(resolved.value, "workspace.json");
   return result;

@@ -1,5 +1,6 @@
 #pragma once
 // Errors are values that carry the one plain sentence the operator is shown.
+#include <cassert>
 #include <string>
 #include <utility>
 
@@ -27,7 +28,9 @@ struct [[nodiscard]] Result {
 
   Result() = default;  // a default value, no error
   Result(T v) : value(std::move(v)) {}  // NOLINT: implicit, so that a function returns its value
-  Result(Error e) : error(std::move(e)) {}  // NOLINT: implicit, so that a function returns its error
+  // NOLINT: implicit, so that a function returns its error. Only a failure makes a result this way:
+  // a result made from "no error" would pass a default value for a real one.
+  Result(Error e) : error(std::move(e)) { assert(error); }
   bool ok() const { return !error; }
 };
 

@@ -74,16 +74,14 @@ Result<cleaned> withoutCopies(std::string_view stored) {
   Result<cleaned> out;
   Result<std::vector<std::string_view>> elements = json::arrayElements(stored);
   if (!elements.ok()) {
-    out.error = elements.error;
-    return out;
+    return elements.error;
   }
   std::unordered_multimap<size_t, std::string_view> seen;  // hash of canonical text -> kept element
   std::hash<std::string> hash;
   for (std::string_view element : elements.value) {
     Result<std::string> text = canonical(element);
     if (!text.ok()) {
-      out.error = text.error;
-      return out;
+      return text.error;
     }
     size_t h = hash(text.value);
     bool copy = false;

@@ -38,8 +38,7 @@ Result<File> File::openRead(const std::string& path) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    result.error = osError("open", path, errno);
-    return result;
+    return osError("open", path, errno);
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -56,8 +55,7 @@ Result<File> File::createNew(const std::string& path) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    result.error = osError("create", path, errno);
-    return result;
+    return osError("create", path, errno);
   }
   result.value.handle_ = fd;
   result.value.path_ = path;
@@ -69,8 +67,7 @@ Result<FileInfo> File::info() const {
   Result<FileInfo> result;
   struct stat st;
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
-    result.error = osError("stat", path_, errno);
-    return result;
+    return osError("stat", path_, errno);
   }
   result.value = infoOf(st);
   return result;
@@ -84,8 +81,7 @@ Result<size_t> File::read(char* buffer, size_t n) {
     got = ::read(static_cast<int>(handle_), buffer, n);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
-    result.error = osError("read", path_, errno);
-    return result;
+    return osError("read", path_, errno);
   }
   result.value = static_cast<size_t>(got);
   return result;
@@ -145,8 +141,7 @@ Result<FileInfo> pathInfo(const std::string& path) {
       result.value.exists = false;
       return result;
     }
-    result.error = osError("stat", path, errno);
-    return result;
+    return osError("stat", path, errno);
   }
   result.value = infoOf(st);
   return result;
@@ -157,8 +152,7 @@ Result<std::string> resolveLinks(const std::string& path) {
   Result<std::string> result;
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
   if (!resolved) {
-    result.error = osError("resolve", path, errno);
-    return result;
+    return osError("resolve", path, errno);
   }
   result.value = resolved.get();
   return result;
@@ -194,8 +188,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
   };
   std::unique_ptr<DIR, CloseDir> dir(::opendir(path.c_str()));
   if (!dir) {
-    result.error = osError("list", path, errno);
-    return result;
+    return osError("list", path, errno);
   }
   for (;;) {
     errno = 0;

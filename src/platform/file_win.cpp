@@ -44,14 +44,12 @@ Result<FileInfo> infoOfHandle(HANDLE h, std::string_view path) {
   SetLastError(0);
   DWORD type = GetFileType(h);
   if (type == FILE_TYPE_UNKNOWN && GetLastError() != 0) {
-    result.error = osError("stat", path, GetLastError());
-    return result;
+    return osError("stat", path, GetLastError());
   }
   if (type != FILE_TYPE_DISK) return result;  // a pipe, console or other device
   BY_HANDLE_FILE_INFORMATION fi;
   if (!GetFileInformationByHandle(h, &fi)) {
-    result.error = osError("stat", path, GetLastError());
-    return result;
+    return osError("stat", path, GetLastError());
   }
   result.value.directory = (fi.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   result.value.link = isNameSurrogate(h, fi.dwFileAttributes);
@@ -114,8 +112,7 @@ Result<File> File::openRead(const std::string& path) {
   HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                          flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    result.error = osError("open", path, GetLastError());
-    return result;
+    return osError("open", path, GetLastError());
   }
   BY_HANDLE_FILE_INFORMATION first;
   if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &first) &&
@@ -133,8 +130,7 @@ Result<File> File::openRead(const std::string& path) {
     CloseHandle(h);
     if (!same) {
       if (normal != INVALID_HANDLE_VALUE) CloseHandle(normal);
-      result.error = osError("open", path, normal == INVALID_HANDLE_VALUE ? code : ERROR_FILE_NOT_FOUND);
-      return result;
+      return osError("open", path, normal == INVALID_HANDLE_VALUE ? code : ERROR_FILE_NOT_FOUND);
     }
     h = normal;
   }
@@ -150,8 +146,7 @@ Result<File> File::createNew(const std::string& path) {
   HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    result.error = osError("create", path, GetLastError());
-    return result;
+    return osError("create", path, GetLastError());
   }
   result.value.handle_ = reinterpret_cast<intptr_t>(h);
   result.value.path_ = path;
@@ -171,8 +166,7 @@ Result<size_t> File::read(char* buffer, size_t n) {
   if (!ReadFile(toHandle(handle_), buffer, want, &got, nullptr)) {
     DWORD code = GetLastError();
     if (code != ERROR_BROKEN_PIPE) {  // a pipe whose writer is gone has simply ended
-      result.error = osError("read", path_, code);
-      return result;
+      return osError("read", path_, code);
     }
   }
   result.value = got;
@@ -234,8 +228,7 @@ Result<FileInfo> pathInfo(const std::string& path) {
       result.value.exists = false;
       return result;
     }
-    result.error = osError("stat", path, code);
-    return result;
+    return osError("stat", path, code);
   }
   result = infoOfHandle(h, path);
   CloseHandle(h);
@@ -248,8 +241,7 @@ Result<std::string> resolveLinks(const std::string& path) {
   HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    result.error = osError("resolve", path, GetLastError());
-    return result;
+    return osError("resolve", path, GetLastError());
   }
   std::wstring buffer(MAX_PATH, L'\0');
   DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
@@ -262,8 +254,7 @@ Result<std::string> resolveLinks(const std::string& path) {
   DWORD code = GetLastError();
   CloseHandle(h);
   if (n == 0 || n >= buffer.size()) {
-    result.error = osError("resolve", path, code);
-    return result;
+    return osError("resolve", path, code);
   }
   buffer.resize(n);
   // "\\?\C:\x" becomes "C:\x" and "\\?\UNC\server\share" becomes "\\server\share".
@@ -306,8 +297,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(pattern.c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) {
-    result.error = osError("list", path, GetLastError());
-    return result;
+    return osError("list", path, GetLastError());
   }
   do {
     std::wstring_view name = data.cFileName;
@@ -350,8 +340,7 @@ Result<std::string> tempDirectory() {
   wchar_t buffer[MAX_PATH + 2];
   DWORD n = GetTempPathW(MAX_PATH + 2, buffer);
   if (n == 0 || n > MAX_PATH + 1) {
-    result.error = osError("temp", "folder", n == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW);
-    return result;
+    return osError("temp", "folder", n == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW);
   }
   std::wstring w(buffer, n);
   while (w.size() > 3 && isSeparator(w.back())) w.pop_back();  // "C:\" keeps its separator

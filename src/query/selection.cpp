@@ -106,16 +106,14 @@ Result<comparisonScope> scopeOption(const Options& o, const workspace& ws) {
   if (!name) return r;  // "All historical data"
   auto list = events(ws);
   if (!list.ok()) {
-    r.error = list.error;
-    return r;
+    return list.error;
   }
   // Choosing a saved event fills the scope dialog with its name and dates as an "Operating event".
   std::vector<std::string> names;
   for (const savedEvent& e : list.value) names.push_back(e.Name);
   int i = indexOf(names, *name);
   if (i < 0) {
-    r.error = Error::of("No saved operating event is named " + *name);
-    return r;
+    return Error::of("No saved operating event is named " + *name);
   }
   const savedEvent& e = list.value[static_cast<size_t>(i)];
   return parseScope("Operating event", e.Name, e.Input);

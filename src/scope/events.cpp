@@ -76,8 +76,7 @@ Result<std::vector<savedEvent>> decode(std::string_view stored) {
   while (reader.next(element)) {
     savedEvent e;
     if (Error err = readEvent(element, e)) {
-      out.error = Error::of("event " + std::to_string(out.value.size() + 1) + ": " + err.text());
-      return out;
+      return Error::of("event " + std::to_string(out.value.size() + 1) + ": " + err.text());
     }
     out.value.push_back(std::move(e));
   }

@@ -49,15 +49,13 @@ Result<workspace> parseSnapshot(std::string document) {
       sizes.insert_or_assign(key, reader.valueSize());
     }
     if (reader.error()) {
-      r.error = reader.error();
-      return r;
+      return reader.error();
     }
   }
   for (const char* key : {"QSOs", "Evidence"}) {
     auto it = members.find(key);
     if (it == members.end() || it->second[0] != '[') {
-      r.error = Error::of(std::string("Missing or invalid ") + key + " array");
-      return r;
+      return Error::of(std::string("Missing or invalid ") + key + " array");
     }
   }
 
