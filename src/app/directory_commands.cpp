@@ -3,6 +3,7 @@
 #include "app/refresh.h"
 #include "app/views.h"
 #include "base/decode_text.h"
+#include "base/memory.h"
 #include "directory/bandlist.h"
 #include "directory/log_evidence.h"
 #include "directory/lookup.h"
@@ -70,7 +71,9 @@ Result<directoryRows> readDirectoryRows(directoryKind kind, const directoryFile&
   return r;
 }
 
-void importBandList(App& app) {
+namespace {
+
+void importBandListNow(App& app) {
   std::string band = app.band();
   if (!validBand(band)) return app.fail("Select the known EME band before importing");
   directoryFile file = chooseDirectoryFile(app, "txt");
@@ -87,7 +90,17 @@ void importBandList(App& app) {
   app.setSummary(bandListSummary(rows, p.duplicates, p.rejected));
 }
 
-void directoryImport(App& app, directoryKind kind) {
+}  // namespace
+
+void importBandList(App& app) {
+  if (Error e = memoryGuard([&] { importBandListNow(app); })) {
+    app.fail(e);
+  }
+}
+
+namespace {
+
+void directoryImportNow(App& app, directoryKind kind) {
   directoryFile file = chooseDirectoryFile(app, fileKind(kind));
   if (file.path.empty()) return;
 
@@ -111,6 +124,14 @@ void directoryImport(App& app, directoryKind kind) {
   if (added.value > 0) app.unsaved = true;
   app.changeView(view::dxTargets);
   app.notice(directoryResult(added.value, static_cast<int>(rows.size()) - added.value, excluded));
+}
+
+}  // namespace
+
+void directoryImport(App& app, directoryKind kind) {
+  if (Error e = memoryGuard([&] { directoryImportNow(app, kind); })) {
+    app.fail(e);
+  }
 }
 
 void resetLookup(App& app) {

@@ -2,6 +2,7 @@
 
 #include "app/views.h"
 #include "base/decode_text.h"
+#include "base/memory.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
 #include "platform/read_limited.h"
@@ -54,7 +55,9 @@ tableData issueTable(const importPreview& preview) {
   return t;
 }
 
-void importFile(App& app, bool cabrillo) {
+namespace {
+
+void importFileNow(App& app, bool cabrillo) {
   // The station is read once: the dialogs that follow do not re-read it.
   std::string station = app.owner();
   if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
@@ -76,6 +79,14 @@ void importFile(App& app, bool cabrillo) {
   app.lastImport = issueTable(p);
   app.changeView(view::lastImport);
   app.setSummary(importSummary(p));
+}
+
+}  // namespace
+
+// An allocation failure before the commit leaves the workspace as it was; the commit itself either
+// adds every record or none.
+void importFile(App& app, bool cabrillo) {
+  if (Error e = memoryGuard([&] { importFileNow(app, cabrillo); })) app.fail(e);
 }
 
 }  // namespace sky

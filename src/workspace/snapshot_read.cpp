@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/json.h"
+#include "base/memory.h"
 #include "platform/read_limited.h"
 #include "workspace/records.h"
 #include "workspace/workspace.h"
@@ -84,10 +85,14 @@ Result<workspace> parseSnapshot(std::string document) {
 }
 
 Result<workspace> loadWorkspace(const std::string& path) {
-  // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
-  Result<std::string> bytes = readLimited(path, kSnapshotLimit);
-  if (!bytes.ok()) return bytes.error;
-  return parseSnapshot(std::move(bytes.value));
+  try {
+    // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
+    Result<std::string> bytes = readLimited(path, kSnapshotLimit);
+    if (!bytes.ok()) return bytes.error;
+    return parseSnapshot(std::move(bytes.value));
+  } catch (const std::bad_alloc&) {
+    return Error::of(kOutOfMemory);  // a snapshot of many tiny records may need more than it weighs
+  }
 }
 
 }  // namespace sky
