@@ -238,6 +238,51 @@ Error importDirectory(workspace& ws, const DemoFile& f, std::string_view kind, s
   return addDirectory(ws, rows).error;
 }
 
+// The X1ZD reference seed: X1ZD's own log of 2017 to 2025 on 144, 432 and 1296 MHz, mostly by EME
+// with a few QSOs to review, and a contest weekend in 2024. Its stations come from a pool of their own.
+std::string seedStationLog(Random& r, const std::vector<Station>& pool) {
+  std::vector<Qso> qsos;
+  for (int i = 0; i < 96; ++i) {
+    Qso q{&pool[r.below(30)], "", dayIn(r, 2017, 2025), hhmm(r), "", "EME"};
+    uint64_t b = r.below(20);
+    q.band = b < 13 ? "144" : b < 18 ? "432" : "1296";
+    q.mode = modeFor(r, q.band);
+    uint64_t p = r.below(24);
+    if (p == 0) q.prop = "";
+    else if (p == 1) q.prop = "TR";
+    qsos.push_back(q);
+  }
+  return adifLog(qsos, "X1ZD", 11);
+}
+
+const char* const kSeedEventDays[] = {"20240921", "20240922", "20241019", "20241020"};
+
+std::string seedContestLog(Random& r, const std::vector<Station>& pool) {
+  std::vector<Qso> qsos;
+  for (int i = 0; i < 16; ++i) {
+    Qso q{&pool[20 + r.below(16)], i % 4 == 0 ? "432" : "144", kSeedEventDays[r.below(4)], hhmm(r), "", ""};
+    qsos.push_back(q);
+  }
+  return cabrilloLog(qsos, "X1ZD", "KP21");
+}
+
+std::string seedBandList(const std::vector<Station>& pool, size_t first, const char* title) {
+  std::string out = std::string("# ") + title + " (made up)\n";
+  for (size_t i = first; i < pool.size(); i += 3) out += pool[i].call + " " + pool[i].grid.substr(0, 4) + "\n";
+  return out;
+}
+
+std::string seedOtherLog(Random& r, const std::vector<Station>& pool) {
+  std::vector<Qso> qsos;
+  for (int i = 0; i < 40; ++i) {
+    Qso q{&pool[12 + r.below(pool.size() - 12)], r.below(4) == 0 ? "1296" : "144", dayIn(r, 2021, 2025), hhmm(r), "",
+          "EME"};
+    q.mode = modeFor(r, q.band);
+    qsos.push_back(q);
+  }
+  return adifLog(qsos, "Q3OTHR", 0);
+}
+
 }  // namespace
 
 std::vector<DemoFile> demoFiles() {
@@ -266,6 +311,37 @@ Result<workspace> demoWorkspace(const std::vector<DemoFile>& files) {
   if (!e) e = importDirectory(ws, file(files, "lookup.txt"), "general");
   if (!e) {
     auto event = parseScope("Operating event", kDemoEvent, "2024-04-13 / 2024-04-14\n2024-05-11 / 2024-05-12");
+    e = event.ok() ? saveEvent(ws, event.value, false) : event.error;
+  }
+  out.error = e;
+  return out;
+}
+
+std::vector<DemoFile> seedFiles() {
+  Random r(20241019);
+  std::vector<Station> pool = makePool(r, 60);
+  return {
+      {"x1zd-station.adi", seedStationLog(r, pool)},
+      {"x1zd-contest.log", seedContestLog(r, pool)},
+      {"band-144.txt", seedBandList(pool, 18, "2 m EME stations")},
+      {"band-432.txt", seedBandList(pool, 31, "70 cm EME stations")},
+      {"eme-tagged.txt", emeTaggedList(r, pool)},
+      {"other-station.adi", seedOtherLog(r, pool)},
+  };
+}
+
+Result<workspace> seedWorkspace(const std::vector<DemoFile>& files) {
+  Result<workspace> out;
+  out.value = emptyWorkspace();
+  workspace& ws = out.value;
+  Error e = importOwn(ws, file(files, "x1zd-station.adi"), kSeedStation, false);
+  if (!e) e = importOwn(ws, file(files, "x1zd-contest.log"), kSeedStation, true);
+  if (!e) e = importDirectory(ws, file(files, "band-144.txt"), "bandlist", "144");
+  if (!e) e = importDirectory(ws, file(files, "band-432.txt"), "bandlist", "432");
+  if (!e) e = importDirectory(ws, file(files, "eme-tagged.txt"), "tagged");
+  if (!e) e = importDirectory(ws, file(files, "other-station.adi"), "adif");
+  if (!e) {
+    auto event = parseScope("Operating event", kSeedEvent, "2024-09-21 / 2024-09-22\n2024-10-19 / 2024-10-20");
     e = event.ok() ? saveEvent(ws, event.value, false) : event.error;
   }
   out.error = e;

@@ -30,4 +30,12 @@ std::vector<DemoFile> demoFiles();
 // as directory evidence or the general lookup) and saving the event kDemoEvent.
 Result<workspace> demoWorkspace(const std::vector<DemoFile>& files);
 
+// The X1ZD edition's reference seed, made the same way from files of its own: X1ZD's ADIF log and
+// contest log, band lists of 144 and 432 MHz, an EME-tagged list and another station's ADIF log,
+// with the saved event kSeedEvent.
+inline constexpr std::string_view kSeedStation = "X1ZD";
+inline constexpr std::string_view kSeedEvent = "X1ZD EME weekends 2024";
+std::vector<DemoFile> seedFiles();
+Result<workspace> seedWorkspace(const std::vector<DemoFile>& files);
+
 }  // namespace sky::bench

@@ -8,7 +8,7 @@
 #    files talk to Windows);
 #  - every Windows program in the given build folder imports only Windows system libraries (the
 #    others are linked statically; most system libraries are bound at run time).
-# Usage: check-layers.sh [win32-build-folder]. Prints one line per fault and exits 1 when any.
+# Usage: check-layers.sh [windows-build-folder...]. Prints one line per fault and exits 1 when any.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 faults=0
@@ -63,26 +63,24 @@ done
 # Windows system libraries a program may import (compared without case).
 system_dlls=" kernel32 ntdll msvcrt ucrtbase user32 gdi32 advapi32 shell32 ole32 oleaut32 comctl32 comdlg32
   shlwapi dwmapi uxtheme bcrypt crypt32 version userenv winmm imm32 ws2_32 secur32 psapi rpcrt4 "
-build=${1:-}
-if [ -n "$build" ] && [ -d "$build" ]; then
-  objdump=$(command -v i686-w64-mingw32-objdump || true)
+# The same build folder may be named twice (win32 and the folder whose tests ran).
+for build in $(printf '%s\n' "$@" | sort -u); do
+  [ -d "$build" ] || continue
   programs=$(find "$build" -maxdepth 3 -name '*.exe' -not -path '*/wineprefix/*' -not -path '*/winehome/*' \
              -not -path '*/CMakeFiles/*' | sort)
-  if [ -z "$objdump" ]; then
-    fault "i686-w64-mingw32-objdump is missing: the imports of the Windows programs cannot be checked"
-  elif [ -z "$programs" ]; then
-    fault "no Windows program found in $build"
-  fi
+  [ -n "$programs" ] || fault "no Windows program found in $build"
   for exe in $programs; do
-    [ -n "$objdump" ] || break
+    # The 32-bit tools read 32-bit programs, the 64-bit tools 64-bit ones.
+    imports=$(i686-w64-mingw32-objdump -p "$exe" 2>/dev/null || x86_64-w64-mingw32-objdump -p "$exe" 2>/dev/null) ||
+      { fault "the imports of $exe cannot be read (mingw-w64 objdump)"; continue; }
     while IFS= read -r dll; do
       name=${dll,,}
       name=${name%.dll}
       case "$name" in api-ms-win-*) continue ;; esac
       case "$system_dlls" in *" $name "*) ;; *) fault "${exe#"$build"/} imports $dll, not a Windows system library" ;; esac
-    done < <("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*\(.*\)$/\1/p')
+    done < <(printf '%s\n' "$imports" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*\(.*\)$/\1/p')
   done
-fi
+done
 
 if [ $faults -gt 0 ]; then
   echo "layering: $faults fault(s)"

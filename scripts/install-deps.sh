@@ -5,12 +5,18 @@ set -euo pipefail
 
 native=(cmake ninja-build g++ zlib1g-dev libssl-dev libgtest-dev googletest libbenchmark-dev
         clang libclang-rt-14-dev time python3)
-cross=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev)
-wine=(wine wine32:i386 xvfb xauth)
+cross=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
+       g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix)
+wine=(wine wine32:i386 wine64 xvfb xauth)
+# The desktop end-to-end tests: a window manager, screenshots, and xprop to see the manager is up.
+wine+=(openbox imagemagick x11-utils xdotool)
+# The shipped documents and the program icon: icon and artwork from SVG, the guide from HTML to PDF,
+# checks of both.
+documents=(librsvg2-bin icoutils weasyprint poppler-utils tidy fonts-dejavu-core)
 
 missing=()
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for p in "${native[@]}" "${cross[@]}" "${wine[@]}"; do
+for p in "${native[@]}" "${cross[@]}" "${wine[@]}" "${documents[@]}"; do
   installed "$p" || missing+=("$p")
 done
 

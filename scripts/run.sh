@@ -1,43 +1,124 @@
 #!/usr/bin/env bash
-# The README's run command. Until the desktop program exists, it shows the program's main job on the
-# demonstration workspace (docs/demo) through SkyrillQuery: the worldwide directory of DX targets and
-# "Find New Initials" of the demo station on one band. It installs what is missing, then uses the
-# 32-bit Windows build under Wine when that build exists (it is brought up to date first), else builds
-# and runs the native program.
-#   run.sh [BAND]     (default 144)
+# The README's run command: builds what is missing and starts the desktop program Skyrill.exe (standard
+# edition) under Wine, in a Wine prefix of its own whose local profile is the demonstration workspace
+# (docs/demo/demo-workspace.json, installed on the first run only: the operator's later saves stay).
+#
+# With a display (DISPLAY set and reachable) the program opens there and the script ends when it is
+# closed. Without one the script starts a virtual X server, waits until the program's diagnostics log
+# says "Normal start ready", saves a screenshot, prints where it is, closes the program and exits 0.
+#   run.sh [--edition standard|x1zd] [--headless]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-band=${1:-144}
-demo=docs/demo/demo-workspace.json
-station=Q9DEMO
-now=2025-06-01T00:00:00Z  # the demo's present: its logs end in May 2025
+edition=standard
+headless=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --edition) edition=$2; shift 2 ;;
+    --headless) headless=1; shift ;;
+    *) echo "usage: run.sh [--edition standard|x1zd] [--headless]" >&2; exit 2 ;;
+  esac
+done
 
 ./scripts/install-deps.sh >/dev/null
 
-if [ -f build/win32/build.ninja ]; then
-  cmake --build --preset win32 --target SkyrillQuery >/dev/null
-  how="the 32-bit Windows build under Wine"
-  query() {
-    WINEPREFIX="$root/build/win32/wineprefix" HOME="$root/build/win32/winehome" \
-      scripts/wine-run.sh build/win32/SkyrillQuery.exe "$@"
-  }
+# The program is 32-bit. Where the kernel cannot run 32-bit programs (Wine's 32-bit loader does not
+# start), the same program built for 64-bit Windows runs under Wine's 64-bit loader instead.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  preset=win32 wine=/usr/lib/wine/wine
+  export WINEARCH=win32
 else
-  cmake --preset native-release >/dev/null
-  cmake --build --preset native-release --target SkyrillQuery >/dev/null
-  how="the native build"
-  query() { build/native-release/SkyrillQuery "$@"; }
+  preset=win64 wine=/usr/lib/wine/wine64
+  export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
+  echo "run: this machine cannot run 32-bit programs; starting the 64-bit build of the same program"
+fi
+build=build/$preset
+exe=$root/$build/$edition/Skyrill.exe
+[ -f $build/build.ninja ] || cmake --preset $preset >/dev/null
+cmake --build --preset $preset --target "Skyrill_$edition" >/dev/null
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export WINEPREFIX=$root/$build/run-prefix
+export HOME=$root/$build/run-home
+mkdir -p "$HOME" "$root/$build/screenshots"
+
+# A display of our own when there is none to use.
+xvfb_pid=
+display_ok() {
+  [ -n "${DISPLAY:-}" ] || return 1
+  case "$DISPLAY" in
+    :*) n=${DISPLAY#:}; n=${n%%.*}; [ -S "/tmp/.X11-unix/X$n" ] ;;
+    *) return 0 ;;
+  esac
+}
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+if [ $headless -eq 1 ] || ! display_ok; then
+  headless=1
+  for n in ${SKYRILL_XVFB_DISPLAY:-$(seq 70 99)}; do  # SKYRILL_XVFB_DISPLAY: one number to use instead
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+trap cleanup EXIT
+
+# The prefix, once; then the demonstration workspace as the local profile unless one exists.
+if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
+  echo "run: preparing the Wine prefix $WINEPREFIX (first run only)"
+  "$wine" wineboot -i >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1 || true
+  touch "$WINEPREFIX/.skyrill-ready"
+fi
+user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+profile_dir="$user_dir/AppData/Local/Halvorn/Skyrill/$edition"
+if [ ! -f "$profile_dir/workspace.json" ]; then
+  mkdir -p "$profile_dir"
+  cp docs/demo/demo-workspace.json "$profile_dir/workspace.json"
+  echo "run: the demonstration workspace is the local profile ($profile_dir/workspace.json)"
+fi
+logs="$user_dir/Temp/Halvorn-Skyrill-Diagnostics"
+
+if [ $headless -eq 0 ]; then
+  echo "run: starting Skyrill ($edition) on $DISPLAY; close its window to end"
+  "$wine" "$exe"
+  exit 0
 fi
 
-echo "Skyrill demonstration: station $station, $demo, as of $now"
-echo "SkyrillQuery: $how"
-echo
-echo "== Worldwide directory / DX targets, $band MHz"
-query table "$demo" --view "Worldwide directory / DX targets" --station "$station" --band "$band" --now "$now"
-echo
-echo "== Find New Initials, $band MHz: stations known on EME there that $station has not worked by EME"
-query table "$demo" --view "Find New Initials" --station "$station" --band "$band" --now "$now"
-echo
-echo "== The same during the saved operating event \"Spring EME Contest\""
-query table "$demo" --view "Find New Initials" --station "$station" --band "$band" --now "$now" \
-  --event "Spring EME Contest"
+count_logs() { { find "$logs" -maxdepth 1 -name "Skyrill-$edition-*.log" 2>/dev/null || true; } | wc -l; }
+before=$(count_logs)
+"$wine" "$exe" >/dev/null 2>&1 &
+program=$!
+log=
+for _ in $(seq 1200); do  # up to 120 s
+  if [ -z "$log" ] && [ "$(count_logs)" -gt "$before" ]; then
+    log=$(ls -t "$logs"/Skyrill-"$edition"-*.log | head -n 1)
+  fi
+  [ -n "$log" ] && grep -q "Normal start ready" "$log" && break
+  if ! kill -0 "$program" 2>/dev/null; then
+    echo "run: Skyrill ended before it was ready${log:+; its log: $log}" >&2
+    [ -n "$log" ] && cat "$log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ -z "$log" ] || ! grep -q "Normal start ready" "$log"; then
+  echo "run: Skyrill did not report \"Normal start ready\" within 120 s${log:+; its log: $log}" >&2
+  exit 1
+fi
+sleep 1  # let the first paint finish
+shot="$root/$build/screenshots/run-$edition.png"
+window=$(xdotool search --onlyvisible --name "^Skyrill by Halvorn" 2>/dev/null | head -n 1 || true)
+import -display "$DISPLAY" -window "${window:-root}" "$shot"
+echo "run: Skyrill ($edition) started with the demonstration workspace on a virtual display"
+echo "run: diagnostics log: $log"
+echo "run: screenshot: $shot"
+"$wine" taskkill /im Skyrill.exe >/dev/null 2>&1 || true
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+exit 0

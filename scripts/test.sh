@@ -7,7 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # JOBS=3 on a shared machine
 start=$(date +%s)
 status=0
 
@@ -27,10 +27,22 @@ run_preset() {  # configure, build and test one preset; XML reports land in buil
 }
 
 run_preset native-debug || status=1
-run_preset win32 || status=1
+
+# The Windows programs are 32-bit. Their tests run under Wine's 32-bit loader where this machine can run
+# 32-bit programs; where the kernel cannot (32-bit emulation disabled), the 32-bit build is still made and
+# checked, and the same tests run on the 64-bit build under Wine's 64-bit loader.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  wine_preset=win32
+  run_preset win32 || status=1
+else
+  wine_preset=win64
+  step "build win32 (this machine cannot run 32-bit programs: its tests run on the 64-bit build)"
+  { cmake --preset win32 >/dev/null && cmake --build --preset win32 -j "$jobs"; } || status=1
+  run_preset win64 || status=1
+fi
 
 step "layering"
-if layers=$(./scripts/check-layers.sh build/win32); then :; else status=1; fi
+if layers=$(./scripts/check-layers.sh build/win32 "build/$wine_preset"); then :; else status=1; fi
 printf '%s\n' "$layers"
 layers=$(printf '%s\n' "$layers" | tail -n 1)
 
@@ -55,9 +67,9 @@ print(f"{t} tests, {f} failed, {s} skipped")
 PY
 }
 native=$(count build/native-debug/test-results)
-wine=$(count build/win32/test-results)
+wine=$(count build/$wine_preset/test-results)
 elapsed=$(( $(date +%s) - start ))
 verdict=PASSED; [ $status -eq 0 ] || verdict=FAILED
 echo
-echo "SUMMARY $verdict in ${elapsed}s | native (ASan+UBSan): $native | Windows 32-bit under Wine: $wine | $fuzz_summary | $layers"
+echo "SUMMARY $verdict in ${elapsed}s | native (ASan+UBSan): $native | Windows ${wine_preset#win}-bit under Wine: $wine | $fuzz_summary | $layers"
 exit $status

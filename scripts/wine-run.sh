@@ -4,8 +4,17 @@
 #   wine-run.sh --start | --stop        warm up / stop the Wine server (ctest fixture)
 # WINEPREFIX defaults to <cwd>/wineprefix; it is created on first use. A virtual X server is started
 # only when SKYRILL_NEED_DISPLAY=1 and no DISPLAY exists, and it is stopped (by its process id) at exit.
+# WINEARCH=win64 runs the 64-bit build's programs with Wine's 64-bit loader (machines whose kernel cannot
+# run 32-bit programs); the default is the 32-bit loader.
 set -u
-export WINEARCH=win32
+export WINEARCH=${WINEARCH:-win32}
+if [ "$WINEARCH" = win64 ]; then
+  wine_loader=/usr/lib/wine/wine64
+  export WINELOADER=$wine_loader
+else
+  wine_loader=wine
+fi
+wine() { "$wine_loader" "$@"; }
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=${WINEPREFIX:-$PWD/wineprefix}
@@ -16,13 +25,30 @@ prepare_prefix() {
     flock 9
     if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
       rm -rf "$WINEPREFIX"
-      wineboot -i >/dev/null 2>&1
+      wine wineboot -i >/dev/null 2>&1
       # A crash prints a backtrace and exits instead of opening winedbg's dialog.
       wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
       wineserver -w >/dev/null 2>&1
       touch "$WINEPREFIX/.skyrill-ready"
     fi
   ) 9>"$WINEPREFIX.lock"
+}
+
+# Drives of other types for the local-path tests of the desktop program, registered while the server is
+# down (a running server ignores the change): N: network, O: optical, R: removable, each a folder beside
+# the prefix, and C:\skyrill-links\network, a Unix link on drive C: that leads into the network drive.
+prepare_drives() {
+  local drives letter type
+  drives="$(dirname "$WINEPREFIX")/e2e-drives"
+  for letter in n:network o:cdrom r:floppy; do
+    type=${letter#*:}
+    letter=${letter%%:*}
+    mkdir -p "$drives/$type"
+    ln -sfn "$drives/$type" "$WINEPREFIX/dosdevices/$letter:"
+    wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+  done
+  mkdir -p "$WINEPREFIX/drive_c/skyrill-links"
+  ln -sfn "$drives/network" "$WINEPREFIX/drive_c/skyrill-links/network"
 }
 
 xvfb_pid=
@@ -44,6 +70,7 @@ stop_display() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xv
 case "${1:-}" in
   --start)
     prepare_prefix
+    prepare_drives
     wineserver -k >/dev/null 2>&1
     wineserver -p >/dev/null 2>&1
     wine wineboot >/dev/null 2>&1

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/main_window.h"
+#include "app/pick.h"
 #include "app/refresh.h"
+#include "app/scope_dialog.h"
 #include "app/views.h"
 #include "analysis/status.h"
 #include "base/text.h"
@@ -19,36 +22,66 @@ constexpr const char* kSelectionError = "Enter transmitting station callsign and
 App::App(ShellPort& p, Edition e, AppEnvironment environment)
     : port(p), edition(e), env(std::move(environment)), current(emptyWorkspace()) {}
 
-void App::fail(const Error& error) {
-  port.set(Control::summary, kFailSummary);
-  port.mb(error.text(), box::error);
+int App::mb(const std::string& text, unsigned flags) {
+  ModalScope modal(*this);
+  return port.mb(text, flags);
 }
 
-bool App::ask(const std::string& question) { return port.mb(question, box::question) == box::yes; }
+Result<std::string> App::pick(PickMode mode, const std::string& kind) { return pickLocal(*this, mode, kind); }
 
-void App::notice(const std::string& text) { port.mb(text, box::notice); }
+std::optional<scopeChoice> App::selectScope(bool skim) {
+  ScopeDialog dialog(*this, skim);
+  if (Error e = dialog.load()) {
+    fail(e);
+    return std::nullopt;
+  }
+  Error shown;
+  {
+    ModalScope modal(*this);
+    shown = port.selectScope(dialog);
+  }
+  if (shown) {
+    fail(shown);
+    return std::nullopt;
+  }
+  return dialog.choice();
+}
+
+void App::fail(const Error& error) {
+  port.set(Control::summary, kFailSummary);
+  mb(error.text(), box::error);
+}
+
+bool App::ask(const std::string& question) { return mb(question, box::question) == box::yes; }
+
+void App::notice(const std::string& text) { mb(text, box::notice); }
 
 std::string App::owner() {
   if (edition == Edition::x1zd) return std::string(fixedStation);
   return normalized(port.textOf(Control::station));
 }
 
-std::string App::band() {
-  int i = port.selection(Control::band);
-  if (i < 1 || i > static_cast<int>(bands.size())) return "";
-  return std::string(bands[static_cast<size_t>(i - 1)]);
-}
-
-std::string App::selected(Control id, const std::vector<std::string>& items) {
-  int i = port.selection(id);
+namespace {
+std::string itemAt(const std::vector<std::string>& items, int i) {
   if (i < 0 || i >= static_cast<int>(items.size())) return "";
   return items[static_cast<size_t>(i)];
 }
+}  // namespace
 
-std::string App::selectedView() { return selected(Control::view, viewNames(edition)); }
+std::string App::band() {
+  int i = port.selection(Control::band);
+  if (i == 0) return "";  // "All bands": no single band
+  return itemAt(selectorItems(Control::band, edition), i);
+}
+
+std::string App::selected(Control id, const std::vector<std::string>& items) {
+  return itemAt(items, port.selection(id));
+}
+
+std::string App::selectedView() { return selected(Control::view, selectorItems(Control::view, edition)); }
 
 std::string App::selectedStatus() {
-  return selected(Control::logStatus, std::vector<std::string>(statuses.begin(), statuses.end()));
+  return selected(Control::logStatus, selectorItems(Control::logStatus, edition));
 }
 
 bool App::validSelection() {
@@ -94,7 +127,7 @@ void App::showTable(const std::string& name, tableData table) {
 
 void App::changeView(std::string_view v) {
   port.select(Control::logStatus, 0);
-  std::vector<std::string> views = viewNames(edition);
+  std::vector<std::string> views = selectorItems(Control::view, edition);
   auto it = std::find(views.begin(), views.end(), v);
   if (it != views.end()) port.select(Control::view, static_cast<int>(it - views.begin()));
   refreshDataset(*this);

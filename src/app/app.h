@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/shell_port.h"
 #include "base/error.h"
 #include "base/table_data.h"
+#include "platform/file.h"
 #include "scope/scope.h"
 #include "workspace/workspace.h"
 
@@ -32,6 +34,8 @@ struct AppEnvironment {
   std::string programFolder;  // folder of the running program file
   // The local-path rule: a path on a local or removable drive (see platform/local.h).
   std::function<bool(const std::string&)> local;
+  // Symbolic links and junctions resolved (see platform/file.h).
+  std::function<Result<std::string>(const std::string&)> resolveLinks = platform::resolveLinks;
 };
 
 // The SKIM comparison confirmed last; an empty Text means there is none.
@@ -83,7 +87,19 @@ class App {
   bool buildingControls = false;  // the main window's controls are being created
   bool startupComplete = false;
 
+  // Modal dialogs (message boxes, file dialogs, the scope dialog) open at the moment: their nested
+  // message loops must not run the ADIF monitor. Raised by ModalScope.
+  int modalDepth = 0;
+
   // --- shell helpers ---
+
+  // The port's modal dialogs, each counted in `modalDepth` for as long as it is open. Commands use
+  // these, never the port's own. `pick` applies the local-path rule to the chosen path (app/pick.h);
+  // `selectScope` runs the scope dialog (app/scope_dialog.h): nothing when it was cancelled or could
+  // not open (reported).
+  int mb(const std::string& text, unsigned flags);
+  Result<std::string> pick(PickMode mode, const std::string& kind);
+  std::optional<scopeChoice> selectScope(bool skim);
 
   // Reports an error: the summary line says so, an error box shows the text.
   void fail(const Error& error);
@@ -114,6 +130,18 @@ class App {
   void updateScopeLabel();
 
   utcTime now() const { return env.now(); }
+};
+
+// Counts one open modal dialog for as long as it lives.
+class ModalScope {
+ public:
+  explicit ModalScope(App& app) : app_(app) { ++app_.modalDepth; }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+  ~ModalScope() { --app_.modalDepth; }
+
+ private:
+  App& app_;
 };
 
 // The summary line written under a shown table.

@@ -22,7 +22,7 @@ void allHistoricalData(App& app) {
 }
 
 void changeScope(App& app) {
-  auto choice = app.port.selectScope(false, app.currentScope);
+  auto choice = app.selectScope(false);
   if (!choice) return;
   app.currentScope = choice->scope;
   app.updateScopeLabel();

@@ -21,7 +21,7 @@ namespace {
 // The file the operator chooses, read; `path` is empty when the dialog was cancelled or a step failed
 // (and reported).
 directoryFile chooseDirectoryFile(App& app, const std::string& kind) {
-  auto path = app.port.pick(PickMode::open, kind);
+  auto path = app.pick(PickMode::open, kind);
   if (!path.ok()) {
     app.fail(path.error);
     return {};
@@ -155,7 +155,7 @@ void removeSource(App& app) {
                "backup first.")) {
     return;
   }
-  auto path = app.port.pick(PickMode::save, "json");
+  auto path = app.pick(PickMode::save, "json");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   // The rows to be removed stay in this copy, so that the removal can always be undone.

@@ -22,7 +22,7 @@ void exportView(App& app) {
   const shownTableState& shown = app.shown;
   if (shown.currentTable.Headers.empty()) return;
 
-  auto path = app.port.pick(PickMode::save, "csv");
+  auto path = app.pick(PickMode::save, "csv");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!csvExtension(path.value)) return app.fail("Use a new .csv filename");

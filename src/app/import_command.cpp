@@ -62,7 +62,7 @@ void importFileNow(App& app, bool cabrillo) {
   std::string station = app.owner();
   if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
 
-  auto path = app.port.pick(PickMode::open, cabrillo ? "log" : "adi");
+  auto path = app.pick(PickMode::open, cabrillo ? "log" : "adi");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
 

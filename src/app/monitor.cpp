@@ -14,7 +14,7 @@ namespace sky {
 void watchStart(App& app) {
   std::string station = app.owner();
   if (!validCall(station)) return app.fail("Enter transmitting callsign");
-  auto path = app.port.pick(PickMode::open, "adi");
+  auto path = app.pick(PickMode::open, "adi");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!app.ask("Monitor this local ADIF every five seconds?\n" + path.value +
@@ -32,7 +32,9 @@ void watchStart(App& app) {
 }
 
 void watchTick(App& app) {
-  if (!app.watchOn) return;
+  // Inside a modal dialog's message loop a pass could commit records between an import's preview
+  // and its confirmation: the next tick after the dialog closes runs instead.
+  if (app.modalDepth > 0 || !app.watchOn) return;
   if (app.owner() != app.watchOwner) {
     app.watchOn = false;
     return app.setStatusLine("Monitor paused: transmitting station changed");

@@ -8,7 +8,8 @@ namespace sky {
 // "Watch ADIF...": choose the file, confirm once, run the first pass.
 void watchStart(App& app);
 
-// One pass; the window's timer calls it every five seconds while no modal dialog is open.
+// One pass; the window's timer calls it every five seconds. While a modal dialog is open
+// (App::modalDepth above zero) it returns at once.
 void watchTick(App& app);
 
 // "Stop monitor": the file stays chosen.

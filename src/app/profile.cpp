@@ -136,7 +136,7 @@ void openProfile(App& app, const std::string& path) {
 
 void loadProfile(App& app) {
   if (app.unsaved && !app.ask("Discard unsaved in-memory imports and open another snapshot?")) return;
-  auto path = app.port.pick(PickMode::open, "json");
+  auto path = app.pick(PickMode::open, "json");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!app.ask("Open this saved database read-only?\n\n" + path.value +
@@ -147,7 +147,7 @@ void loadProfile(App& app) {
 }
 
 void saveProfile(App& app) {
-  auto path = app.port.pick(PickMode::save, "json");
+  auto path = app.pick(PickMode::save, "json");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!jsonExtension(path.value)) return app.fail("Use a new .json filename");

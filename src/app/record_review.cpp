@@ -11,8 +11,9 @@ Result<int> reviewIndex(std::string_view shownView, int row, const tableData& sh
                         std::string_view owner) {
   if (shownView != view::qsoLog || row < 0 || static_cast<size_t>(row) >= shown.IDs.size())
     return Error::of("Select a QSO in Station QSO log");
-  int id = shown.IDs[row];
-  if (id < 0 || static_cast<size_t>(id) >= ws.QSOs.size() || normalized(ws.QSOs[id].Station) != owner)
+  int id = shown.IDs[static_cast<size_t>(row)];
+  if (id < 0 || static_cast<size_t>(id) >= ws.QSOs.size() ||
+      normalized(ws.QSOs[static_cast<size_t>(id)].Station) != owner)
     return Error::of("Selected QSO does not belong to the selected station");
   return id;
 }
@@ -22,7 +23,7 @@ void reviewPropagation(App& app) {
                            app.current, app.owner());
   if (!index.ok()) return app.fail(index.error);
 
-  int answer = app.port.mb(reviewQuestion(app.current.QSOs[static_cast<size_t>(index.value)]), box::review);
+  int answer = app.mb(reviewQuestion(app.current.QSOs[static_cast<size_t>(index.value)]), box::review);
   if (answer != box::yes && answer != box::no) return;
   if (Error e = changePropagation(app.current, index.value, answer == box::yes ? "EME" : "")) {
     return app.fail(e);
@@ -40,7 +41,7 @@ void cleanupRecords(App& app) {
   }
   if (!app.ask(cleanupQuestion(counts.value))) return;
 
-  auto path = app.port.pick(PickMode::save, "json");
+  auto path = app.pick(PickMode::save, "json");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   // The workspace as it is now can always be opened again: nothing is removed without this copy.

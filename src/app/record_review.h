@@ -8,8 +8,9 @@
 
 namespace sky {
 
-// The QSO (index into QSOs) that a propagation review of row `row` of the shown table is about:
-// only rows of "Station QSO log" whose record belongs to `owner` (normalised) qualify.
+// The QSO (index into QSOs) that row `row` of the shown table stands for in a propagation review:
+// only rows of "Station QSO log" whose record belongs to `owner` (normalised) qualify. The row's id
+// follows it through every sort of the table.
 Result<int> reviewIndex(std::string_view shownView, int row, const tableData& shown, const workspace& ws,
                         std::string_view owner);
 

@@ -11,6 +11,8 @@
 
 namespace sky {
 
+class ScopeDialog;
+
 // Message box flags and the button ids a box returns.
 namespace box {
 inline constexpr unsigned error = 0x10;      // MB_ICONERROR
@@ -66,14 +68,18 @@ class ShellPort {
   virtual void showTable(const std::string& view, const tableData& table) = 0;
   // Index of the first selected row of the results list, -1 when none.
   virtual int selectedRow() = 0;
+  // The shown rows were reordered in place: clear the selection and repaint (same row count).
+  virtual void tableReordered() = 0;
 
-  // The file dialog with the local-path rule applied. An empty path without error: cancelled.
-  // Kinds: "adi", "log", "txt", "json", anything else CSV.
+  // The open or save dialog: the path as the operator chose it (the local-path rule is applied by
+  // the caller, see app/pick.h). An empty path without error: cancelled. Kinds: "adi", "log", "txt",
+  // "json", anything else CSV.
   virtual Result<std::string> pick(PickMode mode, const std::string& kind) = 0;
 
-  // The modal scope dialog, pre-filled from `current`; nothing when it was cancelled. Saving and
-  // archiving named events inside the dialog changes the workspace whatever the outcome.
-  virtual std::optional<scopeChoice> selectScope(bool skim, const comparisonScope& current) = 0;
+  // Shows the modal scope dialog: fills it with dialog.fill, passes every command to dialog.command
+  // until that asks to close, and returns. The dialog decides and changes everything; an error only
+  // when the window could not be opened ("Cannot open scope options").
+  virtual Error selectScope(ScopeDialog& dialog) = 0;
 
   // Opens a document with its associated application; false when the system could not.
   virtual bool openDocument(const std::string& path) = 0;

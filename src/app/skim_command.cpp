@@ -22,10 +22,10 @@ void selectBand(App& app, const std::string& band) {
 
 void doSkim(App& app) {
   // The choice is held aside: the scope in force changes only when the comparison is confirmed.
-  auto choice = app.port.selectScope(true, app.currentScope);
+  auto choice = app.selectScope(true);
   if (!choice) return;
 
-  auto path = app.port.pick(PickMode::open, "txt");
+  auto path = app.pick(PickMode::open, "txt");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   auto bytes = readLimited(path.value, kTextFileLimit);

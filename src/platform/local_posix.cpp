@@ -2,6 +2,8 @@
 
 namespace sky::platform {
 
-bool local(const std::string& path) { return !path.empty() && path[0] == '/'; }
+DriveType driveType(const std::string& path) {
+  return !path.empty() && path[0] == '/' ? DriveType::fixed : DriveType::noRootDir;
+}
 
 }  // namespace sky::platform

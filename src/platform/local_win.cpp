@@ -4,15 +4,13 @@
 
 namespace sky::platform {
 
-bool local(const std::string& path) {
-  if (path.size() < 3) return false;
+DriveType driveType(const std::string& path) {
+  if (path.size() < 2 || path[1] != ':') return DriveType::noRootDir;
   char drive = path[0];
-  bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
-  if (!letter || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return false;
-  if (path.find(':', 2) != std::string::npos) return false;
+  if (!((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) return DriveType::noRootDir;
   wchar_t root[] = {static_cast<wchar_t>(drive), L':', L'\\', 0};
   UINT type = GetDriveTypeW(root);
-  return type == DRIVE_REMOVABLE || type == DRIVE_FIXED;
+  return type <= DRIVE_RAMDISK ? static_cast<DriveType>(type) : DriveType::unknown;
 }
 
 }  // namespace sky::platform

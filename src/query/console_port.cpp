@@ -1,5 +1,6 @@
 #include "query/console_port.h"
 
+#include "app/scope_dialog.h"
 #include "query/options.h"
 
 namespace sky::query {
@@ -41,10 +42,29 @@ Result<std::string> ConsolePort::pick(PickMode, const std::string&) {
   return p;
 }
 
+Error ConsolePort::selectScope(ScopeDialog& dialog) {
+  if (!scope) return {};
+  ScopeFields fields;
+  fields.answer = [this](const std::string&, unsigned flags) {
+    return flags == box::question ? (yes ? box::yes : box::no) : box::ok;
+  };
+  dialog.fill(fields);
+  ScopeDialog::enter(fields, *scope);
+  dialog.command(fields, scopeCommand::primary, 0);
+  for (const ScopeFields::Box& b : fields.boxes) boxes.push_back({b.text, b.flags});
+  return {};
+}
+
 AppEnvironment consoleEnvironment(instant now) {
   AppEnvironment env;
   env.now = [now] { return utcTime(now); };
   env.local = [](const std::string&) { return true; };
+  // The paths on the command line are used as given.
+  env.resolveLinks = [](const std::string& path) {
+    Result<std::string> r;
+    r.value = path;
+    return r;
+  };
   return env;
 }
 

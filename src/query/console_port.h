@@ -30,7 +30,7 @@ class ConsolePort : public ShellPort {
   std::map<Control, int> selections;     // absent: nothing selected
   std::deque<Result<std::string>> picks;  // paths "chosen" in file dialogs, in order
   bool yes = false;                       // the answer to every question
-  std::optional<scopeChoice> scope;       // what the scope dialog ends with (nothing: cancelled)
+  std::optional<scopeChoice> scope;       // what is typed into the scope dialog (nothing: cancel)
 
   // What the commands did.
   std::vector<Box> boxes;
@@ -47,8 +47,10 @@ class ConsolePort : public ShellPort {
   void clearView() override { tableShown = false; }
   void showTable(const std::string&, const tableData&) override { tableShown = true; }
   int selectedRow() override { return -1; }
+  void tableReordered() override {}
   Result<std::string> pick(PickMode mode, const std::string& kind) override;
-  std::optional<scopeChoice> selectScope(bool, const comparisonScope&) override { return scope; }
+  // The scope dialog filled with `scope` and its primary button pressed; nothing: cancelled.
+  Error selectScope(ScopeDialog& dialog) override;
   bool openDocument(const std::string&) override { return false; }
   void startMonitorTimer() override {}
   void stopMonitorTimer() override {}

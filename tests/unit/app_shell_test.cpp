@@ -222,7 +222,7 @@ TEST(Commands, AllHistoricalDataResetsTheScope) {
 TEST(Commands, ChangeScopeAppliesOnlyAnAcceptedScope) {
   AppHarness h;
   h.port.selections[Control::logStatus] = 3;
-  h.port.scopes.push_back(std::nullopt);  // cancelled
+  h.port.chooseScope(std::nullopt);  // cancelled
   changeScope(h.app);
   EXPECT_EQ(h.app.currentScope, comparisonScope{});
   EXPECT_EQ(h.port.selections[Control::logStatus], 3);
@@ -230,7 +230,7 @@ TEST(Commands, ChangeScopeAppliesOnlyAnAcceptedScope) {
 
   auto event = parseScope("Operating event", "Spring contest", "2025-03-01 / 2025-03-02");
   ASSERT_TRUE(event.ok());
-  h.port.scopes.push_back(scopeChoice{event.value, "", true});
+  h.port.chooseScope(scopeChoice{event.value, "", true});
   changeScope(h.app);
   EXPECT_EQ(h.port.scopeRequests, (std::vector<bool>{false, false}));
   EXPECT_EQ(h.app.currentScope, event.value);
@@ -333,7 +333,51 @@ TEST(Commands, CloseAsksOnlyWithUnsavedChanges) {
   EXPECT_TRUE(h.app.unsaved);
 }
 
-TEST(LocalRule, AcceptsOnlyLocalPaths) {
+TEST(LocalRule, PathsAndDriveTypes) {
+  // Drives as GetDriveTypeW describes them: C fixed, E removable, N network, D optical, R RAM disk.
+  auto drives = [](const std::string& path) {
+    switch (path.empty() ? 0 : path[0]) {
+      case 'C': case 'c': return platform::DriveType::fixed;
+      case 'E': return platform::DriveType::removable;
+      case 'N': return platform::DriveType::remote;
+      case 'D': return platform::DriveType::cdrom;
+      case 'R': return platform::DriveType::ramdisk;
+      case 'U': return platform::DriveType::unknown;
+      default: return platform::DriveType::noRootDir;
+    }
+  };
+  struct Case {
+    const char* path;
+    bool local;
+  } cases[] = {
+      {"C:\\Users\\op\\log.adi", true},
+      {"c:/Users/op/log.adi", true},
+      {"C:\\", true},
+      {"E:\\stick\\log.adi", true},
+      {"N:\\share\\log.adi", false},
+      {"D:\\disc\\log.adi", false},
+      {"R:\\ram\\log.adi", false},
+      {"U:\\log.adi", false},
+      {"Q:\\no drive\\log.adi", false},
+      {"C:\\Users\\op\\log.adi:stream", false},  // alternate data stream
+      {"C:\\Users\\op\\log.adi::$DATA", false},
+      {"C:log.adi", false},                      // drive-relative
+      {"C::\\log.adi", false},
+      {"\\\\server\\share\\log.adi", false},   // UNC
+      {"//server/share/log.adi", false},
+      {"\\\\?\\C:\\log.adi", false},           // extended-length
+      {"\\\\.\\C:\\log.adi", false},           // device namespace
+      {"\\\\.\\PhysicalDrive0", false},
+      {"CON:", false},
+      {"log.adi", false},
+      {"\\log.adi", false},
+      {"1:\\log.adi", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::localWith(c.path, drives), c.local) << c.path;
+}
+
+TEST(LocalRule, ThisPlatformsDrives) {
   struct Case {
     const char* path;
     bool local;
@@ -342,22 +386,19 @@ TEST(LocalRule, AcceptsOnlyLocalPaths) {
       {"C:\\Users\\op\\log.adi", true},
       {"c:/Users/op/log.adi", true},
       {"Z:\\tmp", true},
-      {"C:\\Users\\op\\log.adi:stream", false},  // alternate data stream
-      {"C:log.adi", false},                     // drive-relative
+      {"C:\\Users\\op\\log.adi:stream", false},
       {"\\\\server\\share\\log.adi", false},
       {"\\\\?\\C:\\log.adi", false},
-      {"\\\\.\\C:\\log.adi", false},
-      {"log.adi", false},
       {"\\log.adi", false},
-      {"1:\\log.adi", false},
-      {"", false},
 #else
       {"/home/op/log.adi", true},
       {"/", true},
+      {"//host/share", false},
+      {"/home/op/log.adi:stream", false},
       {"log.adi", false},
       {"./log.adi", false},
-      {"", false},
 #endif
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::local(c.path), c.local) << c.path;
 }
@@ -368,6 +409,7 @@ TEST(LocalRule, RefusesDrivesThatAreNotFixedOrRemovable) {
   for (char d = 'Y'; d > 'C'; --d) {
     std::string root = std::string(1, d) + ":\\";
     if (GetDriveTypeA(root.c_str()) != DRIVE_NO_ROOT_DIR) continue;
+    EXPECT_EQ(platform::driveType(root + "log.adi"), platform::DriveType::noRootDir) << root;
     EXPECT_FALSE(platform::local(root + "log.adi")) << root;
     return;
   }

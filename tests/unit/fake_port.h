@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/scope_dialog.h"
 #include "app/shell_port.h"
 
 namespace sky::testing {
@@ -32,10 +34,15 @@ class FakePort : public ShellPort {
     tableData table;
   };
 
+  // The three selectors start on their first item, as the window fills them.
+  FakePort() {
+    for (Control id : {Control::band, Control::view, Control::logStatus}) selections[id] = 0;
+  }
+
   ~FakePort() override {
     for (int a : answers) ADD_FAILURE() << "queued answer " << a << " was never asked for";
     for (const auto& p : picks) ADD_FAILURE() << "queued file choice '" << p.value << "' was never used";
-    if (!scopes.empty()) ADD_FAILURE() << "queued scope dialog outcome was never used";
+    if (!scopeScripts.empty()) ADD_FAILURE() << "queued scope dialog script was never used";
   }
 
   // --- the script ---
@@ -45,12 +52,29 @@ class FakePort : public ShellPort {
   void choose(std::string path) { picks.push_back(std::move(path)); }
   void cancelPick() { picks.push_back({}); }
   void failPick(const std::string& text) { picks.push_back(Error::of(text)); }
-  std::deque<std::optional<scopeChoice>> scopes;  // for the scope dialog; nothing: cancelled
+  // What the operator does in each scope dialog, given the dialog and its filled fields.
+  using ScopeScript = std::function<void(ScopeDialog&, ScopeFields&)>;
+  std::deque<ScopeScript> scopeScripts;
+  void scopeScript(ScopeScript script) { scopeScripts.push_back(std::move(script)); }
+  // Types the choice into the dialog and presses its primary button, which must close it; nothing:
+  // the dialog is cancelled.
+  void chooseScope(std::optional<scopeChoice> choice) {
+    scopeScript([choice](ScopeDialog& dialog, ScopeFields& fields) {
+      if (!choice) return;
+      ScopeDialog::enter(fields, *choice);
+      EXPECT_TRUE(dialog.command(fields, scopeCommand::primary, 0)) << "the dialog stayed open";
+    });
+  }
+  Error scopeWindowFailure;  // what selectScope answers when set
+  // Runs inside every message box, file dialog and scope dialog, as the window's messages (timer
+  // ticks, repaints) run inside a real modal dialog's message loop.
+  std::function<void()> duringModal;
 
   // --- what happened ---
   std::vector<Box> boxes;
   std::vector<Pick> pickRequests;
   std::vector<bool> scopeRequests;  // the SKIM flag of each scope dialog opened
+  ScopeFields scopeFields;          // the last scope dialog's fields as it closed
   std::vector<std::string> summaries;    // every text put into the summary line
   std::vector<std::string> statusLines;  // every text put into the workspace status line
   std::vector<Shown> tables;             // every table loaded into the results list
@@ -58,12 +82,13 @@ class FakePort : public ShellPort {
   std::vector<std::string> documents;    // documents opened
   bool documentsOpen = true;             // what openDocument answers
   int clears = 0;
+  int reorders = 0;  // repaints after a sort (the selection is cleared with each)
   bool timerRunning = false;
   int timerStarts = 0;
 
   // --- the controls ---
   std::map<Control, std::string> texts;
-  std::map<Control, int> selections;  // selectors start on their first item
+  std::map<Control, int> selections;  // absent: nothing selected
   int row = -1;
 
   std::string summary() const { return text(Control::summary); }
@@ -87,6 +112,7 @@ class FakePort : public ShellPort {
   // --- ShellPort ---
   int mb(const std::string& text, unsigned flags) override {
     boxes.push_back({text, flags});
+    if (duringModal) duringModal();
     if (flags != box::question && flags != box::review) return box::ok;
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected question: " << text;
@@ -104,7 +130,7 @@ class FakePort : public ShellPort {
   std::string textOf(Control id) override { return text(id); }
   int selection(Control id) override {
     auto it = selections.find(id);
-    return it == selections.end() ? 0 : it->second;
+    return it == selections.end() || it->second < 0 ? -1 : it->second;
   }
   void select(Control id, int index) override { selections[id] = index; }
   void clearView() override { ++clears; }
@@ -112,8 +138,13 @@ class FakePort : public ShellPort {
     tables.push_back({view, table});
   }
   int selectedRow() override { return row; }
+  void tableReordered() override {
+    ++reorders;
+    row = -1;
+  }
   Result<std::string> pick(PickMode mode, const std::string& kind) override {
     pickRequests.push_back({mode, kind});
+    if (duringModal) duringModal();
     if (picks.empty()) {
       ADD_FAILURE() << "unexpected file dialog for " << kind;
       return {};
@@ -122,15 +153,31 @@ class FakePort : public ShellPort {
     picks.pop_front();
     return p;
   }
-  std::optional<scopeChoice> selectScope(bool skim, const comparisonScope&) override {
-    scopeRequests.push_back(skim);
-    if (scopes.empty()) {
+  Error selectScope(ScopeDialog& dialog) override {
+    scopeRequests.push_back(dialog.skim());
+    if (duringModal) duringModal();
+    if (scopeWindowFailure) return scopeWindowFailure;
+    if (scopeScripts.empty()) {
       ADD_FAILURE() << "unexpected scope dialog";
-      return std::nullopt;
+      return {};
     }
-    std::optional<scopeChoice> c = std::move(scopes.front());
-    scopes.pop_front();
-    return c;
+    ScopeScript script = std::move(scopeScripts.front());
+    scopeScripts.pop_front();
+    scopeFields = ScopeFields{};
+    // The dialog's questions take the queued answers, as the main window's do.
+    scopeFields.answer = [this](const std::string& text, unsigned flags) {
+      if (flags != box::question) return box::ok;
+      if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question in the scope dialog: " << text;
+        return box::no;
+      }
+      int a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    dialog.fill(scopeFields);
+    script(dialog, scopeFields);
+    return {};
   }
   bool openDocument(const std::string& path) override {
     documents.push_back(path);

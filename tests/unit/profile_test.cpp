@@ -243,14 +243,15 @@ TEST(LoadProfile, AFailedOpenChangesNothing) {
   struct Case {
     std::string path;
     std::string error;  // empty: any text
-  } cases[] = {{damaged, "Missing or invalid QSOs array"},
-               {truncated, ""},
-               {h.dir.file("missing.json"), ""}};
+    bool confirmed;     // the read-only question came (a vanished file fails when its links are resolved)
+  } cases[] = {{damaged, "Missing or invalid QSOs array", true},
+               {truncated, "", true},
+               {h.dir.file("missing.json"), "", false}};
   for (const Case& c : cases) {
     h.port.boxes.clear();
     h.port.answer(box::yes);
     h.port.choose(c.path);
-    h.port.answer(box::yes);
+    if (c.confirmed) h.port.answer(box::yes);
     loadProfile(h.app);
     auto errors = h.port.errors();
     ASSERT_EQ(errors.size(), 1u) << c.path;

@@ -1,5 +1,6 @@
 #include "app/record_review.h"
 #include "logimport/review.h"
+#include "app/record_review.h"
 
 #include <gtest/gtest.h>
 

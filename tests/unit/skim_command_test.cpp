@@ -33,7 +33,7 @@ struct SkimHarness : CommandHarness {
     port.texts[Control::search] = "Q1";
   }
   void chooseScope(comparisonScope scope, std::string band, bool neededOnly) {
-    port.scopes.push_back(scopeChoice{std::move(scope), std::move(band), neededOnly});
+    port.chooseScope(scopeChoice{std::move(scope), std::move(band), neededOnly});
   }
   // Nothing that the command may change has changed.
   void expectUnchanged(size_t tablesBefore) {
@@ -110,10 +110,26 @@ TEST(DoSkim, AConfirmedComparisonBecomesTheShownSkimAndItsScopeTheScopeInForce) 
 
 TEST(DoSkim, ACancelledScopeDialogEndsTheCommand) {
   SkimHarness h;
-  h.port.scopes.push_back(std::nullopt);
+  h.port.chooseScope(std::nullopt);
   size_t tables = h.port.tables.size();
   doSkim(h.app);
   EXPECT_EQ(h.port.scopeRequests, std::vector<bool>{true});
+  EXPECT_TRUE(h.port.pickRequests.empty());
+  EXPECT_TRUE(h.port.boxes.empty());
+  h.expectUnchanged(tables);
+}
+
+TEST(DoSkim, NoBandKeepsTheDialogOpenUntilCancelled) {
+  SkimHarness h;
+  h.port.scopeScript([](ScopeDialog& dialog, ScopeFields& fields) {
+    EXPECT_EQ(fields.selection(ScopeField::band), -1);  // "All bands" in the main window
+    EXPECT_FALSE(dialog.command(fields, scopeCommand::primary, 0));
+    EXPECT_TRUE(dialog.command(fields, scopeCommand::cancel, 0));
+  });
+  size_t tables = h.port.tables.size();
+  h.port.selections[Control::band] = 0;
+  doSkim(h.app);
+  EXPECT_EQ(h.port.scopeFields.boxes, (std::vector<ScopeFields::Box>{{"Select an operating band.", box::warning}}));
   EXPECT_TRUE(h.port.pickRequests.empty());
   EXPECT_TRUE(h.port.boxes.empty());
   h.expectUnchanged(tables);
@@ -147,13 +163,14 @@ TEST(DoSkim, NoKeepsTheScopeTheViewAndThePreviousComparison) {
   h.port.choose(path);
   h.port.answer(box::no);
   size_t tables = h.port.tables.size();
+  int bandBefore = h.port.selections.at(Control::band);
   doSkim(h.app);
   EXPECT_EQ(h.port.questions(),
             std::vector<std::string>{"Compare TXT candidates against X1ZD on 144 MHz?\nSelected UTC date | UTC: "
                                      "2024-03-01\n" + path + kQuestionEnd});
   EXPECT_EQ(h.port.boxes.size(), 1u);
   h.expectUnchanged(tables);
-  EXPECT_EQ(h.port.selections.count(Control::band), 0u);
+  EXPECT_EQ(h.port.selections.at(Control::band), bandBefore);  // the band box was not touched
 }
 
 TEST(DoSkim, FailuresChangeNothing) {
@@ -166,8 +183,6 @@ TEST(DoSkim, FailuresChangeNothing) {
     bool cancelPick = false;
   } cases[] = {
       {"file dialog cancelled", "", "144", nullptr, "", true},
-      {"no band", kCandidates, "", nullptr, "Select a supported band"},
-      {"band unknown", kCandidates, "10", nullptr, "Select a supported band"},
       {"line too long", "Q1AW\n" + std::string(1048577, 'A') + "\n", "144", nullptr,
        "Line 2 of the file is too long (more than 1048576 bytes)"},
       {"file too large", std::string(8388609, 'A'), "144", nullptr,

@@ -1,0 +1,2 @@
+@echo off
+start "" "%~dp0Skyrill.exe" --safe-start

@@ -1,0 +1,74 @@
+#pragma once
+// The main window as data: its texts, its controls in creation order (ids, window classes, texts,
+// styles), the items of its three selectors and where every control sits at a given client size.
+// The Windows side creates and places exactly what these tables say.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/edition.h"
+#include "app/shell_port.h"
+
+namespace sky {
+
+inline constexpr std::string_view versionText = "0.3.1 Development Preview";
+inline constexpr std::string_view windowClassName = "SkyrillDesktop";
+
+// "Skyrill by Halvorn | Standard" or "... | X1ZD Limited Edition".
+std::string editionTitle(Edition e);
+// The caption: edition title, " | ", version.
+std::string windowTitle(Edition e);
+
+// Ids of the controls that no command addresses by role.
+namespace control {
+inline constexpr int headerIcon = 27;
+inline constexpr int title = 1;
+inline constexpr int results = 11;
+inline constexpr int exportButton = 15;
+}  // namespace control
+
+struct ControlSpec {
+  int id;
+  std::string className;
+  std::string text;
+  uint32_t style;  // WS_CHILD | WS_VISIBLE are added when the control is created
+};
+
+// The controls created before the results list, in creation order (also the Tab order). Buttons
+// are owner-drawn in theme mode: `ownerDrawn` replaces their low four style bits by BS_OWNERDRAW.
+std::vector<ControlSpec> mainControls(Edition e);
+// The summary line, created after the results list.
+ControlSpec summaryControl();
+uint32_t ownerDrawn(uint32_t buttonStyle);
+
+// Items of a selector (band, view or log status box), in order. The same list fills the box and
+// turns its selected index back into a text, so the two can never disagree. Other ids: no items.
+std::vector<std::string> selectorItems(Control id, Edition e);
+
+// A control's place in 96-DPI units.
+struct Place {
+  int id;
+  int x, y, width, height;
+  bool operator==(const Place&) const = default;
+};
+
+// Every control's place for a client area of `width` x `height` units.
+std::vector<Place> layoutPlaces(int width, int height);
+
+// A 96-DPI length at `dpi`, by integer division; `positive` lengths of 0 or less count as 1 first.
+int scaled(int units, int dpi);
+int scaledSize(int units, int dpi);
+// Pixels back to 96-DPI units.
+int unscaled(int pixels, int dpi);
+// The logical DPI to use for a reported value: 96 to 480 is kept, anything else gives 96.
+int usableDpi(int reported);
+
+// The smallest size the window may be dragged to, in units.
+inline constexpr int minTrackWidth = 900;
+inline constexpr int minTrackHeight = 560;
+// The window's initial size, in units.
+inline constexpr int initialWidth = 980;
+inline constexpr int initialHeight = 700;
+
+}  // namespace sky

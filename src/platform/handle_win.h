@@ -1,0 +1,69 @@
+#pragma once
+// One move-only owner for every kind of Windows handle: files, find handles, mutexes, libraries,
+// registry keys, GDI objects. A kind is a small traits type naming the handle type, the value that
+// means "none" and how the handle is released, so an owner can never be copied and closed twice.
+#include <windows.h>
+
+#include <utility>
+
+namespace sky::platform {
+
+template <class Traits>
+class Owned {
+ public:
+  using type = typename Traits::type;
+
+  Owned() = default;
+  explicit Owned(type h) : h_(h) {}
+  Owned(Owned&& other) noexcept : h_(std::exchange(other.h_, Traits::none())) {}
+  Owned& operator=(Owned&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.h_, Traits::none()));
+    return *this;
+  }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { reset(); }
+
+  type get() const { return h_; }
+  explicit operator bool() const { return h_ != Traits::none(); }
+  // Gives the handle up without releasing it.
+  type release() { return std::exchange(h_, Traits::none()); }
+  // Releases the handle held (if any) and takes `h`.
+  void reset(type h = Traits::none()) {
+    type old = std::exchange(h_, h);
+    if (old != Traits::none()) Traits::close(old);
+  }
+
+ private:
+  type h_ = Traits::none();
+};
+
+// Kernel objects whose "none" is null: mutexes, events, processes, threads.
+struct KernelTraits {
+  using type = HANDLE;
+  static type none() { return nullptr; }
+  static void close(type h) { ::CloseHandle(h); }
+};
+// Files opened with CreateFileW, whose "none" is INVALID_HANDLE_VALUE.
+struct FileTraits {
+  using type = HANDLE;
+  static type none() { return INVALID_HANDLE_VALUE; }
+  static void close(type h) { ::CloseHandle(h); }
+};
+struct FindTraits {
+  using type = HANDLE;
+  static type none() { return INVALID_HANDLE_VALUE; }
+  static void close(type h) { ::FindClose(h); }
+};
+struct LibraryTraits {
+  using type = HMODULE;
+  static type none() { return nullptr; }
+  static void close(type h) { ::FreeLibrary(h); }
+};
+
+using KernelHandle = Owned<KernelTraits>;
+using FileHandle = Owned<FileTraits>;
+using FindHandle = Owned<FindTraits>;
+using LibraryHandle = Owned<LibraryTraits>;
+
+}  // namespace sky::platform

@@ -1,0 +1,91 @@
+#pragma once
+// The call layer of the desktop program: the one shell state (handles, DPI, controls), UTF-16 text
+// for Windows calls, typed wrappers of the window messages the program sends, and the small helpers
+// the window, the port and the dialogs build on. Every raw message number of the program is here
+// or in call_win.cpp.
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/handle_win.h"
+
+namespace sky::shell {
+
+// GDI objects (fonts, brushes), released through the bound gdi32.
+struct GdiTraits {
+  using type = HGDIOBJ;
+  static type none() { return nullptr; }
+  static void close(type h);
+};
+using GdiObject = platform::Owned<GdiTraits>;
+
+// The desktop program's window state: one instance, UI thread only.
+struct Shell {
+  App* app = nullptr;  // set once the application object exists
+  Edition edition = Edition::standard;
+  HINSTANCE instance = nullptr;
+  HWND mainWindow = nullptr;
+  int dpi = 96;
+  GdiObject uiFont;
+  GdiObject titleFont;
+  std::map<int, HWND> controls;  // filled by `child` and the results list
+};
+Shell& shell();
+
+// --- text ---
+// A NUL-terminated UTF-16 copy of `text` with NUL characters removed. The buffer stays valid until
+// 1024 further conversions have been made (every Windows call is done with its text by then).
+const wchar_t* w(std::string_view text);
+std::wstring wide(std::string_view text);
+std::string narrow(std::wstring_view text);
+
+// --- controls ---
+HWND control(int id);  // null when missing
+void set(HWND window, std::string_view text);
+void set(int id, std::string_view text);
+// The text of a control; "" when it is longer than 32768 characters or cannot be read.
+std::string textOf(HWND window);
+std::string textOf(int id);
+// Creates a main-window control (WS_CHILD | WS_VISIBLE added), records it and gives it the UI
+// font. Raises "Windows could not create control %d (%s)" when Windows refuses.
+HWND child(int id, std::string_view className, std::string_view text, DWORD style);
+// Moves a control, in 96-DPI units; widths and heights of 0 or less count as 1.
+void place(int id, int x, int y, int width, int height);
+// Places every control for the current client size.
+void layout();
+void enable(int id, bool on);
+
+// --- drop-down lists ---
+void combo(int id, const std::vector<std::string>& items);  // adds the items, selects the first
+int comboSelection(int id);                                 // -1 when none
+void comboSelect(int id, int index);                        // -1 clears
+
+// --- the results list ---
+void listSetItemCount(int count);
+int listSelectedRow();  // -1 when none
+void listClearSelection();
+void listRepaint();
+
+// --- boxes ---
+// A message box titled "Skyrill", owned by the main window; counts as a modal dialog while open.
+int mb(const std::string& text, unsigned flags);
+// The same box, not counted (for callers that count it themselves).
+int messageBox(const std::string& text, unsigned flags);
+// The standard failure report: summary line and error box.
+void fail(const std::string& text);
+
+// --- the application's helpers, for the Windows side ---
+std::string owner();
+std::string band();
+bool validSelection();
+void clearView();
+std::string selected(int id, const std::vector<std::string>& items);
+
+// A generic message to a window (the typed wrappers above are preferred).
+LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+}  // namespace sky::shell

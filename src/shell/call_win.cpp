@@ -1,0 +1,172 @@
+#include "shell/call.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "app/main_window.h"
+#include "base/utf16.h"
+#include "shell/syscalls.h"
+
+namespace sky::shell {
+
+void GdiTraits::close(type h) { gdi32().DeleteObject(h); }
+
+Shell& shell() {
+  static Shell s;
+  return s;
+}
+
+std::wstring wide(std::string_view text) {
+  std::u16string u = toUtf16(text);
+  std::wstring out;
+  out.reserve(u.size());
+  for (char16_t c : u) {
+    if (c != 0) out.push_back(static_cast<wchar_t>(c));
+  }
+  return out;
+}
+
+std::string narrow(std::wstring_view text) {
+  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+const wchar_t* w(std::string_view text) {
+  static std::array<std::wstring, 1024> ring;
+  static unsigned count = 0;
+  std::wstring& slot = ring[count++ % ring.size()];
+  slot = wide(text);
+  return slot.c_str();
+}
+
+LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return user32().SendMessageW(window, message, wParam, lParam);
+}
+
+HWND control(int id) {
+  auto& c = shell().controls;
+  auto it = c.find(id);
+  return it == c.end() ? nullptr : it->second;
+}
+
+void set(HWND window, std::string_view text) {
+  if (window) user32().SetWindowTextW(window, w(text));
+}
+void set(int id, std::string_view text) { set(control(id), text); }
+
+std::string textOf(HWND window) {
+  if (!window) return "";
+  int n = user32().GetWindowTextLengthW(window);
+  if (n <= 0 || n > 32768) return "";
+  std::wstring buffer(static_cast<size_t>(n) + 1, L'\0');
+  int got = user32().GetWindowTextW(window, buffer.data(), n + 1);
+  if (got <= 0) return "";
+  buffer.resize(static_cast<size_t>(got));
+  size_t nul = buffer.find(L'\0');
+  if (nul != std::wstring::npos) buffer.resize(nul);
+  return narrow(buffer);
+}
+std::string textOf(int id) { return textOf(control(id)); }
+
+HWND child(int id, std::string_view className, std::string_view text, DWORD style) {
+  Shell& s = shell();
+  HWND h = user32().CreateWindowExW(0, w(className), w(text), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                    s.mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                    s.instance, nullptr);
+  if (!h) {
+    throw std::runtime_error("Windows could not create control " + std::to_string(id) + " (" +
+                             std::string(className) + ")");
+  }
+  s.controls[id] = h;
+  send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
+  return h;
+}
+
+void place(int id, int x, int y, int width, int height) {
+  HWND h = control(id);
+  if (!h) return;
+  int dpi = shell().dpi;
+  user32().MoveWindow(h, scaled(x, dpi), scaled(y, dpi), scaledSize(width, dpi), scaledSize(height, dpi), TRUE);
+}
+
+void layout() {
+  Shell& s = shell();
+  RECT r{};
+  if (!s.mainWindow || !user32().GetClientRect(s.mainWindow, &r)) return;
+  for (const Place& p : layoutPlaces(unscaled(r.right, s.dpi), unscaled(r.bottom, s.dpi))) {
+    place(p.id, p.x, p.y, p.width, p.height);
+  }
+}
+
+void enable(int id, bool on) {
+  if (HWND h = control(id)) user32().EnableWindow(h, on ? TRUE : FALSE);
+}
+
+void combo(int id, const std::vector<std::string>& items) {
+  HWND h = control(id);
+  if (!h) return;
+  for (const std::string& item : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w(item)));
+  send(h, CB_SETCURSEL, 0, 0);
+}
+
+int comboSelection(int id) {
+  HWND h = control(id);
+  if (!h) return -1;
+  LRESULT i = send(h, CB_GETCURSEL);
+  return i == CB_ERR ? -1 : static_cast<int>(i);
+}
+
+void comboSelect(int id, int index) {
+  if (HWND h = control(id)) send(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void listSetItemCount(int count) {
+  if (HWND h = control(control::results)) send(h, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+}
+
+int listSelectedRow() {
+  HWND h = control(control::results);
+  if (!h) return -1;
+  return static_cast<int>(send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void listClearSelection() {
+  HWND h = control(control::results);
+  if (!h) return;
+  LVITEMW item{};
+  item.state = 0;
+  item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  send(h, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+}
+
+void listRepaint() {
+  if (HWND h = control(control::results)) user32().InvalidateRect(h, nullptr, TRUE);
+}
+
+int messageBox(const std::string& text, unsigned flags) {
+  return user32().MessageBoxW(shell().mainWindow, w(text), L"Skyrill", flags);
+}
+
+int mb(const std::string& text, unsigned flags) {
+  if (App* app = shell().app) return app->mb(text, flags);
+  return messageBox(text, flags);
+}
+
+void fail(const std::string& text) {
+  Shell& s = shell();
+  if (s.app) return s.app->fail(text);
+  set(12, "Operation failed. See error dialog; no source file was changed.");
+  mb(text, MB_ICONERROR);
+}
+
+std::string owner() { return shell().app->owner(); }
+std::string band() { return shell().app->band(); }
+bool validSelection() { return shell().app->validSelection(); }
+void clearView() { shell().app->clearView(); }
+
+std::string selected(int id, const std::vector<std::string>& items) {
+  int i = comboSelection(id);
+  if (i < 0 || i >= static_cast<int>(items.size())) return "";
+  return items[static_cast<size_t>(i)];
+}
+
+}  // namespace sky::shell

@@ -1,0 +1,63 @@
+#include "shell/port_win.h"
+
+#include "app/main_window.h"
+#include "shell/call.h"
+#include "shell/dialogs.h"
+#include "shell/results_win.h"
+#include "shell/startup.h"
+#include "shell/syscalls.h"
+
+namespace sky::shell {
+
+namespace {
+constexpr UINT_PTR monitorTimer = 1;
+constexpr UINT monitorPeriodMs = 5000;
+}  // namespace
+
+// The application counts the box as a modal dialog (App::mb).
+int Win32Port::mb(const std::string& text, unsigned flags) { return messageBox(text, flags); }
+
+void Win32Port::set(Control id, const std::string& text) { shell::set(static_cast<int>(id), text); }
+
+std::string Win32Port::textOf(Control id) { return shell::textOf(static_cast<int>(id)); }
+
+namespace {
+bool isSelector(Control id) { return id == Control::band || id == Control::view || id == Control::logStatus; }
+}  // namespace
+
+// Only the drop-down lists have a selection (other controls would answer the message with 0).
+int Win32Port::selection(Control id) { return isSelector(id) ? comboSelection(static_cast<int>(id)) : -1; }
+
+void Win32Port::select(Control id, int index) {
+  if (isSelector(id)) comboSelect(static_cast<int>(id), index);
+}
+
+void Win32Port::clearView() {
+  listSetItemCount(0);
+  enable(control::exportButton, false);
+}
+
+void Win32Port::showTable(const std::string&, const tableData& table) { loadTable(table); }
+
+int Win32Port::selectedRow() { return listSelectedRow(); }
+
+void Win32Port::tableReordered() {
+  listClearSelection();
+  listRepaint();
+}
+
+Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) { return pickFile(mode, kind); }
+
+Error Win32Port::selectScope(ScopeDialog& dialog) { return runScopeDialog(dialog); }
+
+bool Win32Port::openDocument(const std::string& path) { return shellOpen(path); }
+
+void Win32Port::startMonitorTimer() {
+  user32().SetTimer(shell().mainWindow, monitorTimer, monitorPeriodMs, nullptr);
+}
+
+void Win32Port::stopMonitorTimer() { user32().KillTimer(shell().mainWindow, monitorTimer); }
+
+void Win32Port::startupStep(const std::string& stage) { shell::startupStep(stage); }
+
+}  // namespace sky::shell

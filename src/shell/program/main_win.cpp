@@ -1,0 +1,26 @@
+// The entry of one build of the desktop program. Built once per edition (SKYRILL_EDITION_X1ZD) and,
+// for the tests only, once more with SKYRILL_TEST_HOOKS, which adds a way to make a command or the
+// start-up load fail on purpose. The shipped program carries none of that code.
+#include <windows.h>
+
+#include "shell/startup.h"
+
+#ifndef SKYRILL_TEST_HOOKS
+#define SKYRILL_TEST_HOOKS 0
+#endif
+
+#if SKYRILL_TEST_HOOKS
+#include "shell/program/test_hooks.h"
+#endif
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  sky::shell::ProgramOptions options;
+#ifdef SKYRILL_EDITION_X1ZD
+  options.edition = sky::Edition::x1zd;
+#endif
+#if SKYRILL_TEST_HOOKS
+  static const sky::shell::TestHooks hooks = sky::shell::hooksFromEnvironment();
+  options.hooks = &hooks;
+#endif
+  return sky::shell::runProgram(options);
+}

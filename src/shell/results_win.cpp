@@ -1,0 +1,79 @@
+#include "shell/results_win.h"
+
+#include <stdexcept>
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/results_list.h"
+#include "shell/call.h"
+#include "shell/syscalls.h"
+
+namespace sky::shell {
+
+namespace {
+// A table has at most 127 columns; more deletions than that mean the control is not ours to reset.
+constexpr int columnResetLimit = 128;
+}  // namespace
+
+void initTable() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
+  if (!comctl32().InitCommonControlsEx(&icc)) throw std::runtime_error("InitCommonControlsEx failed");
+  Shell& s = shell();
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_REPORT;
+  HWND list = user32().CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, s.mainWindow,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control::results)),
+                                       s.instance, nullptr);
+  s.controls[control::results] = list;
+  if (!list) return;
+  send(list, CCM_SETUNICODEFORMAT, TRUE, 0);
+  send(list, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
+  send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+}
+
+void loadTable(const tableData& table) {
+  HWND list = control(control::results);
+  if (!list) return;
+  send(list, LVM_SETITEMCOUNT, 0, 0);
+  for (int deleted = 0; send(list, LVM_DELETECOLUMN, 0, 0);) {
+    if (++deleted >= columnResetLimit) throw std::runtime_error("Results table column reset exceeded limit");
+  }
+  int dpi = shell().dpi;
+  for (size_t j = 0; j < table.Headers.size(); ++j) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = scaled(columnWidth(table.Headers[j]), dpi);
+    column.pszText = const_cast<wchar_t*>(w(table.Headers[j]));
+    column.iSubItem = static_cast<int>(j);
+    send(list, LVM_INSERTCOLUMNW, j, reinterpret_cast<LPARAM>(&column));
+  }
+  send(list, LVM_SETITEMCOUNT, table.Rows.size(), 0);
+  user32().InvalidateRect(list, nullptr, TRUE);
+  enable(control::exportButton, true);
+}
+
+LRESULT listNotify(const NMHDR* header) {
+  Shell& s = shell();
+  if (!header || !s.app || header->hwndFrom != control(control::results)) return 0;
+  switch (header->code) {
+    case LVN_GETDISPINFOW: {
+      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header))->item;
+      if (item.mask & LVIF_TEXT) {
+        cellText(s.app->shown.currentTable, item.iItem, item.iSubItem,
+                 reinterpret_cast<char16_t*>(item.pszText), item.cchTextMax);
+      }
+      break;
+    }
+    case LVN_COLUMNCLICK:
+      sortByHeader(*s.app, reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
+      break;
+    case NM_DBLCLK:
+      showDetails(*s.app);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace sky::shell

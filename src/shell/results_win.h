@@ -1,0 +1,17 @@
+#pragma once
+// The results list: an owner-data list view in report mode that asks for each visible cell of the
+// application's shown table (nothing is copied into the control).
+#include <windows.h>
+
+#include "base/table_data.h"
+
+namespace sky::shell {
+
+// Creates the list view (control 11). Raises "InitCommonControlsEx failed".
+void initTable();
+// Loads the columns of `table` and its row count; enables the CSV export.
+void loadTable(const sky::tableData& table);
+// WM_NOTIFY of the main window: cell requests, header clicks, double-clicks. Always 0.
+LRESULT listNotify(const NMHDR* header);
+
+}  // namespace sky::shell

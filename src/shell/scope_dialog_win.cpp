@@ -1,0 +1,186 @@
+// The scope dialog's window: an ordinary top-level window run modally by its own message loop while
+// the main window is disabled. It creates the controls of the dialog's table, shows the fields to the
+// portable dialog (app/scope_dialog.h) and passes it every command; it decides nothing itself.
+#include <exception>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/scope_dialog.h"
+#include "shell/call.h"
+#include "shell/dialogs.h"
+#include "shell/startup.h"
+#include "shell/syscalls.h"
+#include "shell/theme.h"
+
+namespace sky::shell {
+
+namespace {
+
+constexpr const wchar_t* scopeClass = L"SkyrillScopeOptions";
+
+// The open dialog: its window, its controls with an id above 0, and a failure that escaped its
+// procedure, kept to be raised again once the dialog is gone.
+struct ScopeWindow final : ScopeView {
+  ScopeDialog* dialog = nullptr;
+  HWND window = nullptr;
+  std::map<int, HWND> controls;
+  std::exception_ptr failure;
+
+  HWND item(ScopeField f) const {
+    auto it = controls.find(static_cast<int>(f));
+    return it == controls.end() ? nullptr : it->second;
+  }
+  void fill(ScopeField box, const std::vector<std::string>& items) override {
+    HWND h = item(box);
+    if (!h) return;
+    send(h, CB_RESETCONTENT);
+    for (const std::string& s : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w(s)));
+  }
+  void select(ScopeField box, int index) override {
+    if (HWND h = item(box)) send(h, CB_SETCURSEL, static_cast<WPARAM>(index));
+  }
+  int selection(ScopeField box) override {
+    HWND h = item(box);
+    if (!h) return -1;
+    LRESULT i = send(h, CB_GETCURSEL);
+    return i == CB_ERR ? -1 : static_cast<int>(i);
+  }
+  void setText(ScopeField field, const std::string& text) override { shell::set(item(field), text); }
+  std::string text(ScopeField field) override { return textOf(item(field)); }
+  int message(const std::string& text, unsigned flags) override {
+    return user32().MessageBoxW(window, w(text), w(scopeBoxCaption), flags);
+  }
+};
+
+ScopeWindow* openDialog = nullptr;  // UI thread only; one dialog at a time
+
+LRESULT scopeMessage(ScopeWindow& d, HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  const User32& u = user32();
+  switch (m) {
+    case WM_COMMAND: {
+      int id = LOWORD(wp);
+      if (testHooks().command) testHooks().command(id);
+      if (d.dialog->command(d, id, HIWORD(wp))) u.DestroyWindow(h);
+      return 0;
+    }
+    case WM_CLOSE:
+      u.DestroyWindow(h);
+      return 0;
+    case WM_DRAWITEM: {
+      LRESULT r = drawThemeButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+      return r ? r : u.DefWindowProcW(h, m, wp, lp);
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC: {
+      HBRUSH b = themeCtl(m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+      return b ? reinterpret_cast<LRESULT>(b) : u.DefWindowProcW(h, m, wp, lp);
+    }
+    default:
+      return u.DefWindowProcW(h, m, wp, lp);
+  }
+}
+
+// No failure may unwind through Windows: it is kept, the dialog closed, and the failure raised again
+// by runScopeDialog, inside the command that opened the dialog.
+LRESULT CALLBACK scopeWnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  ScopeWindow* d = openDialog;
+  if (!d || d->window != h || !d->dialog || d->failure) return user32().DefWindowProcW(h, m, wp, lp);
+  try {
+    return scopeMessage(*d, h, m, wp, lp);
+  } catch (...) {
+    d->failure = std::current_exception();
+    user32().DestroyWindow(h);
+    return 0;
+  }
+}
+
+// Whatever way the dialog ends: the window gone, the main window enabled and active again.
+struct DialogCleanup {
+  ScopeWindow& d;
+  bool mainDisabled = false;
+  ~DialogCleanup() {
+    const User32& u = user32();
+    if (d.window && u.IsWindow(d.window)) u.DestroyWindow(d.window);
+    if (mainDisabled) {
+      u.EnableWindow(shell().mainWindow, TRUE);
+      u.SetActiveWindow(shell().mainWindow);
+    }
+    openDialog = nullptr;
+  }
+};
+
+void registerClass() {
+  const User32& u = user32();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = scopeWnd;
+  wc.hInstance = shell().instance;
+  wc.hCursor = u.LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = themeActive() ? windowBrush() : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  wc.lpszClassName = scopeClass;
+  u.RegisterClassExW(&wc);  // registered already from an earlier opening: that is fine
+}
+
+void createControls(ScopeWindow& d, bool skim) {
+  const Shell& s = shell();
+  bool owner = themeActive();
+  for (const scopeControl& c : scopeControls(skim)) {
+    DWORD style = WS_CHILD | WS_VISIBLE | c.style;
+    if (owner && c.className == "BUTTON") style = WS_CHILD | WS_VISIBLE | ownerDrawn(c.style);
+    HWND h = user32().CreateWindowExW(0, w(c.className), w(c.text), style, scaled(c.x, s.dpi), scaled(c.y, s.dpi),
+                                      scaledSize(c.w, s.dpi), scaledSize(c.h, s.dpi), d.window,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), s.instance, nullptr);
+    if (!h) continue;  // a control that cannot be created is simply missing
+    send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
+    if (c.id > 0) d.controls[c.id] = h;
+  }
+}
+
+}  // namespace
+
+Error runScopeDialog(ScopeDialog& dialog) {
+  const User32& u = user32();
+  const Shell& s = shell();
+  ScopeWindow d;
+  d.dialog = &dialog;
+  DialogCleanup cleanup{d};
+
+  registerClass();
+  RECT main{};
+  u.GetWindowRect(s.mainWindow, &main);
+  openDialog = &d;
+  d.window = u.CreateWindowExW(WS_EX_DLGMODALFRAME, scopeClass, w(scopeTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                               main.left + scaled(30, s.dpi), main.top + scaled(20, s.dpi),
+                               scaledSize(scopeWidth, s.dpi), scaledSize(scopeHeight(dialog.skim()), s.dpi),
+                               s.mainWindow, nullptr, s.instance, nullptr);
+  if (!d.window) return Error::of("Cannot open scope options");
+  titleChrome(d.window);
+  createControls(d, dialog.skim());
+  dialog.fill(d);
+
+  u.EnableWindow(s.mainWindow, FALSE);
+  cleanup.mainDisabled = true;
+  u.ShowWindow(d.window, SW_SHOW);
+  if (HWND mode = d.item(ScopeField::mode)) u.SetFocus(mode);
+
+  MSG msg{};
+  while (u.IsWindow(d.window)) {
+    BOOL got = u.GetMessageW(&msg, nullptr, 0, 0);
+    if (got == -1) break;
+    if (got == 0) {
+      u.PostQuitMessage(static_cast<int>(msg.wParam));  // the main loop ends too
+      break;
+    }
+    if (!u.IsDialogMessageW(d.window, &msg)) {
+      u.TranslateMessage(&msg);
+      u.DispatchMessageW(&msg);
+    }
+  }
+  if (d.failure) std::rethrow_exception(d.failure);
+  return {};
+}
+
+}  // namespace sky::shell

@@ -1,0 +1,60 @@
+#pragma once
+// The functions the desktop program calls in the Windows system libraries, one typed list per
+// library. Each list is bound once, by full path from the system directory, and kept for the life
+// of the process; the pointers have the exact types of the Windows headers, so every call is type
+// checked. kernel32 is linked normally and is not listed here.
+//
+// user32, gdi32, comdlg32 and comctl32 are bound at start-up (bindSystemLibraries); shell32 and
+// dwmapi when first used. dwmapi is optional: its functions stay null when it or they are missing.
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <dwmapi.h>
+#include <shellapi.h>
+
+namespace sky::shell {
+
+#define SKY_USER32(X)                                                                               \
+  X(AppendMenuW) X(CreateMenu) X(CreatePopupMenu) X(CreateWindowExW) X(DefWindowProcW)              \
+  X(DestroyWindow) X(DispatchMessageW) X(DrawFocusRect) X(DrawTextW) X(EnableWindow) X(EnumChildWindows) \
+  X(FillRect) X(FrameRect) X(GetClientRect) X(GetDC) X(GetDlgCtrlID) X(GetDlgItem) X(GetFocus)     \
+  X(GetMessageW) X(GetParent) X(GetSysColorBrush) X(GetWindowLongW) X(GetWindowRect)               \
+  X(GetWindowTextLengthW) X(GetWindowTextW) X(InvalidateRect) X(IsDialogMessageW) X(IsWindow)      \
+  X(IsWindowEnabled) X(KillTimer) X(LoadCursorW) X(LoadIconW) X(LoadImageW) X(MessageBoxW)         \
+  X(MoveWindow) X(PostMessageW) X(PostQuitMessage) X(RegisterClassExW) X(ReleaseDC) X(SendMessageW) \
+  X(SetActiveWindow) X(SetFocus) X(SetMenu) X(SetProcessDPIAware) X(SetTimer) X(SetWindowLongW) X(SetWindowTextW)     \
+  X(ShowWindow) X(SystemParametersInfoW) X(TranslateMessage) X(UnregisterClassW) X(UpdateWindow)
+
+#define SKY_GDI32(X)                                                                                \
+  X(CreateFontW) X(CreateSolidBrush) X(DeleteObject) X(GetDCBrushColor) X(GetDeviceCaps)           \
+  X(GetStockObject) X(SelectObject) X(SetBkColor) X(SetBkMode) X(SetDCBrushColor) X(SetTextColor)
+
+#define SKY_COMCTL32(X) X(InitCommonControlsEx)
+#define SKY_COMDLG32(X) X(CommDlgExtendedError) X(GetOpenFileNameW) X(GetSaveFileNameW)
+#define SKY_SHELL32(X) X(ShellExecuteW)
+#define SKY_DWMAPI(X) X(DwmSetWindowAttribute)
+
+#define SKY_MEMBER(f) decltype(&::f) f = nullptr;
+struct User32 { SKY_USER32(SKY_MEMBER) };
+struct Gdi32 { SKY_GDI32(SKY_MEMBER) };
+struct Comctl32 { SKY_COMCTL32(SKY_MEMBER) };
+struct Comdlg32 { SKY_COMDLG32(SKY_MEMBER) };
+struct Shell32 { SKY_SHELL32(SKY_MEMBER) };
+struct Dwmapi { SKY_DWMAPI(SKY_MEMBER) };
+#undef SKY_MEMBER
+
+// Binds user32, gdi32, comdlg32 and comctl32 (raises std::runtime_error on failure).
+void bindSystemLibraries();
+// True once user32 is bound: failures can then be shown in a message box.
+bool user32Bound();
+
+// The bound lists. user32 .. comdlg32 bind on first use if start-up has not bound them yet.
+const User32& user32();
+const Gdi32& gdi32();
+const Comctl32& comctl32();
+const Comdlg32& comdlg32();
+const Shell32& shell32();
+// Null pointers where dwmapi or a function of it is missing.
+const Dwmapi& dwmapi();
+
+}  // namespace sky::shell

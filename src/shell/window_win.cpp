@@ -1,0 +1,135 @@
+// The main window's procedure: window messages become operations of the application.
+#include <exception>
+#include <string>
+
+#include "app/command_table.h"
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/monitor.h"
+#include "app/profile.h"
+#include "shell/call.h"
+#include "shell/results_win.h"
+#include "shell/startup.h"
+#include "shell/syscalls.h"
+#include "shell/theme.h"
+
+namespace sky::shell {
+
+namespace {
+
+constexpr UINT startupLoadMessage = WM_APP + 1;
+constexpr UINT_PTR monitorTimer = 1;
+
+LRESULT fallThrough(HWND h, UINT m, WPARAM wp, LPARAM lp) { return user32().DefWindowProcW(h, m, wp, lp); }
+
+LRESULT onCommand(App& app, WPARAM wp) {
+  int id = LOWORD(wp);
+  if (testHooks().command) testHooks().command(id);
+  const Command* c = findCommand(app.edition, id, HIWORD(wp));
+  if (!c) return 0;
+  if (c->closesWindow) {
+    send(shell().mainWindow, WM_CLOSE);
+  } else {
+    c->run(app);
+  }
+  return 0;
+}
+
+LRESULT onClose(App& app, HWND window) {
+  if (closeRequest(app)) user32().DestroyWindow(window);
+  return 0;
+}
+
+LRESULT onDestroy(HWND window) {
+  user32().KillTimer(window, monitorTimer);
+  user32().PostQuitMessage(0);
+  return 0;
+}
+
+LRESULT onSize() {
+  if (control(control::title)) layout();
+  return 0;
+}
+
+LRESULT onMinMax(LPARAM lp) {
+  auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+  if (!info) return 0;
+  int dpi = shell().dpi;
+  info->ptMinTrackSize.x = scaled(minTrackWidth, dpi);
+  info->ptMinTrackSize.y = scaled(minTrackHeight, dpi);
+  return 0;
+}
+
+LRESULT onTimer(App& app, WPARAM wp) {
+  if (wp == monitorTimer) watchTick(app);  // returns at once inside a modal dialog
+  return 0;
+}
+
+LRESULT onStartupLoad(App& app) {
+  if (testHooks().startupLoad) testHooks().startupLoad();
+  startupProfile(app);
+  return 0;
+}
+
+// Theme answers; zero falls through to the default processing.
+LRESULT orDefault(LRESULT r, HWND h, UINT m, WPARAM wp, LPARAM lp) { return r ? r : fallThrough(h, m, wp, lp); }
+
+}  // namespace
+
+LRESULT wnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  App* app = shell().app;
+  if (!app) return fallThrough(h, m, wp, lp);
+  switch (m) {
+    case WM_DESTROY: return onDestroy(h);
+    case WM_SIZE: return onSize();
+    case WM_CLOSE: return onClose(*app, h);
+    case WM_GETMINMAXINFO: return onMinMax(lp);
+    case WM_DRAWITEM: return orDefault(drawThemeButton(reinterpret_cast<DRAWITEMSTRUCT*>(lp)), h, m, wp, lp);
+    case WM_NOTIFY: return listNotify(reinterpret_cast<NMHDR*>(lp));
+    case WM_COMMAND: return onCommand(*app, wp);
+    case WM_TIMER: return onTimer(*app, wp);
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+      return orDefault(reinterpret_cast<LRESULT>(themeCtl(m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))),
+                       h, m, wp, lp);
+    case startupLoadMessage: return onStartupLoad(*app);
+    default: return fallThrough(h, m, wp, lp);
+  }
+}
+
+namespace {
+
+void contain(UINT message, const std::string& what) noexcept {
+  try {
+    char head[40];
+    std::snprintf(head, sizeof head, "Callback message 0x%x\n", message);
+    traceBlock(std::string(head) + "C++ exception: " + what + " (no stack trace available)\n\n");
+    App* app = shell().app;
+    if (app && app->startupComplete) {
+      startupStep("Operation failed in window callback");
+      app->fail("Unexpected Windows operation failure: " + what +
+                ". Review the diagnostic log before continuing.");
+    } else {
+      startupFailure(what);
+      user32().PostQuitMessage(1);
+    }
+  } catch (...) {
+    // Nothing more can be reported; the message is dropped.
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK guardWnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  try {
+    return wnd(h, m, wp, lp);
+  } catch (const std::exception& e) {
+    contain(m, e.what());
+  } catch (...) {
+    contain(m, "unknown exception");
+  }
+  return 0;
+}
+
+}  // namespace sky::shell

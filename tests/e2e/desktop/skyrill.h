@@ -1,0 +1,103 @@
+#pragma once
+// Skyrill.exe as the cases see it: the builds under test, a running program in a case folder with its
+// diagnostics log, the main window's controls by id, and the tables SkyrillQuery prints for comparison.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case_folder.h"
+#include "driver.h"
+
+namespace e2e {
+
+// Control ids of the main window.
+enum Id : int {
+  kIcon = 27, kTitle = 1, kStationLabel = 2, kStation = 3, kBandLabel = 4, kBand = 5, kScope = 28,
+  kViewLabel = 18, kView = 19, kSearchLabel = 20, kSearch = 21, kStatusLabel = 22, kStatus = 23,
+  kRefresh = 24, kDetails = 25, kReview = 26, kOpen = 6, kImportAdif = 7, kImportCabrillo = 8, kSave = 9,
+  kQsoLog = 10, kNewInitials = 13, kHelp = 14, kExport = 15, kBandList = 17, kWorkspaceLine = 16,
+  kList = 11, kSummary = 12,
+};
+
+inline constexpr const char* kVersion = "0.3.1 Development Preview";
+inline constexpr const char* kFailedSummary = "Operation failed. See error dialog; no source file was changed.";
+inline constexpr const char* kSelectionError = "Enter transmitting station callsign and select a band";
+
+// The architecture name the program writes into its first log line.
+inline std::string buildArchitecture() { return sizeof(void*) == 4 ? "386" : "amd64"; }
+
+struct Build {
+  std::string edition;  // "standard" or "x1zd"
+  std::wstring exe;     // empty when the build is not there
+};
+// The build from the environment variable (SKYRILL_EXE_STANDARD, ...); the path is empty when unset or
+// missing.
+Build build(const char* edition, bool hooks = false);
+std::wstring queryExe();
+std::wstring demoSnapshot();
+
+// Ends a case early, as skipped, when a program it needs was not built.
+#define SKYRILL_REQUIRE(path, what)                                     \
+  do {                                                                  \
+    if ((path).empty()) {                                               \
+      GTEST_SKIP() << what << " is not built (see tests/e2e/desktop)"; \
+    }                                                                   \
+  } while (0)
+
+// A started Skyrill.exe.
+class Skyrill {
+ public:
+  // Starts the build in the case folder; `env` adds entries (e.g. SKYRILL_TEST_THROW).
+  Skyrill(const Build& b, const CaseFolder& folder, std::vector<std::wstring> args = {},
+          std::map<std::wstring, std::wstring> env = {});
+  ~Skyrill();
+
+  // Waits for the main window and for the log line that ends the start-up ("Normal start ready" or
+  // "Safe start ready"), answering No to the x1zd edition's start-up offers. Throws on timeout.
+  void waitReady();
+
+  const Build& build() const { return build_; }
+  Program& program() { return program_; }
+  DWORD pid() const { return program_.pid(); }
+  HWND main() const { return main_; }
+  HWND control(int id) const { return GetDlgItem(main_, id); }
+  std::wstring textOf(int id) const { return text(control(id)); }
+  std::string summary() const { return narrow(textOf(kSummary)); }
+
+  std::wstring diagnosticsFolder() const;
+  // The log this start created (the file that was not in the folder before it), or empty.
+  std::wstring logPath() const;
+  std::vector<std::string> logLines() const;
+  bool waitLogLine(const std::string& text, Duration limit = kWait) const;  // a stage line ending in text
+
+  // Closes the window with WM_CLOSE and waits for the end; the exit code, or nothing if it still runs.
+  std::optional<DWORD> close();
+
+ private:
+  Build build_;
+  std::wstring temp_;
+  std::vector<std::wstring> logsBefore_;
+  Program program_;
+  HWND main_ = nullptr;
+};
+
+// The stage text of a log line ("<timestamp> <text>"), or nothing when the line has no RFC 3339 UTC stamp
+// with a trimmed fraction.
+std::optional<std::string> stageOf(const std::string& line);
+
+// Copies the snapshot as the edition's local profile under the case's LOCALAPPDATA.
+std::wstring installProfile(const CaseFolder& folder, const std::string& edition, const std::wstring& snapshot);
+
+// SkyrillQuery's table for a selection: headers and rows as "Export view CSV" would write them, less the
+// export's context columns and formula guards, i.e. the cells of the list view; and the summary line.
+struct Table {
+  std::vector<std::wstring> headers;
+  std::vector<std::vector<std::wstring>> rows;
+  std::string summary;
+};
+Table queryTable(const std::vector<std::wstring>& selection);
+std::vector<std::vector<std::string>> parseCsv(const std::string& text);
+
+}  // namespace e2e

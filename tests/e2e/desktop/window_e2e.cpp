@@ -1,0 +1,248 @@
+// The main window of the real program: title, every control's id, class, text and style, the Tab order,
+// the layout at 96 and 144 DPI and the minimum tracking size.
+#include "skyrill.h"
+
+namespace e2e {
+namespace {
+
+struct ControlSpec {
+  int id;
+  const wchar_t* cls;
+  std::wstring text;
+  LONG style;  // without WS_CHILD | WS_VISIBLE
+};
+
+std::vector<ControlSpec> controlsOf(bool x1zd) {
+  std::wstring title = x1zd ? L"Skyrill by Halvorn | X1ZD Limited Edition" : L"Skyrill by Halvorn | Standard";
+  return {
+      {kIcon, L"Static", L"", 0x3},
+      {kTitle, L"Static", title + L" \u2014 " + wide(kVersion), 0},
+      {kStationLabel, L"Static", L"Station callsign", 0},
+      {kStation, L"Edit", x1zd ? L"X1ZD" : L"", x1zd ? 0x810880 : 0x810080},
+      {kBandLabel, L"Static", L"Band (MHz)", 0},
+      {kBand, L"ComboBox", L"All bands", 0x210003},
+      {kScope, L"Button", L"Scope: All historical data (UTC)", 0x10000},
+      {kViewLabel, L"Static", L"View / dataset", 0},
+      {kView, L"ComboBox", L"Worldwide directory / DX targets", 0x210003},
+      {kSearchLabel, L"Static", L"Call / grid", 0},
+      {kSearch, L"Edit", L"", 0x810080},
+      {kStatusLabel, L"Static", L"Log status", 0},
+      {kStatus, L"ComboBox", L"All", 0x210003},
+      {kRefresh, L"Button", L"Refresh view", 0x10000},
+      {kDetails, L"Button", L"Selected details", 0x10000},
+      {kReview, L"Button", L"Review propagation", 0x10000},
+      {kOpen, L"Button", L"Open snapshot...", 0x10000},
+      {kImportAdif, L"Button", L"Import ADIF...", 0x10000},
+      {kImportCabrillo, L"Button", L"Import Cabrillo...", 0x10000},
+      {kSave, L"Button", L"Save snapshot...", 0x10000},
+      {kQsoLog, L"Button", L"Station QSO log", 0x10000},
+      {kNewInitials, L"Button", L"Find New Initials", 0x10000},
+      {kHelp, L"Button", x1zd ? L"SKIM" : L"Help", 0x10000},
+      {kExport, L"Button", L"Export view CSV", 0x10000},
+      {kBandList, L"Button", L"Import band list...", 0x10000},
+      {kWorkspaceLine, L"Static", L"", 0},
+      {kList, L"SysListView32", L"", 0x1100D},
+      {kSummary, L"Static", L"", 0},
+  };
+}
+
+// Places in 96-DPI units for a client area of W x H units; height -1: not checked (drop-down boxes,
+// whose window is the closed box).
+struct Place {
+  int id, x, y, w, h;
+};
+
+std::vector<Place> layoutFor(int W, int H) {
+  std::vector<Place> p = {
+      {kIcon, 16, 8, 34, 34},          {kTitle, 60, 10, W - 76, 28},      {kStationLabel, 16, 46, 135, 24},
+      {kStation, 152, 44, 140, 28},    {kBandLabel, 310, 46, 95, 24},     {kBand, 405, 44, 130, -1},
+      {kScope, 550, 44, W - 566, 28},  {kViewLabel, 16, 84, 100, 24},     {kView, 115, 82, 290, -1},
+      {kSearchLabel, 420, 84, 100, 24}, {kSearch, 520, 82, W - 536, 28},  {kStatusLabel, 16, 122, 100, 24},
+      {kStatus, 115, 120, 290, -1},    {kRefresh, 420, 120, 110, 28},     {kDetails, 540, 120, 140, 28},
+      {kWorkspaceLine, 16, 240, W - 32, 26}, {kList, 16, 270, W - 32, H - 338}, {kSummary, 16, H - 58, W - 32, 52},
+  };
+  int d = (W - 32) / 5;
+  const int rows[2][5] = {{kOpen, kImportAdif, kImportCabrillo, kSave, kBandList},
+                          {kQsoLog, kNewInitials, kHelp, kExport, kReview}};
+  for (int r = 0; r < 2; ++r) {
+    for (int i = 0; i < 5; ++i) p.push_back({rows[r][i], 16 + i * d, r == 0 ? 160 : 200, d - 6, 32});
+  }
+  return p;
+}
+
+int scaled(int v, int dpi) { return (v <= 0 ? 1 : v) * dpi / 96; }
+
+void expectLayout(const Skyrill& app, int dpi) {
+  Rect client = clientRect(app.main());
+  int W = client.right * 96 / dpi, H = client.bottom * 96 / dpi;
+  for (const Place& p : layoutFor(W, H)) {
+    SCOPED_TRACE("control " + std::to_string(p.id) + " at " + std::to_string(dpi) + " DPI");
+    Rect r = rectInParent(app.control(p.id));
+    EXPECT_EQ(r.left, p.x * dpi / 96);
+    EXPECT_EQ(r.top, p.y * dpi / 96);
+    EXPECT_EQ(r.width(), scaled(p.w, dpi));
+    if (p.h >= 0) {
+      EXPECT_EQ(r.height(), scaled(p.h, dpi));
+    }
+  }
+}
+
+void expectControls(const Skyrill& app, bool x1zd) {
+  auto spec = controlsOf(x1zd);
+  std::vector<int> expectedOrder, order;
+  for (const auto& c : spec) expectedOrder.push_back(c.id);
+  for (HWND c : children(app.main())) order.push_back(controlId(c));
+  EXPECT_EQ(order, expectedOrder) << "controls in creation order";
+
+  // Buttons are all owner-drawn (theme) or all plain (system colours).
+  bool themed = (style(app.control(kRefresh)) & 0xF) == BS_OWNERDRAW;
+  for (const auto& c : spec) {
+    SCOPED_TRACE("control " + std::to_string(c.id));
+    HWND w = app.control(c.id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(_wcsicmp(className(w).c_str(), c.cls), 0) << narrow(className(w));
+    LONG expected = WS_CHILD | WS_VISIBLE | c.style;
+    if (themed && std::wstring(c.cls) == L"Button") expected = (expected & ~0xF) | BS_OWNERDRAW;
+    LONG actual = style(w);
+    if (c.id == kExport) actual &= ~WS_DISABLED;  // enabled exactly while a table is shown
+    // Bits the controls change themselves: the list view shows its scroll bars; an edit control takes
+    // WS_BORDER out of its style and draws the border itself (so the border cannot be read back); a combo
+    // box hands WS_VSCROLL to its list.
+    std::wstring cls = c.cls;
+    if (cls == L"SysListView32") actual &= ~(WS_HSCROLL | WS_VSCROLL);
+    if (cls == L"Edit") expected &= ~WS_BORDER;
+    if (cls == L"ComboBox") expected &= ~WS_VSCROLL;
+    EXPECT_EQ(actual, expected) << std::hex << actual << " != " << expected;
+    if (c.id != kWorkspaceLine && c.id != kSummary) {
+      EXPECT_EQ(text(w), c.text);
+    }
+  }
+  EXPECT_EQ(exStyle(app.control(kList)) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
+  EXPECT_EQ(comboItems(app.control(kBand)),
+            (std::vector<std::wstring>{L"All bands", L"50", L"70", L"144", L"222", L"432", L"902", L"1296"}));
+  std::vector<std::wstring> views = {L"Worldwide directory / DX targets", L"Station QSO log", L"Band audit summary",
+                                     L"Historical EME stations", L"Last import review", L"Find New Initials",
+                                     L"General callsign lookup (unverified)", L"Manage imported directory files"};
+  if (x1zd) views.push_back(L"SKIM results");
+  EXPECT_EQ(comboItems(app.control(kView)), views);
+  EXPECT_EQ(comboItems(app.control(kStatus)),
+            (std::vector<std::wstring>{L"All", L"Worked", L"Not in imported EME log", L"Review propagation",
+                                       L"Insufficient EME history", L"Review log", L"Non-EME only", L"Band unknown",
+                                       L"Select audit station", L"Not in selected period",
+                                       L"Review QSO date/time"}));
+}
+
+// The focus goes round the enabled tab stops in creation order.
+void expectTabOrder(const Skyrill& app) {
+  std::vector<int> cycle;
+  for (HWND c : children(app.main())) {
+    if ((style(c) & WS_TABSTOP) && enabled(c)) cycle.push_back(controlId(c));
+  }
+  auto top = [&](HWND w) {
+    while (w && GetParent(w) != app.main()) w = GetParent(w);
+    return w;
+  };
+  std::vector<int> seen;
+  for (size_t i = 0; i < cycle.size() + 2; ++i) {
+    HWND before = focusOf(app.main());
+    ASSERT_NE(before, nullptr);
+    pressKey(before, VK_TAB);
+    ASSERT_TRUE(waitUntil([&] { return focusOf(app.main()) != before; })) << "Tab did not move the focus";
+    seen.push_back(controlId(top(focusOf(app.main()))));
+  }
+  size_t start = 0;
+  while (start < cycle.size() && cycle[start] != seen[0]) ++start;
+  ASSERT_LT(start, cycle.size()) << "the focus left the tab stops";
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], cycle[(start + i) % cycle.size()]) << "Tab " << i;
+}
+
+// Asks for a 100 x 100 pixel window; the program's minimum tracking size must hold.
+void expectMinimumSize(const Skyrill& app, int dpi) {
+  Rect before = windowRect(app.main());
+  SetWindowPos(app.main(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Rect small;
+  waitUntil([&] { return (small = windowRect(app.main())).width() != before.width(); }, 3s);
+  EXPECT_EQ(small.width(), 900 * dpi / 96);
+  EXPECT_EQ(small.height(), 560 * dpi / 96);
+  expectLayout(app, dpi);  // also at the smallest size
+  SetWindowPos(app.main(), nullptr, 0, 0, before.width(), before.height(), SWP_NOMOVE | SWP_NOZORDER);
+  waitUntil([&] { return windowRect(app.main()).width() == before.width(); }, 3s);
+}
+
+TEST(MainWindow, StandardControlsLayoutAndTabOrderAt96Dpi) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  CaseFolder folder("window-96");
+  Skyrill app(b, folder);
+  app.waitReady();
+  int dpi = screenDpi();
+  ASSERT_EQ(dpi, 96);
+  EXPECT_EQ(className(app.main()), L"SkyrillDesktop");
+  EXPECT_EQ(text(app.main()), L"Skyrill by Halvorn | Standard | " + wide(kVersion));
+  EXPECT_EQ(app.textOf(kWorkspaceLine), L"New empty workspace; no database bundled");
+  Rect w = windowRect(app.main());
+  EXPECT_EQ(w.width(), 980);
+  EXPECT_EQ(w.height(), 700);
+  expectControls(app, false);
+  expectLayout(app, dpi);
+  expectTabOrder(app);
+  expectMinimumSize(app, dpi);
+}
+
+TEST(MainWindow, X1zdControls) {
+  Build b = build("x1zd");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (x1zd)");
+  CaseFolder folder("window-x1zd");
+  Skyrill app(b, folder);
+  app.waitReady();
+  expectControls(app, true);
+  expectLayout(app, screenDpi());
+}
+
+// Sets the screen's logical DPI for programs started from now on, and puts the old value back.
+class DpiSetting {
+ public:
+  explicit DpiSetting(DWORD dpi) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                    &key_, nullptr);
+    DWORD size = sizeof old_;
+    had_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
+           ERROR_SUCCESS;
+    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+  }
+  ~DpiSetting() {
+    if (had_) {
+      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+    } else {
+      RegDeleteValueW(key_, L"LogPixels");
+    }
+    RegCloseKey(key_);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD old_ = 0;
+  bool had_ = false;
+};
+
+TEST(MainWindow, LayoutAt144DpiIsOneAndAHalfTimes) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  CaseFolder folder("window-144");
+  std::unique_ptr<Skyrill> app;
+  {
+    DpiSetting dpi(144);
+    app = std::make_unique<Skyrill>(b, folder);
+    app->waitReady();
+  }
+  Rect w = windowRect(app->main());
+  EXPECT_EQ(w.width(), 1470);
+  EXPECT_EQ(w.height(), 1050);
+  expectLayout(*app, 144);
+  EXPECT_EQ(rectInParent(app->control(kIcon)).width(), 51);
+  screenshot(app->main(), "dpi-144");
+  expectMinimumSize(*app, 144);
+}
+
+}  // namespace
+}  // namespace e2e

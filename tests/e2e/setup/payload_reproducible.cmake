@@ -1,0 +1,22 @@
+# Builds the same payload twice, a while apart and from copies touched in between, and compares the
+# archives byte for byte: no time stamp or file attribute of the inputs may reach the payload.
+file(MAKE_DIRECTORY ${OUT})
+set(inputs)
+foreach(name Skyrill.exe Skyrill.ico SkyrillQuery.exe Skyrill_Artwork.png Skyrill_Data_Sources.html
+             Skyrill_Operating_Guide.pdf Safe_Start.cmd Startup_Instructions.txt X1ZD_Reference_Seed.json)
+  file(WRITE ${OUT}/${name} "stand-in for ${name}\n")
+  list(APPEND inputs ${name}=${OUT}/${name})
+endforeach()
+execute_process(COMMAND ${PYTHON3} ${SCRIPT} --out ${OUT}/first.zip --edition X1ZD ${inputs} RESULT_VARIABLE r1)
+execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 2.1)
+execute_process(COMMAND ${CMAKE_COMMAND} -E touch ${OUT}/Skyrill.exe ${OUT}/Safe_Start.cmd)
+execute_process(COMMAND ${PYTHON3} ${SCRIPT} --out ${OUT}/second.zip --edition X1ZD ${inputs} RESULT_VARIABLE r2)
+if(NOT r1 EQUAL 0 OR NOT r2 EQUAL 0)
+  message(FATAL_ERROR "make_payload failed")
+endif()
+file(SHA256 ${OUT}/first.zip first)
+file(SHA256 ${OUT}/second.zip second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two builds of the payload differ: ${first} ${second}")
+endif()
+message(STATUS "payload ${first}")

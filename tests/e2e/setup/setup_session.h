@@ -1,0 +1,56 @@
+#pragma once
+// Driving SkyrillSetup as a person would under Wine: start it, read each message box it shows,
+// answer questions from a script and confirm reports; and look at what it left behind (files,
+// shell links, registry values). Test code: links the Windows libraries directly.
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace setup_e2e {
+
+struct Box {
+  std::wstring title;
+  std::wstring text;
+  bool question = false;  // Yes and No buttons
+};
+
+struct Outcome {
+  std::vector<Box> boxes;
+  DWORD exitCode = 0;
+  bool finished = false;  // ended by itself within the time allowed
+  double seconds = 0;     // from start to end, boxes included
+};
+
+// Runs `exe` with `arguments`; questions are answered from `answers` (IDYES / IDNO; none left: IDNO),
+// reports and errors with OK.
+Outcome runSetup(const std::wstring& exe, const std::wstring& arguments, std::deque<int> answers);
+
+struct Link {
+  std::wstring target, arguments, workingFolder, description, iconPath;
+  int iconIndex = -1;
+};
+std::optional<Link> readLink(const std::wstring& path);
+
+// A REG_SZ value under HKEY_CURRENT_USER; nullopt when missing or of another type or size.
+std::optional<std::wstring> readText(const std::wstring& key, const std::wstring& name);
+bool keyExists(const std::wstring& key);
+
+// Points the user's local application data, Start-menu programs and desktop folders at the given
+// paths for programs started from now on.
+void redirectShellFolders(const std::wstring& local, const std::wstring& programs, const std::wstring& desktop);
+void restoreShellFolders();
+
+std::wstring join(const std::wstring& a, const std::wstring& b);
+bool pathExists(const std::wstring& path);
+std::string readBytes(const std::wstring& path);
+void writeBytes(const std::wstring& path, const std::string& bytes);
+void removeAll(const std::wstring& path);
+void makeFolders(const std::wstring& path);
+std::vector<std::wstring> listNames(const std::wstring& folder);
+std::string utf8(const std::wstring& s);
+std::wstring widen(const std::string& s);
+
+}  // namespace setup_e2e
