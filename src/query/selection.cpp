@@ -78,11 +78,13 @@ Result<instant> nowOption(const Options& o) {
     return r;
   }
   auto t = readIsoDateTime(*v);
-  if (!t) {
-    r.error = Error::of("--now takes a UTC time written YYYY-MM-DDTHH:MM:SSZ, not \"" + *v + "\"");
-  } else {
-    r.value = *t;
-  }
+  if (!t) return Error::of("--now takes a UTC time written YYYY-MM-DDTHH:MM:SSZ, not \"" + *v + "\"");
+  // The program's clock counts nanoseconds in 64 bits (1677 to 2262); whole years inside that
+  // range leave room for the day arithmetic of the views.
+  using namespace std::chrono;
+  if (*t < sys_days{year{1678} / 1 / 1} || *t >= sys_days{year{2262} / 1 / 1})
+    return Error::of("--now must lie between 1678-01-01T00:00:00Z and 2261-12-31T23:59:59Z, not \"" + *v + "\"");
+  r.value = *t;
   return r;
 }
 

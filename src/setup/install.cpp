@@ -38,12 +38,12 @@ Error freshInstall(const std::string& versionFolder, const payloadFiles& payload
   if (!staging.ok()) return staging.error;
   for (const auto& [name, bytes] : payload) {
     if (Error e = writeFile(platform::joinPath(staging.value, name), bytes)) {
-      platform::removeTree(staging.value);
+      (void)platform::removeTree(staging.value);  // the write error is the one reported
       return e;
     }
   }
   Error renamed = platform::renameFile(staging.value, versionFolder);
-  platform::removeTree(staging.value);  // nothing is left after a rename that worked
+  (void)platform::removeTree(staging.value);  // nothing is left after a rename that worked
   return renamed;
 }
 
