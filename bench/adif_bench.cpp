@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "adif_log.h"
-#include "measure.h"
+#include "base/decode_text.h"
 #include "logimport/adif.h"
-#include "logimport/textinput.h"
+#include "measure.h"
 #include "workspace/clean.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "adif_log.h"
+#include "base/decode_text.h"
 #include "directory/bandlist.h"
 #include "directory/log_evidence.h"
 #include "directory/lookup.h"
@@ -13,7 +14,6 @@
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
 #include "logimport/preview.h"
-#include "logimport/textinput.h"
 #include "scope/events.h"
 #include "scope/scope.h"
 

@@ -159,8 +159,7 @@ Result<uint64_t> writeSnapshotFile(const std::string& path, const SnapshotShape&
   Result<uint64_t> result;
   Result<platform::File> file = platform::File::createNew(path);
   if (!file.ok()) {
-    result.error = file.error;
-    return result;
+    return file.error;
   }
   FileSink sink(file.value);
   writeSnapshot(sink, shape);

@@ -10,12 +10,13 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "base/decode_text.h"
 #include "base/json.h"
 #include "directory/lookup.h"
 #include "directory/sources.h"
 #include "directory/tagged.h"
 #include "generator.h"
-#include "logimport/textinput.h"
+#include "platform/read_limited.h"
 #include "workspace/records.h"
 
 namespace {

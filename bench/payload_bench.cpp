@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "../tests/unit/zip_builder.h"
-#include "base/sha256.h"
+#include "platform/sha256.h"
 #include "generator.h"
 #include "setup/payload.h"
 #include "setup/zip.h"

@@ -16,7 +16,7 @@ step() { printf '\n== %s\n' "$*"; }
 ./scripts/install-deps.sh >/dev/null || exit 1
 step "build native-release"
 cmake --preset native-release >/dev/null || exit 1
-cmake --build --preset native-release -j "$(nproc)" >/dev/null || exit 1
+cmake --build --preset native-release -j "${JOBS:-$(nproc)}" >/dev/null || exit 1
 bin=build/native-release/bench
 
 # Benchmarks that take a size argument run once per size; every other *_bench runs as it is.

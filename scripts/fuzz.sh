@@ -19,7 +19,7 @@ esac
 build=build/fuzz
 mkdir -p "$build"
 log=$build/build.log
-if ! { cmake --preset fuzz && cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)"; } >"$log" 2>&1; then
+if ! { cmake --preset fuzz && cmake --build --preset fuzz -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"; } >"$log" 2>&1; then
   tail -n 40 "$log"
   echo "fuzz: build failed (see $log)"
   exit 1

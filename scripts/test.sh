@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The project's one test command: installs what is missing, builds the native (sanitizers on) and the
 # 32-bit Windows targets, runs the unit tests natively and under Wine, runs each fuzz target for a short
-# bounded smoke run, and ends with a one-line summary. Exits non-zero on any failure.
+# bounded smoke run, checks the layering of the sources and what the Windows programs import, and ends
+# with a one-line summary. Exits non-zero on any failure.
+# JOBS=n limits the parallel build and test jobs (default: the number of processors), for shared machines.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -39,6 +41,11 @@ else
   run_preset win64 || status=1
 fi
 
+step "layering"
+if layers=$(./scripts/check-layers.sh build/win32 "build/$wine_preset"); then :; else status=1; fi
+printf '%s\n' "$layers"
+layers=$(printf '%s\n' "$layers" | tail -n 1)
+
 fuzz_summary="fuzz: not run"
 if [ -x scripts/fuzz.sh ]; then
   step "fuzz smoke runs"
@@ -64,5 +71,5 @@ wine=$(count build/$wine_preset/test-results)
 elapsed=$(( $(date +%s) - start ))
 verdict=PASSED; [ $status -eq 0 ] || verdict=FAILED
 echo
-echo "SUMMARY $verdict in ${elapsed}s | native (ASan+UBSan): $native | Windows ${wine_preset#win}-bit under Wine: $wine | $fuzz_summary"
+echo "SUMMARY $verdict in ${elapsed}s | native (ASan+UBSan): $native | Windows ${wine_preset#win}-bit under Wine: $wine | $fuzz_summary | $layers"
 exit $status

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
+#include "base/table_data.h"
 
 namespace sky {
 

@@ -3,7 +3,7 @@
 // in the way each view needs.
 #include <string_view>
 
-#include "analysis/table_data.h"
+#include "base/table_data.h"
 #include "base/utc.h"
 #include "scope/scope.h"
 #include "workspace/workspace.h"

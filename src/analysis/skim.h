@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
+#include "base/table_data.h"
 #include "scope/scope.h"
 #include "workspace/workspace.h"
 

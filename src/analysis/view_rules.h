@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/selection.h"
-#include "analysis/table_data.h"
+#include "base/table_data.h"
 #include "base/utc.h"
 #include "workspace/fields.h"
 #include "workspace/workspace.h"

@@ -3,7 +3,7 @@
 // historical EME stations and, for every other view name, the target table.
 #include <string_view>
 
-#include "analysis/table_data.h"
+#include "base/table_data.h"
 #include "base/utc.h"
 #include "workspace/workspace.h"
 

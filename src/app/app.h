@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/table_data.h"
 #include "app/edition.h"
 #include "app/shell_port.h"
 #include "base/error.h"
+#include "base/table_data.h"
 #include "platform/file.h"
 #include "scope/scope.h"
 #include "workspace/workspace.h"

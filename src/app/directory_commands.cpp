@@ -2,6 +2,8 @@
 
 #include "app/refresh.h"
 #include "app/views.h"
+#include "base/decode_text.h"
+#include "base/memory.h"
 #include "directory/bandlist.h"
 #include "directory/log_evidence.h"
 #include "directory/lookup.h"
@@ -9,7 +11,7 @@
 #include "directory/tagged.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
-#include "logimport/textinput.h"
+#include "platform/read_limited.h"
 #include "workspace/fields.h"
 
 namespace sky {
@@ -46,12 +48,12 @@ const char* fileKind(directoryKind kind) {
 Result<directoryFile> readDirectoryFile(const std::string& path) {
   Result<directoryFile> r;
   auto bytes = readLimited(path, kTextFileLimit);
-  if (!bytes.ok()) return {{}, bytes.error};
+  if (!bytes.ok()) return bytes.error;
   auto text = decodeText(bytes.value);
-  if (!text.ok()) return {{}, text.error};
+  if (!text.ok()) return text.error;
   // The id names the file by the bytes as read, before decoding.
   auto source = sourceId(bytes.value, baseName(path));
-  if (!source.ok()) return {{}, source.error};
+  if (!source.ok()) return source.error;
   r.value = {path, std::move(text.value), std::move(source.value)};
   return r;
 }
@@ -64,12 +66,14 @@ Result<directoryRows> readDirectoryRows(directoryKind kind, const directoryFile&
     return r;
   }
   auto records = kind == directoryKind::cabrillo ? parseCabrillo(file.text, true) : parseADIF(file.text);
-  if (!records.ok()) return {{}, records.error};
+  if (!records.ok()) return records.error;
   r.value = directoryContacts(records.value, file.source);
   return r;
 }
 
-void importBandList(App& app) {
+namespace {
+
+void importBandListNow(App& app) {
   std::string band = app.band();
   if (!validBand(band)) return app.fail("Select the known EME band before importing");
   directoryFile file = chooseDirectoryFile(app, "txt");
@@ -86,7 +90,17 @@ void importBandList(App& app) {
   app.setSummary(bandListSummary(rows, p.duplicates, p.rejected));
 }
 
-void directoryImport(App& app, directoryKind kind) {
+}  // namespace
+
+void importBandList(App& app) {
+  if (Error e = memoryGuard([&] { importBandListNow(app); })) {
+    app.fail(e);
+  }
+}
+
+namespace {
+
+void directoryImportNow(App& app, directoryKind kind) {
   directoryFile file = chooseDirectoryFile(app, fileKind(kind));
   if (file.path.empty()) return;
 
@@ -110,6 +124,14 @@ void directoryImport(App& app, directoryKind kind) {
   if (added.value > 0) app.unsaved = true;
   app.changeView(view::dxTargets);
   app.notice(directoryResult(added.value, static_cast<int>(rows.size()) - added.value, excluded));
+}
+
+}  // namespace
+
+void directoryImport(App& app, directoryKind kind) {
+  if (Error e = memoryGuard([&] { directoryImportNow(app, kind); })) {
+    app.fail(e);
+  }
 }
 
 void resetLookup(App& app) {

@@ -37,7 +37,7 @@ void exportView(App& app) {
   Error closed = file.value.close();
   if (written || closed) {
     // A partial file would pass for an export; the write error says more than a removal error.
-    platform::removeFile(path.value);
+    (void)platform::removeFile(path.value);
     return app.fail(written ? written : closed);
   }
   app.notice("Exported: " + path.value);

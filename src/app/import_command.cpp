@@ -1,9 +1,11 @@
 #include "app/import_command.h"
 
 #include "app/views.h"
+#include "base/decode_text.h"
+#include "base/memory.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
-#include "logimport/textinput.h"
+#include "platform/read_limited.h"
 #include "workspace/fields.h"
 
 namespace sky {
@@ -13,7 +15,7 @@ namespace {
 Result<importPreview> readAndPreview(std::string_view text, bool cabrillo, bool eme,
                                      const std::string& station, const workspace& ws) {
   auto records = cabrillo ? parseCabrillo(text, eme) : parseADIF(text);
-  if (!records.ok()) return {{}, records.error};
+  if (!records.ok()) return records.error;
   return previewContacts(records.value, station, ws);
 }
 
@@ -33,9 +35,9 @@ std::string importSummary(const importPreview& p) {
 
 Result<importPreview> previewLog(App& app, const std::string& path, bool cabrillo, const std::string& station) {
   auto bytes = readLimited(path, kTextFileLimit);
-  if (!bytes.ok()) return {{}, bytes.error};
+  if (!bytes.ok()) return bytes.error;
   auto text = decodeText(bytes.value);
-  if (!text.ok()) return {{}, text.error};
+  if (!text.ok()) return text.error;
 
   auto preview = readAndPreview(text.value, cabrillo, false, station, app.current);
   if (preview.ok() && cabrillo && !preview.value.contacts.empty() &&
@@ -53,7 +55,9 @@ tableData issueTable(const importPreview& preview) {
   return t;
 }
 
-void importFile(App& app, bool cabrillo) {
+namespace {
+
+void importFileNow(App& app, bool cabrillo) {
   // The station is read once: the dialogs that follow do not re-read it.
   std::string station = app.owner();
   if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
@@ -75,6 +79,14 @@ void importFile(App& app, bool cabrillo) {
   app.lastImport = issueTable(p);
   app.changeView(view::lastImport);
   app.setSummary(importSummary(p));
+}
+
+}  // namespace
+
+// An allocation failure before the commit leaves the workspace as it was; the commit itself either
+// adds every record or none.
+void importFile(App& app, bool cabrillo) {
+  if (Error e = memoryGuard([&] { importFileNow(app, cabrillo); })) app.fail(e);
 }
 
 }  // namespace sky

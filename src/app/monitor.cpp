@@ -1,11 +1,12 @@
 #include "app/monitor.h"
 
 #include "app/refresh.h"
+#include "base/decode_text.h"
 #include "directory/sources.h"
 #include "logimport/adif.h"
 #include "logimport/preview.h"
-#include "logimport/textinput.h"
 #include "platform/file.h"
+#include "platform/read_limited.h"
 #include "workspace/fields.h"
 
 namespace sky {

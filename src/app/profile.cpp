@@ -5,6 +5,7 @@
 
 #include "app/refresh.h"
 #include "base/json.h"
+#include "base/memory.h"
 #include "base/text.h"
 #include "platform/file.h"
 #include "workspace/fields.h"
@@ -57,19 +58,16 @@ std::string saveFailed(const Error& first, const std::string& backup, const Erro
 Result<std::string> profilePath(App& app) {
   Result<std::string> result;
   if (!app.env.local(app.env.localAppData)) {
-    result.error = Error::of("Local application data folder unavailable");
-    return result;
+    return Error::of("Local application data folder unavailable");
   }
   std::string folder = joinPath(joinPath(joinPath(app.env.localAppData, "Halvorn"), "Skyrill"),
                                 editionId(app.edition));
   if (Error e = platform::createDirectories(folder)) {
-    result.error = e;
-    return result;
+    return e;
   }
   auto resolved = platform::resolveLinks(folder);
   if (!resolved.ok() || !app.env.local(resolved.value)) {
-    result.error = Error::of("Profile folder not local");
-    return result;
+    return Error::of("Profile folder not local");
   }
   result.value = joinPath(resolved.value, "workspace.json");
   return result;
@@ -97,17 +95,22 @@ std::string localSaveStamp(utcTime t) {
   return buffer;
 }
 
-void openProfile(App& app, const std::string& path) {
+namespace {
+
+void openProfileNow(App& app, const std::string& path) {
   auto loaded = loadWorkspace(path);
   if (!loaded.ok()) {
     app.fail(loaded.error);
     return;
   }
+  std::string loadedPath = path;  // copied first: the workspace, its path and flag change together
   // The monitor's file belongs to the workspace it fed; a new workspace needs a new choice.
   app.watchOn = false;
   app.watchPath.clear();
   app.lastImport = tableData{};
   app.current = std::move(loaded.value);
+  app.loadedPath.swap(loadedPath);
+  app.unsaved = false;
   app.lastSkim = skimChoice{};
   app.currentScope = comparisonScope{};
   app.updateScopeLabel();
@@ -115,14 +118,20 @@ void openProfile(App& app, const std::string& path) {
     std::string profile = storedProfile(app.current);
     app.port.set(Control::station, validCall(normalized(profile)) ? profile : "");
   }
-  app.loadedPath = path;
-  app.unsaved = false;
   app.clearView();
   refreshDataset(app);
   app.setStatusLine("Loaded: " + path);
   app.setSummary("Loaded " + std::to_string(app.current.QSOs.size()) + " QSOs and " +
                  std::to_string(app.current.Evidence.size()) +
                  " evidence records. Original unchanged.");
+}
+
+}  // namespace
+
+// Running out of memory while the snapshot is read leaves the workspace as it was; after it has
+// replaced the workspace, only what is shown of it can be missing.
+void openProfile(App& app, const std::string& path) {
+  if (Error e = memoryGuard([&] { openProfileNow(app, path); })) app.fail(e);
 }
 
 void loadProfile(App& app) {

@@ -10,12 +10,12 @@ namespace sky {
 Result<int> reviewIndex(std::string_view shownView, int row, const tableData& shown, const workspace& ws,
                         std::string_view owner) {
   if (shownView != view::qsoLog || row < 0 || static_cast<size_t>(row) >= shown.IDs.size())
-    return {-1, Error::of("Select a QSO in Station QSO log")};
+    return Error::of("Select a QSO in Station QSO log");
   int id = shown.IDs[static_cast<size_t>(row)];
   if (id < 0 || static_cast<size_t>(id) >= ws.QSOs.size() ||
       normalized(ws.QSOs[static_cast<size_t>(id)].Station) != owner)
-    return {-1, Error::of("Selected QSO does not belong to the selected station")};
-  return {id, {}};
+    return Error::of("Selected QSO does not belong to the selected station");
+  return id;
 }
 
 void reviewPropagation(App& app) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "base/table_data.h"
 
 namespace sky {
 

@@ -8,6 +8,7 @@
 #include "analysis/views.h"
 #include "app/views.h"
 #include "base/text.h"
+#include "base/memory.h"
 #include "directory/lookup.h"
 #include "directory/sources.h"
 
@@ -82,7 +83,9 @@ void showSkim(App& app, const std::string& name) {
 
 }  // namespace
 
-void refreshDataset(App& app) {
+namespace {
+
+void refreshDatasetNow(App& app) {
   if (app.buildingControls) return;
   std::string name = app.selectedView();
   if (name.empty()) return;
@@ -105,6 +108,15 @@ void refreshDataset(App& app) {
     t = withoutWorked(std::move(t));
   }
   app.showTable(name, std::move(t));
+}
+
+}  // namespace
+
+void refreshDataset(App& app) {
+  if (Error e = memoryGuard([&] { refreshDatasetNow(app); })) {
+    app.clearView();  // never a half-built table
+    app.fail(e);
+  }
 }
 
 }  // namespace sky

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
+#include "base/table_data.h"
 #include "scope/scope.h"
 
 namespace sky {

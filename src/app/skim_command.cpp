@@ -4,7 +4,8 @@
 
 #include "analysis/skim.h"
 #include "app/views.h"
-#include "logimport/textinput.h"
+#include "base/decode_text.h"
+#include "platform/read_limited.h"
 #include "workspace/fields.h"
 
 namespace sky {

@@ -180,20 +180,17 @@ Result<int64_t> integer(std::string_view text) {
   }
   Result<Kind> k = kind(text);
   if (!k.ok()) {
-    r.error = k.error;
-    return r;
+    return k.error;
   }
   if (k.value != Kind::Number) {
-    r.error = Error::of(std::string("expected an integer, found ") + describe(k.value));
-    return r;
+    return Error::of(std::string("expected an integer, found ") + describe(k.value));
   }
   size_t begin = text.find_first_not_of(" \t\n\r");
   std::string_view num = text.substr(begin, text.find_last_not_of(" \t\n\r") + 1 - begin);
   std::string shown(num.substr(0, 40));
   if (num.size() > 40) shown += "...";
   if (num.find_first_of(".eE") != std::string_view::npos) {
-    r.error = Error::of("expected an integer, found the number " + shown);
-    return r;
+    return Error::of("expected an integer, found the number " + shown);
   }
   bool negative = num[0] == '-';
   // Accumulate towards the negative side, which holds one more value than the positive side.
@@ -202,14 +199,12 @@ Result<int64_t> integer(std::string_view text) {
   for (size_t i = negative ? 1 : 0; i < num.size(); ++i) {
     int d = num[i] - '0';
     if (v < (kMin + d) / 10) {
-      r.error = Error::of("integer out of range: " + shown);
-      return r;
+      return Error::of("integer out of range: " + shown);
     }
     v = v * 10 - d;
   }
   if (!negative && v == kMin) {
-    r.error = Error::of("integer out of range: " + shown);
-    return r;
+    return Error::of("integer out of range: " + shown);
   }
   r.value = negative ? v : -v;
   return r;

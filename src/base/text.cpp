@@ -101,4 +101,35 @@ std::string upperAscii(std::string_view s) {
   return out;
 }
 
+namespace {
+
+struct fullUpper {
+  char32_t from;
+  const char32_t* to;
+};
+
+constexpr fullUpper kFullUpper[] =
+#include "base/unicode_full_upper.inc"
+    ;
+
+}  // namespace
+
+std::string fullUpperCase(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0, len = 0; i < s.size(); i += len) {
+    char32_t c = decodeUtf8(s, i, len);
+    const fullUpper* hit = nullptr;
+    if (c >= 0xDF)
+      for (const fullUpper& f : kFullUpper)
+        if (f.from == c) hit = &f;
+    if (hit) {
+      for (const char32_t* p = hit->to; *p; ++p) appendUtf8(out, *p);
+    } else {
+      out += upperCase(s.substr(i, len));
+    }
+  }
+  return out;
+}
+
 }  // namespace sky

@@ -20,6 +20,10 @@ bool normalizedEquals(std::string_view text, std::string_view want);
 // Every character upper-cased by the Unicode simple case mapping; nothing trimmed.
 std::string upperCase(std::string_view s);
 
+// Every character upper-cased by the Unicode full case mapping, where one character may become
+// several ("straße" becomes "STRASSE"); nothing trimmed.
+std::string fullUpperCase(std::string_view s);
+
 // The first eight bytes of the text as one number, the first byte highest and missing bytes zero.
 // Two texts whose prefixes differ compare (byte by byte) as their prefixes do; only equal prefixes
 // need the texts themselves compared. A cheap first step when sorting many short texts.

@@ -50,7 +50,7 @@ std::optional<chr::seconds> timeDigits(std::string_view s) {
 
 Result<date> readIsoDate(std::string_view s) {
   auto fail = [&](const char* what) {
-    return Result<date>{{}, Error::of("Invalid date \"" + std::string(s) + "\": " + what)};
+    return Result<date>(Error::of("Invalid date \"" + std::string(s) + "\": " + what));
   };
   if (s.size() != 10) return fail("not of the form YYYY-MM-DD");
   int y = digitsAt(s, 0, 4);
@@ -64,7 +64,7 @@ Result<date> readIsoDate(std::string_view s) {
   if (m < 1 || m > 12) return fail("month out of range");
   std::optional<date> ymd = makeDate(y, m, d);
   if (!ymd) return fail("day out of range");
-  return {*ymd, {}};
+  return *ymd;
 }
 
 std::optional<instant> readIsoDateTime(std::string_view s) {

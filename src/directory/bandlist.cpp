@@ -39,8 +39,7 @@ Result<bandListPreview> previewBandList(std::string_view text, std::string_view 
                                         std::string_view source, const workspace& ws) {
   Result<bandListPreview> result;
   if (!validBand(band)) {
-    result.error = Error::of("Select a band");
-    return result;
+    return Error::of("Select a band");
   }
   bandListPreview& p = result.value;
   std::vector<evidence> accepted;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/table_data.h"
+#include "base/table_data.h"
 #include "workspace/workspace.h"
 
 namespace sky {

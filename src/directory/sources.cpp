@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "base/sha256.h"
+#include "platform/sha256.h"
 
 namespace sky {
 
@@ -37,19 +37,16 @@ Result<int> removeDirectorySource(workspace& ws, std::string_view sourceText) {
   const std::string source(sourceText);  // the caller's text may live in the rows being removed
   Result<int> result;
   if (!trackedSource(source)) {
-    result.error = Error::of("Untracked source is protected");
-    return result;
+    return Error::of("Untracked source is protected");
   }
   auto stored = ws.raw.find("Evidence");
   Result<std::vector<std::string_view>> elements =
       json::arrayElements(stored == ws.raw.end() ? std::string_view() : std::string_view(stored->second));
   if (!elements.ok()) {
-    result.error = elements.error;
-    return result;
+    return elements.error;
   }
   if (elements.value.size() != ws.Evidence.size()) {
-    result.error = Error::of("Evidence length mismatch");
-    return result;
+    return Error::of("Evidence length mismatch");
   }
   // Kept elements are copied as stored, so members the record type lacks survive untouched. The
   // list is changed last, in place and without allocating, so nothing can fail half-way.

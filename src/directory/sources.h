@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
+#include "base/table_data.h"
 #include "workspace/workspace.h"
 
 namespace sky {

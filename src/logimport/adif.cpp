@@ -335,7 +335,7 @@ class Reader {
     }
     if (!record_.empty()) return fail("Incomplete ADIF record: missing EOR");
     if (contacts_.empty()) return fail("No complete ADIF records");
-    return {std::move(contacts_), Error()};
+    return std::move(contacts_);
   }
 
  private:
@@ -384,7 +384,7 @@ class Reader {
   // A duplicated field read before the failure is the earlier fault, so it is the one reported.
   Result<std::vector<contact>> failWith(Error e) {
     if (Error dup = duplicateCheck()) e = std::move(dup);
-    return {{}, std::move(e)};
+    return e;
   }
   Result<std::vector<contact>> fail(const char* text) { return failWith(Error::of(text)); }
 

@@ -77,10 +77,10 @@ Result<std::vector<contact>> parseCabrillo(std::string_view text, bool eme) {
 
     if (size_t at = afterTag(line, "CALLSIGN:"); at != std::string_view::npos) {
       std::string call = normalized(line.substr(at));
-      if (!owner.empty() && owner != call) return {{}, Error::of("Conflicting Cabrillo owner headers")};
+      if (!owner.empty() && owner != call) return Error::of("Conflicting Cabrillo owner headers");
       owner = std::move(call);
     } else if (size_t at = afterTag(line, "QSO:"); at != std::string_view::npos) {
-      if (endSeen) return {{}, Error::of("QSO after end of log")};
+      if (endSeen) return Error::of("QSO after end of log");
       ++qsoLines;
       QsoFields f = splitFields(line.substr(at));
       contact c;
@@ -102,11 +102,11 @@ Result<std::vector<contact>> parseCabrillo(std::string_view text, bool eme) {
     }
   }
 
-  if (!validCall(owner) || !endSeen || qsoLines == 0) return {{}, Error::of(kRequired)};
+  if (!validCall(owner) || !endSeen || qsoLines == 0) return Error::of(kRequired);
   for (const contact& c : contacts)
     if (normalized(c.Station) != owner)
-      return {{}, Error::of("Cabrillo QSO transmitting callsign differs from header")};
-  return {std::move(contacts), Error()};
+      return Error::of("Cabrillo QSO transmitting callsign differs from header");
+  return contacts;
 }
 
 }  // namespace sky

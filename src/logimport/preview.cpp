@@ -90,7 +90,7 @@ void reject(importPreview& preview, int record, const Error& error) {
 Result<importPreview> previewContacts(const std::vector<contact>& list, std::string_view owner,
                                       const workspace& ws) {
   const std::string station = normalized(owner);
-  if (!validCall(station)) return {{}, Error::of("Enter a valid transmitting station callsign")};
+  if (!validCall(station)) return Error::of("Enter a valid transmitting station callsign");
 
   importPreview preview;
   // The index keeps views into the new contacts: they must never move.
@@ -125,7 +125,7 @@ Result<importPreview> previewContacts(const std::vector<contact>& list, std::str
     if (!hadStation) ++preview.ownerAssigned;
     if (added.Prop != "EME") ++preview.notEME;
   }
-  return {std::move(preview), {}};
+  return preview;
 }
 
 }  // namespace sky

@@ -46,10 +46,10 @@ std::string sortedObject(const memberMap& members) {
 // The text two records are compared by: member order and white space do not count, values do.
 // A null record stays "null", so two null records are copies of each other.
 Result<std::string> canonical(std::string_view element) {
-  if (element == "null") return {"null", {}};
+  if (element == "null") return std::string("null");
   Result<memberMap> members = membersOf(element);
-  if (!members.ok()) return {{}, members.error};
-  return {sortedObject(members.value), {}};
+  if (!members.ok()) return members.error;
+  return sortedObject(members.value);
 }
 
 // A compact array of stored element texts.
@@ -74,16 +74,14 @@ Result<cleaned> withoutCopies(std::string_view stored) {
   Result<cleaned> out;
   Result<std::vector<std::string_view>> elements = json::arrayElements(stored);
   if (!elements.ok()) {
-    out.error = elements.error;
-    return out;
+    return elements.error;
   }
   std::unordered_multimap<size_t, std::string_view> seen;  // hash of canonical text -> kept element
   std::hash<std::string> hash;
   for (std::string_view element : elements.value) {
     Result<std::string> text = canonical(element);
     if (!text.ok()) {
-      out.error = text.error;
-      return out;
+      return text.error;
     }
     size_t h = hash(text.value);
     bool copy = false;
@@ -147,16 +145,16 @@ Error changePropagation(workspace& ws, int index, std::string_view propagation) 
 Result<duplicateCounts> cleanExact(workspace& ws, bool apply) {
   Result<duplicateCounts> out;
   Result<cleaned> evidenceRows = withoutCopies(storedArray(ws, "Evidence"));
-  if (!evidenceRows.ok()) return {{}, evidenceRows.error};
+  if (!evidenceRows.ok()) return evidenceRows.error;
   Result<cleaned> qsoRows = withoutCopies(storedArray(ws, "QSOs"));
-  if (!qsoRows.ok()) return {{}, qsoRows.error};
+  if (!qsoRows.ok()) return qsoRows.error;
   out.value = {evidenceRows.value.duplicates, qsoRows.value.duplicates};
   if (!apply) return out;
 
   std::vector<contact> qsos;
   std::vector<evidence> rows;
-  if (Error e = readAll("QSOs", qsoRows.value.kept, readContact, qsos)) return {{}, e};
-  if (Error e = readAll("Evidence", evidenceRows.value.kept, readEvidence, rows)) return {{}, e};
+  if (Error e = readAll("QSOs", qsoRows.value.kept, readContact, qsos)) return e;
+  if (Error e = readAll("Evidence", evidenceRows.value.kept, readEvidence, rows)) return e;
   std::string qsoText = compactArray(qsoRows.value.kept);
   std::string evidenceText = compactArray(evidenceRows.value.kept);
   // The kept texts point into the stored arrays: both new texts exist before either is replaced.

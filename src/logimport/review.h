@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
 #include "workspace/workspace.h"
 

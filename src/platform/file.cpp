@@ -12,7 +12,7 @@ File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(othe
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    close();
+    (void)close();  // as the destructor: errors of closing are not seen here
     handle_ = other.handle_;
     path_ = std::move(other.path_);
     other.handle_ = -1;
@@ -20,7 +20,7 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-File::~File() { close(); }
+File::~File() { (void)close(); }
 
 char pathSeparator() {
 #ifdef _WIN32

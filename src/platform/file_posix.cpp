@@ -30,7 +30,7 @@ FileInfo infoOf(const struct stat& st) {
 bool File::isOpen() const { return handle_ >= 0; }
 
 Result<File> File::openRead(const std::string& path) {
-  if (Error e = injectedFailure("open")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::open)) return e;
   Result<File> result;
   // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it is cleared at once.
   int fd;
@@ -38,8 +38,7 @@ Result<File> File::openRead(const std::string& path) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    result.error = osError("open", path, errno);
-    return result;
+    return osError("open", path, errno);
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -49,15 +48,14 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
-  if (Error e = injectedFailure("create")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::create)) return e;
   Result<File> result;
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    result.error = osError("create", path, errno);
-    return result;
+    return osError("create", path, errno);
   }
   result.value.handle_ = fd;
   result.value.path_ = path;
@@ -65,34 +63,32 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
-  if (Error e = injectedFailure("info")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::info)) return e;
   Result<FileInfo> result;
   struct stat st;
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
-    result.error = osError("stat", path_, errno);
-    return result;
+    return osError("stat", path_, errno);
   }
   result.value = infoOf(st);
   return result;
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
-  if (Error e = injectedFailure("read")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::read)) return e;
   Result<size_t> result;
   ssize_t got;
   do {
     got = ::read(static_cast<int>(handle_), buffer, n);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
-    result.error = osError("read", path_, errno);
-    return result;
+    return osError("read", path_, errno);
   }
   result.value = static_cast<size_t>(got);
   return result;
 }
 
 Error File::writeAll(std::string_view data) {
-  if (Error e = injectedFailure("write")) return e;
+  if (Error e = injectedFailure(FileOp::write)) return e;
   while (!data.empty()) {
     ssize_t put = ::write(static_cast<int>(handle_), data.data(), data.size());
     if (put < 0) {
@@ -105,14 +101,14 @@ Error File::writeAll(std::string_view data) {
 }
 
 Error File::flush() {
-  if (Error e = injectedFailure("flush")) return e;
+  if (Error e = injectedFailure(FileOp::flush)) return e;
   if (::fsync(static_cast<int>(handle_)) != 0) return osError("flush", path_, errno);
   return {};
 }
 
 Error File::close() {
   if (handle_ < 0) return {};
-  Error injected = injectedFailure("close");
+  Error injected = injectedFailure(FileOp::close);
   int fd = static_cast<int>(handle_);
   handle_ = -1;
   // Linux releases the descriptor even when close reports an error: never retry it.
@@ -123,13 +119,13 @@ Error File::close() {
 }
 
 Error removeFile(const std::string& path) {
-  if (Error e = injectedFailure("remove")) return e;
+  if (Error e = injectedFailure(FileOp::remove)) return e;
   if (::unlink(path.c_str()) != 0) return osError("remove", path, errno);
   return {};
 }
 
 Error renameFile(const std::string& from, const std::string& to) {
-  if (Error e = injectedFailure("rename")) return e;
+  if (Error e = injectedFailure(FileOp::rename)) return e;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     return osError("rename", from + " to " + to, errno);
   }
@@ -137,7 +133,7 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
-  if (Error e = injectedFailure("pathInfo")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::pathInfo)) return e;
   Result<FileInfo> result;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) {
@@ -145,33 +141,31 @@ Result<FileInfo> pathInfo(const std::string& path) {
       result.value.exists = false;
       return result;
     }
-    result.error = osError("stat", path, errno);
-    return result;
+    return osError("stat", path, errno);
   }
   result.value = infoOf(st);
   return result;
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
-  if (Error e = injectedFailure("resolve")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::resolve)) return e;
   Result<std::string> result;
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
   if (!resolved) {
-    result.error = osError("resolve", path, errno);
-    return result;
+    return osError("resolve", path, errno);
   }
   result.value = resolved.get();
   return result;
 }
 
 Error createDirectory(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   if (::mkdir(path.c_str(), 0700) != 0) return osError("mkdir", path, errno);
   return {};
 }
 
 Error createDirectories(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   // Each prefix that ends before a separator, then the whole path.
   for (size_t i = 1; i <= path.size(); ++i) {
     if (i < path.size() && path[i] != '/') continue;
@@ -187,15 +181,14 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
-  if (Error e = injectedFailure("list")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::list)) return e;
   Result<std::vector<std::string>> result;
   struct CloseDir {
     void operator()(DIR* d) const { ::closedir(d); }
   };
   std::unique_ptr<DIR, CloseDir> dir(::opendir(path.c_str()));
   if (!dir) {
-    result.error = osError("list", path, errno);
-    return result;
+    return osError("list", path, errno);
   }
   for (;;) {
     errno = 0;
@@ -211,7 +204,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
 }
 
 Error removeTree(const std::string& path) {
-  if (Error e = injectedFailure("removeTree")) return e;
+  if (Error e = injectedFailure(FileOp::removeTree)) return e;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return {};
@@ -231,7 +224,7 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
-  if (Error e = injectedFailure("temp")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::temp)) return e;
   Result<std::string> result;
   const char* env = std::getenv("TMPDIR");
   std::string dir = (env && env[0] == '/') ? env : "/tmp";

@@ -44,14 +44,12 @@ Result<FileInfo> infoOfHandle(HANDLE h, std::string_view path) {
   SetLastError(0);
   DWORD type = GetFileType(h);
   if (type == FILE_TYPE_UNKNOWN && GetLastError() != 0) {
-    result.error = osError("stat", path, GetLastError());
-    return result;
+    return osError("stat", path, GetLastError());
   }
   if (type != FILE_TYPE_DISK) return result;  // a pipe, console or other device
   BY_HANDLE_FILE_INFORMATION fi;
   if (!GetFileInformationByHandle(h, &fi)) {
-    result.error = osError("stat", path, GetLastError());
-    return result;
+    return osError("stat", path, GetLastError());
   }
   result.value.directory = (fi.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   result.value.link = isNameSurrogate(h, fi.dwFileAttributes);
@@ -105,7 +103,7 @@ bool isDirectory(const std::wstring& path) {
 bool File::isOpen() const { return handle_ != -1; }
 
 Result<File> File::openRead(const std::string& path) {
-  if (Error e = injectedFailure("open")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::open)) return e;
   Result<File> result;
   std::wstring w = wide(path);
   // Sharing everything lets a logger keep appending to the file while it is read. Folders open
@@ -114,8 +112,7 @@ Result<File> File::openRead(const std::string& path) {
   HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                          flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    result.error = osError("open", path, GetLastError());
-    return result;
+    return osError("open", path, GetLastError());
   }
   BY_HANDLE_FILE_INFORMATION first;
   if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &first) &&
@@ -133,8 +130,7 @@ Result<File> File::openRead(const std::string& path) {
     CloseHandle(h);
     if (!same) {
       if (normal != INVALID_HANDLE_VALUE) CloseHandle(normal);
-      result.error = osError("open", path, normal == INVALID_HANDLE_VALUE ? code : ERROR_FILE_NOT_FOUND);
-      return result;
+      return osError("open", path, normal == INVALID_HANDLE_VALUE ? code : ERROR_FILE_NOT_FOUND);
     }
     h = normal;
   }
@@ -144,14 +140,13 @@ Result<File> File::openRead(const std::string& path) {
 }
 
 Result<File> File::createNew(const std::string& path) {
-  if (Error e = injectedFailure("create")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::create)) return e;
   Result<File> result;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, ownerOnlySecurity(), FALSE};
   HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    result.error = osError("create", path, GetLastError());
-    return result;
+    return osError("create", path, GetLastError());
   }
   result.value.handle_ = reinterpret_cast<intptr_t>(h);
   result.value.path_ = path;
@@ -159,20 +154,19 @@ Result<File> File::createNew(const std::string& path) {
 }
 
 Result<FileInfo> File::info() const {
-  if (Error e = injectedFailure("info")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::info)) return e;
   return infoOfHandle(toHandle(handle_), path_);
 }
 
 Result<size_t> File::read(char* buffer, size_t n) {
-  if (Error e = injectedFailure("read")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::read)) return e;
   Result<size_t> result;
   DWORD got = 0;
   DWORD want = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
   if (!ReadFile(toHandle(handle_), buffer, want, &got, nullptr)) {
     DWORD code = GetLastError();
     if (code != ERROR_BROKEN_PIPE) {  // a pipe whose writer is gone has simply ended
-      result.error = osError("read", path_, code);
-      return result;
+      return osError("read", path_, code);
     }
   }
   result.value = got;
@@ -180,7 +174,7 @@ Result<size_t> File::read(char* buffer, size_t n) {
 }
 
 Error File::writeAll(std::string_view data) {
-  if (Error e = injectedFailure("write")) return e;
+  if (Error e = injectedFailure(FileOp::write)) return e;
   while (!data.empty()) {
     DWORD put = 0;
     DWORD want = static_cast<DWORD>(std::min<size_t>(data.size(), 1u << 30));
@@ -193,14 +187,14 @@ Error File::writeAll(std::string_view data) {
 }
 
 Error File::flush() {
-  if (Error e = injectedFailure("flush")) return e;
+  if (Error e = injectedFailure(FileOp::flush)) return e;
   if (!FlushFileBuffers(toHandle(handle_))) return osError("flush", path_, GetLastError());
   return {};
 }
 
 Error File::close() {
   if (handle_ == -1) return {};
-  Error injected = injectedFailure("close");
+  Error injected = injectedFailure(FileOp::close);
   HANDLE h = toHandle(handle_);
   handle_ = -1;
   BOOL ok = CloseHandle(h);
@@ -210,13 +204,13 @@ Error File::close() {
 }
 
 Error removeFile(const std::string& path) {
-  if (Error e = injectedFailure("remove")) return e;
+  if (Error e = injectedFailure(FileOp::remove)) return e;
   if (!DeleteFileW(wide(path).c_str())) return osError("remove", path, GetLastError());
   return {};
 }
 
 Error renameFile(const std::string& from, const std::string& to) {
-  if (Error e = injectedFailure("rename")) return e;
+  if (Error e = injectedFailure(FileOp::rename)) return e;
   // Without MOVEFILE_REPLACE_EXISTING an existing target is an error (ERROR_ALREADY_EXISTS).
   if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0)) {
     return osError("rename", from + " to " + to, GetLastError());
@@ -225,7 +219,7 @@ Error renameFile(const std::string& from, const std::string& to) {
 }
 
 Result<FileInfo> pathInfo(const std::string& path) {
-  if (Error e = injectedFailure("pathInfo")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::pathInfo)) return e;
   Result<FileInfo> result;
   HANDLE h = openForInfo(wide(path));
   if (h == INVALID_HANDLE_VALUE) {
@@ -234,8 +228,7 @@ Result<FileInfo> pathInfo(const std::string& path) {
       result.value.exists = false;
       return result;
     }
-    result.error = osError("stat", path, code);
-    return result;
+    return osError("stat", path, code);
   }
   result = infoOfHandle(h, path);
   CloseHandle(h);
@@ -243,13 +236,12 @@ Result<FileInfo> pathInfo(const std::string& path) {
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
-  if (Error e = injectedFailure("resolve")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::resolve)) return e;
   Result<std::string> result;
   HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    result.error = osError("resolve", path, GetLastError());
-    return result;
+    return osError("resolve", path, GetLastError());
   }
   std::wstring buffer(MAX_PATH, L'\0');
   DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
@@ -262,8 +254,7 @@ Result<std::string> resolveLinks(const std::string& path) {
   DWORD code = GetLastError();
   CloseHandle(h);
   if (n == 0 || n >= buffer.size()) {
-    result.error = osError("resolve", path, code);
-    return result;
+    return osError("resolve", path, code);
   }
   buffer.resize(n);
   // "\\?\C:\x" becomes "C:\x" and "\\?\UNC\server\share" becomes "\\server\share".
@@ -277,13 +268,13 @@ Result<std::string> resolveLinks(const std::string& path) {
 }
 
 Error createDirectory(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   if (!CreateDirectoryW(wide(path).c_str(), nullptr)) return osError("mkdir", path, GetLastError());
   return {};
 }
 
 Error createDirectories(const std::string& path) {
-  if (Error e = injectedFailure("mkdir")) return e;
+  if (Error e = injectedFailure(FileOp::mkdir)) return e;
   std::wstring w = wide(path);
   for (size_t i = rootLength(w) + 1; i <= w.size(); ++i) {
     if (i < w.size() && !isSeparator(w[i])) continue;
@@ -298,7 +289,7 @@ Error createDirectories(const std::string& path) {
 }
 
 Result<std::vector<std::string>> listDirectory(const std::string& path) {
-  if (Error e = injectedFailure("list")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::list)) return e;
   Result<std::vector<std::string>> result;
   std::wstring pattern = wide(path);
   if (pattern.empty() || !isSeparator(pattern.back())) pattern += L'\\';
@@ -306,8 +297,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(pattern.c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) {
-    result.error = osError("list", path, GetLastError());
-    return result;
+    return osError("list", path, GetLastError());
   }
   do {
     std::wstring_view name = data.cFileName;
@@ -321,7 +311,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
 }
 
 Error removeTree(const std::string& path) {
-  if (Error e = injectedFailure("removeTree")) return e;
+  if (Error e = injectedFailure(FileOp::removeTree)) return e;
   std::wstring w = wide(path);
   DWORD a = GetFileAttributesW(w.c_str());
   if (a == INVALID_FILE_ATTRIBUTES) {
@@ -345,13 +335,12 @@ Error removeTree(const std::string& path) {
 }
 
 Result<std::string> tempDirectory() {
-  if (Error e = injectedFailure("temp")) return {{}, e};
+  if (Error e = injectedFailure(FileOp::temp)) return e;
   Result<std::string> result;
   wchar_t buffer[MAX_PATH + 2];
   DWORD n = GetTempPathW(MAX_PATH + 2, buffer);
   if (n == 0 || n > MAX_PATH + 1) {
-    result.error = osError("temp", "folder", n == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW);
-    return result;
+    return osError("temp", "folder", n == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW);
   }
   std::wstring w(buffer, n);
   while (w.size() > 3 && isSeparator(w.back())) w.pop_back();  // "C:\" keeps its separator

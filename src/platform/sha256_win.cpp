@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 
 namespace sky {
 
@@ -103,16 +103,15 @@ class Hash {
 Result<sha256Digest> sha256(std::string_view bytes) {
   Library lib = loadSystemLibrary(L"bcrypt.dll");
   if (!lib.get()) {
-    return {{}, unavailable("bcrypt.dll could not be loaded (error " +
-                            std::to_string(GetLastError()) + ")")};
+    return unavailable("bcrypt.dll could not be loaded (error " + std::to_string(GetLastError()) + ")");
   }
   Cng cng;
-  if (!cng.bind(lib)) return {{}, unavailable("bcrypt.dll lacks the hash functions")};
+  if (!cng.bind(lib)) return unavailable("bcrypt.dll lacks the hash functions");
 
   // The owners are declared after `lib` so that they are released before the library is freed.
   Algorithm algorithm(cng);
   NTSTATUS status = cng.openAlgorithm(algorithm.out(), BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-  if (!BCRYPT_SUCCESS(status)) return {{}, unavailable("status " + hexStatus(status))};
+  if (!BCRYPT_SUCCESS(status)) return unavailable("status " + hexStatus(status));
   Hash hash(cng);
   status = cng.createHash(algorithm.get(), hash.out(), nullptr, 0, nullptr, 0, 0);
   // ULONG bounds one call; longer input is fed in pieces.
@@ -128,9 +127,9 @@ Result<sha256Digest> sha256(std::string_view bytes) {
     status = cng.finishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0);
   }
   if (!BCRYPT_SUCCESS(status)) {
-    return {{}, Error::of("SHA-256 computation failed (status " + hexStatus(status) + ")")};
+    return Error::of("SHA-256 computation failed (status " + hexStatus(status) + ")");
   }
-  return {digest, {}};
+  return digest;
 }
 
 }  // namespace sky

@@ -85,7 +85,7 @@ bool Session::open(const std::string& path) {
 bool Session::openOrNew(const Options& o) { return o.has("new") || open(o.positional()[0]); }
 
 bool Session::save(const std::string& path) {
-  port.picks.push_back(Result<std::string>{path, {}});
+  port.picks.push_back(Result<std::string>(path));
   saveProfile(app);
   return port.firstError() == nullptr;
 }

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/memory.h"
 #include "query/query.h"
 
 namespace sky::query {
@@ -82,7 +83,9 @@ int run(const std::vector<std::string>& args) {
     if (!entry) {
       usage(io, "", Error::of("unknown command \"" + args[0] + "\""));
     } else {
-      code = entry->command(std::vector<std::string>(args.begin() + 1, args.end()), io);
+      // Whatever runs out of memory is reported like any failed work, never as an abort.
+      if (Error e = memoryGuard([&] { code = entry->command(std::vector<std::string>(args.begin() + 1, args.end()), io); }))
+        code = failed(io, e);
       if (wantsStats(args)) printStats(io, start);
     }
   }
@@ -90,7 +93,7 @@ int run(const std::vector<std::string>& args) {
     writeMessage(io.err, e.text());
     if (code == kSucceeded) code = kFailed;
   }
-  io.err.flush();
+  (void)io.err.flush();  // nowhere left to report a failure of the error stream
   return code;
 }
 

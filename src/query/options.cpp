@@ -50,8 +50,7 @@ Result<Options> Options::parse(const std::vector<std::string>& args, const std::
       e = Error::of("option --" + name + " needs a value");
     }
     if (e) {
-      out.error = e;
-      return out;
+      return e;
     }
   }
   return out;

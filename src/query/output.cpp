@@ -68,7 +68,7 @@ void writeLine(Writer& out, const std::vector<std::string>& cells, const std::ve
 
 void Writer::put(std::string_view text) {
   buffer_ += text;
-  if (buffer_.size() >= kChunk) flush();
+  if (buffer_.size() >= kChunk) (void)flush();  // an error is kept and returned by the last flush
 }
 
 Error Writer::flush() {
@@ -93,14 +93,14 @@ void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::v
   // writeTable always begins with the header record: its bytes are dropped when it is not wanted.
   size_t drop = 0;
   if (!header) {
-    writeTable(
+    (void)writeTable(  // its sink never fails
         [&drop](std::string_view bytes) {
           drop += bytes.size();
           return Error();
         },
         headers, {});
   }
-  writeTable(
+  (void)writeTable(  // its sink never fails
       [&out, &drop](std::string_view bytes) {
         size_t skipped = std::min(drop, bytes.size());
         drop -= skipped;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/table_data.h"
 #include "base/error.h"
+#include "base/table_data.h"
 #include "platform/console.h"
 
 namespace sky::query {
@@ -16,7 +16,7 @@ class Writer {
   explicit Writer(platform::Stream stream) : stream_(stream) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
-  ~Writer() { flush(); }
+  ~Writer() { (void)flush(); }  // call flush() first to see its error
 
   void put(std::string_view text);
   void line(std::string_view text) {

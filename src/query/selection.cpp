@@ -78,11 +78,13 @@ Result<instant> nowOption(const Options& o) {
     return r;
   }
   auto t = readIsoDateTime(*v);
-  if (!t) {
-    r.error = Error::of("--now takes a UTC time written YYYY-MM-DDTHH:MM:SSZ, not \"" + *v + "\"");
-  } else {
-    r.value = *t;
-  }
+  if (!t) return Error::of("--now takes a UTC time written YYYY-MM-DDTHH:MM:SSZ, not \"" + *v + "\"");
+  // The program's clock counts nanoseconds in 64 bits (1677 to 2262); whole years inside that
+  // range leave room for the day arithmetic of the views.
+  using namespace std::chrono;
+  if (*t < sys_days{year{1678} / 1 / 1} || *t >= sys_days{year{2262} / 1 / 1})
+    return Error::of("--now must lie between 1678-01-01T00:00:00Z and 2261-12-31T23:59:59Z, not \"" + *v + "\"");
+  r.value = *t;
   return r;
 }
 
@@ -106,16 +108,14 @@ Result<comparisonScope> scopeOption(const Options& o, const workspace& ws) {
   if (!name) return r;  // "All historical data"
   auto list = events(ws);
   if (!list.ok()) {
-    r.error = list.error;
-    return r;
+    return list.error;
   }
   // Choosing a saved event fills the scope dialog with its name and dates as an "Operating event".
   std::vector<std::string> names;
   for (const savedEvent& e : list.value) names.push_back(e.Name);
   int i = indexOf(names, *name);
   if (i < 0) {
-    r.error = Error::of("No saved operating event is named " + *name);
-    return r;
+    return Error::of("No saved operating event is named " + *name);
   }
   const savedEvent& e = list.value[static_cast<size_t>(i)];
   return parseScope("Operating event", e.Name, e.Input);

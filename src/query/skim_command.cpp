@@ -52,7 +52,7 @@ int skimCommand(const std::vector<std::string>& args, Streams& io) {
   // The comparison as the X1ZD edition's command makes it: the scope dialog's choices, the file, and
   // Yes to its confirmation (a comparison changes nothing in the workspace).
   s.port.scope = scopeChoice{scope.value, band.value, !o.has("all")};
-  s.port.picks.push_back(Result<std::string>{*o.value("text"), {}});
+  s.port.picks.push_back(Result<std::string>(*o.value("text")));
   s.port.yes = true;
   doSkim(s.app);
   if (Error e = s.error()) return failed(io, e);

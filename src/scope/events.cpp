@@ -76,8 +76,7 @@ Result<std::vector<savedEvent>> decode(std::string_view stored) {
   while (reader.next(element)) {
     savedEvent e;
     if (Error err = readEvent(element, e)) {
-      out.error = Error::of("event " + std::to_string(out.value.size() + 1) + ": " + err.text());
-      return out;
+      return Error::of("event " + std::to_string(out.value.size() + 1) + ": " + err.text());
     }
     out.value.push_back(std::move(e));
   }
@@ -89,7 +88,7 @@ Result<std::vector<savedEvent>> decode(std::string_view stored) {
 // Kelvin, Angstrom and Ohm signs, capital sharp s and the capital theta symbol with the letters they
 // stand for, whose upper cases differ.
 std::string foldedUpper(std::string_view name) {
-  std::string upper = upperCase(name);
+  std::string upper = fullUpperCase(name);
   std::string out;
   out.reserve(upper.size());
   for (size_t i = 0, len = 0; i < upper.size(); i += len) {
@@ -98,7 +97,7 @@ std::string foldedUpper(std::string_view name) {
       case 0x212A: out += 'K'; break;
       case 0x212B: appendUtf8(out, 0xC5); break;
       case 0x2126: appendUtf8(out, 0x3A9); break;
-      case 0x1E9E: appendUtf8(out, 0xDF); break;
+      case 0x1E9E: out += "SS"; break;  // as the full upper case of the small sharp s
       case 0x3F4: appendUtf8(out, 0x398); break;
       default: out.append(upper, i, len);
     }
@@ -136,13 +135,13 @@ Result<std::vector<savedEvent>> events(const workspace& ws) {
     list.error = Error::of(std::string("expected an array, found ") + json::describe(k.value));
   else
     list = decode(stored);
-  if (!list.ok()) return {{}, Error::of("Invalid saved event data: " + list.error.text())};
-  if (list.value.size() > maxEvents) return {{}, Error::of("Too many saved events")};
+  if (!list.ok()) return Error::of("Invalid saved event data: " + list.error.text());
+  if (list.value.size() > maxEvents) return Error::of("Too many saved events");
   std::unordered_set<std::string> names;
   for (const savedEvent& e : list.value) {
     Result<comparisonScope> parsed = parseScope(eventMode, e.Name, e.Input);
-    if (!parsed.ok()) return {{}, parsed.error};
-    if (!names.insert(upperCase(e.Name)).second) return {{}, Error::of("Duplicate saved event name")};
+    if (!parsed.ok()) return parsed.error;
+    if (!names.insert(fullUpperCase(e.Name)).second) return Error::of("Duplicate saved event name");
   }
   return list;
 }
@@ -157,9 +156,9 @@ Error saveEvent(workspace& ws, const comparisonScope& scope, bool archived) {
   // A name equal in upper case is the event to replace, and is looked for first: the stored list is
   // checked in upper case, so a save must never leave two such names (a dotless i upper-cases to I
   // without folding to i). Failing that, a name equal under case folding is the same event.
-  std::string upper = upperCase(event.Name);
+  std::string upper = fullUpperCase(event.Name);
   auto same = std::find_if(list.value.begin(), list.value.end(),
-                           [&](const savedEvent& e) { return upperCase(e.Name) == upper; });
+                           [&](const savedEvent& e) { return fullUpperCase(e.Name) == upper; });
   if (same == list.value.end()) {
     std::string folded = foldedUpper(event.Name);
     same = std::find_if(list.value.begin(), list.value.end(),

@@ -32,7 +32,7 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
   }
 }
 
-Result<comparisonScope> refuse(const char* message) { return {{}, Error::of(message)}; }
+Result<comparisonScope> refuse(const char* message) { return Error::of(message); }
 
 // The checks that one line of the given mode must pass before its boundaries are read.
 const char* lineShapeError(std::string_view mode, std::string_view line, size_t parts) {
@@ -51,20 +51,20 @@ Result<instant> parseBoundary(std::string_view text, bool end) {
   text = trimSpace(text);
   if (text.size() == 10) {
     Result<date> d = readIsoDate(text);
-    if (!d.ok()) return {{}, d.error};
+    if (!d.ok()) return d.error;
     instant t = midnight(d.value);
-    return {end ? t + std::chrono::days{1} : t, {}};
+    return end ? t + std::chrono::days{1} : t;
   }
   std::optional<instant> t = readIsoDateTime(text);
-  if (!t) return {{}, Error::of("Use YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ (UTC)")};
-  return {end ? *t + std::chrono::seconds{1} : *t, {}};
+  if (!t) return Error::of("Use YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ (UTC)");
+  return end ? *t + std::chrono::seconds{1} : *t;
 }
 
 Result<comparisonScope> parseScope(std::string_view mode, std::string_view name,
                                    std::string_view input) {
   name = trimSpace(name);
   input = trimSpace(input);
-  if (mode == kAll) return {comparisonScope{}, {}};
+  if (mode == kAll) return comparisonScope{};
   if (mode != kDate && mode != kRange && mode != kSince && mode != kEvent)
     return refuse("Choose comparison scope");
   if (input.size() > kMaxInput || name.size() > kMaxName ||
@@ -83,11 +83,11 @@ Result<comparisonScope> parseScope(std::string_view mode, std::string_view name,
     std::vector<std::string_view> parts = split(line, '/');
     if (const char* message = lineShapeError(mode, line, parts.size())) return refuse(message);
     Result<instant> start = parseBoundary(parts.front(), false);
-    if (!start.ok()) return {{}, start.error};
+    if (!start.ok()) return start.error;
     utcWindow window{start.value, std::nullopt};
     if (mode != kSince) {
       Result<instant> end = parseBoundary(parts.back(), true);
-      if (!end.ok()) return {{}, end.error};
+      if (!end.ok()) return end.error;
       if (end.value <= start.value) return refuse("End must not precede start");
       window.End = end.value;
     }
@@ -98,7 +98,7 @@ Result<comparisonScope> parseScope(std::string_view mode, std::string_view name,
   scope.Mode = std::string(mode);
   scope.Name = std::string(name);
   scope.Input = std::string(input);
-  return {std::move(scope), {}};
+  return scope;
 }
 
 bool contains(const comparisonScope& scope, instant t) {

@@ -14,20 +14,20 @@ constexpr int64_t kOwnSizeLimit = 268435456;  // the installer itself is a few M
 
 Result<std::string> readWhole(const std::string& path) {
   auto file = platform::File::openRead(path);
-  if (!file.ok()) return {{}, file.error};
+  if (!file.ok()) return file.error;
   auto info = file.value.info();
-  if (!info.ok()) return {{}, info.error};
+  if (!info.ok()) return info.error;
   if (!info.value.regular || info.value.size > kOwnSizeLimit) {
-    return {{}, Error::of("read " + path + ": not a regular file of a usable size")};
+    return Error::of("read " + path + ": not a regular file of a usable size");
   }
   std::string out;
   char buffer[65536];
   for (;;) {
     auto n = file.value.read(buffer, sizeof buffer);
-    if (!n.ok()) return {{}, n.error};
-    if (n.value == 0) return {std::move(out), {}};
+    if (!n.ok()) return n.error;
+    if (n.value == 0) return out;
     out.append(buffer, n.value);
-    if (static_cast<int64_t>(out.size()) > kOwnSizeLimit) return {{}, Error::of("read " + path + ": file too large")};
+    if (static_cast<int64_t>(out.size()) > kOwnSizeLimit) return Error::of("read " + path + ": file too large");
   }
 }
 
@@ -57,7 +57,7 @@ Error placeRemovalExecutable(SetupPort& port, const std::string& path) {
 // Removes a folder only when nothing is in it.
 void removeIfEmpty(const std::string& path) {
   auto list = platform::listDirectory(path);
-  if (list.ok() && list.value.empty()) platform::removeTree(path);
+  if (list.ok() && list.value.empty()) (void)platform::removeTree(path);  // best effort
 }
 
 Error install(SetupPort& port, const setupNames& n, const payloadFiles& payload) {
@@ -90,10 +90,10 @@ Error remove(SetupPort& port, const setupNames& n, const payloadFiles& payload) 
     if (Error e = platform::removeFile(path)) return Error::of("close Skyrill before removing it: " + e.text());
   }
   removeIfEmpty(n.versionFolder);
-  platform::removeFile(n.programShortcut);
-  platform::removeFile(n.safeStartShortcut);
+  (void)platform::removeFile(n.programShortcut);  // shortcuts the operator removed are fine
+  (void)platform::removeFile(n.safeStartShortcut);
   removeIfEmpty(n.startMenuFolder);
-  if (n.desktopShortcut) platform::removeFile(*n.desktopShortcut);
+  if (n.desktopShortcut) (void)platform::removeFile(*n.desktopShortcut);
   long deleted = port.deleteEntry(n.uninstallKey);
   if (deleted != 0 && deleted != 2) {
     return Error::of("Program files removed but uninstall registry entry could not be removed: " + std::to_string(deleted));

@@ -24,11 +24,11 @@ Result<std::string> createStaging(const std::string& parent) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = platform::joinPath(parent, ".sk-setup-" + std::to_string(random()));
     Error e = platform::createDirectory(path);
-    if (!e) return {path, {}};
+    if (!e) return path;
     auto info = platform::pathInfo(path);
-    if (!info.ok() || !info.value.exists) return {{}, e};  // failed for another reason than the name
+    if (!info.ok() || !info.value.exists) return e;  // failed for another reason than the name
   }
-  return {{}, Error::of("no free staging folder name in " + parent)};
+  return Error::of("no free staging folder name in " + parent);
 }
 
 Error freshInstall(const std::string& versionFolder, const payloadFiles& payload) {
@@ -38,12 +38,12 @@ Error freshInstall(const std::string& versionFolder, const payloadFiles& payload
   if (!staging.ok()) return staging.error;
   for (const auto& [name, bytes] : payload) {
     if (Error e = writeFile(platform::joinPath(staging.value, name), bytes)) {
-      platform::removeTree(staging.value);
+      (void)platform::removeTree(staging.value);  // the write error is the one reported
       return e;
     }
   }
   Error renamed = platform::renameFile(staging.value, versionFolder);
-  platform::removeTree(staging.value);  // nothing is left after a rename that worked
+  (void)platform::removeTree(staging.value);  // nothing is left after a rename that worked
   return renamed;
 }
 

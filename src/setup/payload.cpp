@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 #include "setup/zip.h"
 
 namespace sky::setup {
@@ -48,17 +48,17 @@ Result<size_t> verifyManifest(const payloadFiles& recorded) {
     std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     Error failed = Error::of("package checksum failed: " + std::string(line));
     std::vector<std::string_view> f = fields(line);
-    if (f.size() != 2 || f[1] == kManifestName || verified.count(f[1])) return {0, failed};
+    if (f.size() != 2 || f[1] == kManifestName || verified.count(f[1])) return failed;
     auto file = recorded.find(std::string(f[1]));
-    if (file == recorded.end()) return {0, failed};
+    if (file == recorded.end()) return failed;
     auto digest = sha256Hex(file->second);
-    if (!digest.ok()) return {0, digest.error};
-    if (digest.value != lowerHex(f[0])) return {0, failed};
+    if (!digest.ok()) return digest.error;
+    if (digest.value != lowerHex(f[0])) return failed;
     verified.insert(file->first);
     if (end == std::string_view::npos) break;
     at = end + 1;
   }
-  return {verified.size(), {}};
+  return verified.size();
 }
 
 }  // namespace
@@ -76,34 +76,34 @@ std::vector<std::string> acceptedNames(std::string_view edition) {
 Result<payloadFiles> files(std::string_view payload, std::string_view edition) {
   const std::vector<std::string> accepted = acceptedNames(edition);
   auto zip = ZipArchive::open(payload);
-  if (!zip.ok()) return {{}, zip.error};
+  if (!zip.ok()) return zip.error;
 
   payloadFiles recorded;
   uint64_t total = 0;
   for (const ZipEntry& entry : zip.value.entries()) {
     Error invalid = Error::of("invalid package entry: " + entry.name);
     bool known = std::find(accepted.begin(), accepted.end(), entry.name) != accepted.end();
-    if (!known || recorded.count(entry.name) || !entry.regular) return {{}, invalid};
-    if (entry.uncompressedSize > kEntryLimit) return {{}, invalid};
+    if (!known || recorded.count(entry.name) || !entry.regular) return invalid;
+    if (entry.uncompressedSize > kEntryLimit) return invalid;
     total += entry.uncompressedSize;
-    if (total > kPayloadLimit) return {{}, Error::of("package too large")};
+    if (total > kPayloadLimit) return Error::of("package too large");
     auto data = zip.value.openEntry(entry);
-    if (!data.ok()) return {{}, data.error};
+    if (!data.ok()) return data.error;
     // One byte past the declaration is enough to see that an entry holds more than it declares;
     // the declaration is within the entry limit, so no entry makes more than that limit + 1 bytes.
     auto bytes = ZipArchive::readEntry(entry, data.value, size_t{entry.uncompressedSize} + 1);
     if (!bytes.ok() || bytes.value.size() != entry.uncompressedSize) {
-      return {{}, Error::of("invalid payload: " + entry.name)};
+      return Error::of("invalid payload: " + entry.name);
     }
     recorded.emplace(entry.name, std::move(bytes.value));
   }
   for (const std::string& name : accepted) {
-    if (!recorded.count(name)) return {{}, Error::of("missing " + name)};
+    if (!recorded.count(name)) return Error::of("missing " + name);
   }
   auto verified = verifyManifest(recorded);
-  if (!verified.ok()) return {{}, verified.error};
-  if (verified.value != recorded.size() - 1) return {{}, Error::of("incomplete checksum manifest")};
-  return {std::move(recorded), {}};
+  if (!verified.ok()) return verified.error;
+  if (verified.value != recorded.size() - 1) return Error::of("incomplete checksum manifest");
+  return recorded;
 }
 
 }  // namespace sky::setup

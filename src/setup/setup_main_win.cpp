@@ -67,9 +67,9 @@ class WindowsPort : public SetupPort {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
       DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-      if (n == 0) return {{}, Error::of("path of the installer: " + platform::systemText(GetLastError()))};
-      if (n < path.size()) return {narrow(path.substr(0, n).c_str()), {}};
-      if (path.size() >= 32768) return {{}, Error::of("path of the installer: too long")};
+      if (n == 0) return Error::of("path of the installer: " + platform::systemText(GetLastError()));
+      if (n < path.size()) return narrow(path.substr(0, n).c_str());
+      if (path.size() >= 32768) return Error::of("path of the installer: too long");
       path.resize(path.size() * 2);
     }
   }

@@ -123,12 +123,12 @@ int box(const std::string& edition, const std::string& text, unsigned flags) {
 Result<std::string> folder(int id) {
   wchar_t path[MAX_PATH] = {};
   HRESULT hr = sys.getFolderPath(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path);
-  if (FAILED(hr)) return {{}, Error::of("Windows folder lookup failed: 0x" + hex(static_cast<unsigned long>(hr), false))};
+  if (FAILED(hr)) return Error::of("Windows folder lookup failed: 0x" + hex(static_cast<unsigned long>(hr), false));
   std::wstring p(path);
   bool absolute = p.size() >= 3 && p[1] == L':' && (p[2] == L'\\' || p[2] == L'/') &&
                   ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z'));
-  if (!absolute) return {{}, Error::of("local Windows folder required")};
-  return {narrow(p), {}};
+  if (!absolute) return Error::of("local Windows folder required");
+  return narrow(p);
 }
 
 Error shortcut(const std::string& link, const std::string& target, const std::string& arguments,

@@ -43,12 +43,12 @@ bool isRegular(const std::string& name, uint16_t madeBy, uint32_t external) {
 
 // The end record: the last signature from which the record and its comment reach the archive's end.
 Result<size_t> findEnd(std::string_view b) {
-  if (b.size() < kEndSize) return {0, notZip()};
+  if (b.size() < kEndSize) return notZip();
   size_t lowest = b.size() > kEndSize + 0xFFFF ? b.size() - kEndSize - 0xFFFF : 0;
   for (size_t at = b.size() - kEndSize + 1; at-- > lowest;) {
-    if (u32(b, at) == kEndSignature && at + kEndSize + u16(b, at + 20) == b.size()) return {at, {}};
+    if (u32(b, at) == kEndSignature && at + kEndSize + u16(b, at + 20) == b.size()) return at;
   }
-  return {0, notZip()};
+  return notZip();
 }
 
 // Makes `s` `size` bytes long, keeping its content, with room for exactly that many: a plain
@@ -66,16 +66,16 @@ void grow(std::string& s, size_t size) {
 Result<ZipArchive> ZipArchive::open(std::string_view b) {
   Result<ZipArchive> result;
   auto end = findEnd(b);
-  if (!end.ok()) return {{}, end.error};
+  if (!end.ok()) return end.error;
   size_t e = end.value;
   uint16_t disk = u16(b, e + 4), cdDisk = u16(b, e + 6);
   uint16_t onDisk = u16(b, e + 8), count = u16(b, e + 10);
   uint32_t cdSize = u32(b, e + 12), cdOffset = u32(b, e + 16);
-  if (disk != 0 || cdDisk != 0 || onDisk != count) return {{}, Error::of("multi-part ZIP archives are not supported")};
+  if (disk != 0 || cdDisk != 0 || onDisk != count) return Error::of("multi-part ZIP archives are not supported");
   if (count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) {
-    return {{}, Error::of("ZIP64 archives are not supported")};
+    return Error::of("ZIP64 archives are not supported");
   }
-  if (!inside(cdOffset, cdSize, e)) return {{}, notZip()};
+  if (!inside(cdOffset, cdSize, e)) return notZip();
 
   ZipArchive& zip = result.value;
   zip.bytes_ = b;
@@ -83,10 +83,10 @@ Result<ZipArchive> ZipArchive::open(std::string_view b) {
   size_t at = cdOffset;
   const size_t cdEnd = static_cast<size_t>(cdOffset) + cdSize;
   for (uint16_t i = 0; i < count; ++i) {
-    if (!inside(at, kCentralSize, cdEnd) || u32(b, at) != kCentralSignature) return {{}, notZip()};
+    if (!inside(at, kCentralSize, cdEnd) || u32(b, at) != kCentralSignature) return notZip();
     uint16_t nameLength = u16(b, at + 28), extraLength = u16(b, at + 30), commentLength = u16(b, at + 32);
     uint64_t recordSize = uint64_t{kCentralSize} + nameLength + extraLength + commentLength;
-    if (!inside(at, recordSize, cdEnd)) return {{}, notZip()};
+    if (!inside(at, recordSize, cdEnd)) return notZip();
     ZipEntry entry;
     entry.flags = u16(b, at + 8);
     entry.method = u16(b, at + 10);
@@ -98,7 +98,7 @@ Result<ZipArchive> ZipArchive::open(std::string_view b) {
     entry.regular = isRegular(entry.name, u16(b, at + 4), u32(b, at + 38));
     if (entry.compressedSize == 0xFFFFFFFF || entry.uncompressedSize == 0xFFFFFFFF ||
         entry.localOffset == 0xFFFFFFFF) {
-      return {{}, Error::of("ZIP64 archives are not supported")};
+      return Error::of("ZIP64 archives are not supported");
     }
     zip.entries_.push_back(std::move(entry));
     at += recordSize;
@@ -110,18 +110,18 @@ Result<std::string_view> ZipArchive::openEntry(const ZipEntry& entry) const {
   const std::string_view b = bytes_;
   const uint64_t at = entry.localOffset;
   if (!inside(at, kLocalSize, b.size()) || u32(b, at) != kLocalSignature) {
-    return {{}, Error::of("invalid local header of ZIP entry " + entry.name)};
+    return Error::of("invalid local header of ZIP entry " + entry.name);
   }
-  if (entry.flags & 0x41) return {{}, Error::of("encrypted ZIP entry " + entry.name)};
+  if (entry.flags & 0x41) return Error::of("encrypted ZIP entry " + entry.name);
   if (entry.method != 0 && entry.method != 8) {
-    return {{}, Error::of("unsupported compression method " + std::to_string(entry.method) +
-                          " of ZIP entry " + entry.name)};
+    return Error::of("unsupported compression method " + std::to_string(entry.method) + " of ZIP entry " +
+                     entry.name);
   }
   uint64_t start = at + kLocalSize + u16(b, at + 26) + u16(b, at + 28);
   if (!inside(start, entry.compressedSize, b.size())) {
-    return {{}, Error::of("ZIP entry " + entry.name + " lies outside the archive")};
+    return Error::of("ZIP entry " + entry.name + " lies outside the archive");
   }
-  return {b.substr(start, entry.compressedSize), {}};
+  return b.substr(start, entry.compressedSize);
 }
 
 Result<std::string> ZipArchive::readEntry(const ZipEntry& entry, std::string_view data, size_t limit) {
@@ -139,7 +139,7 @@ Result<std::string> ZipArchive::readEntry(const ZipEntry& entry, std::string_vie
   }
 
   z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return {{}, Error::of("cannot start decompression")};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Error::of("cannot start decompression");
   // The buffer starts at the declared size (within the limit) and grows only while the stream
   // gives more, never beyond the limit, whatever the entry declares.
   out.resize(std::min<size_t>(size_t{entry.uncompressedSize} + 1, limit));

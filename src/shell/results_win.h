@@ -3,7 +3,7 @@
 // application's shown table (nothing is copied into the control).
 #include <windows.h>
 
-#include "analysis/table_data.h"
+#include "base/table_data.h"
 
 namespace sky::shell {
 

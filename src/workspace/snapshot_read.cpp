@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "base/json.h"
-#include "logimport/textinput.h"
+#include "base/memory.h"
+#include "platform/read_limited.h"
 #include "workspace/records.h"
 #include "workspace/workspace.h"
 
@@ -49,15 +50,13 @@ Result<workspace> parseSnapshot(std::string document) {
       sizes.insert_or_assign(key, reader.valueSize());
     }
     if (reader.error()) {
-      r.error = reader.error();
-      return r;
+      return reader.error();
     }
   }
   for (const char* key : {"QSOs", "Evidence"}) {
     auto it = members.find(key);
     if (it == members.end() || it->second[0] != '[') {
-      r.error = Error::of(std::string("Missing or invalid ") + key + " array");
-      return r;
+      return Error::of(std::string("Missing or invalid ") + key + " array");
     }
   }
 
@@ -86,10 +85,14 @@ Result<workspace> parseSnapshot(std::string document) {
 }
 
 Result<workspace> loadWorkspace(const std::string& path) {
-  // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
-  Result<std::string> bytes = readLimited(path, kSnapshotLimit);
-  if (!bytes.ok()) return {workspace{}, bytes.error};
-  return parseSnapshot(std::move(bytes.value));
+  try {
+    // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
+    Result<std::string> bytes = readLimited(path, kSnapshotLimit);
+    if (!bytes.ok()) return bytes.error;
+    return parseSnapshot(std::move(bytes.value));
+  } catch (const std::bad_alloc&) {
+    return Error::of(kOutOfMemory);  // a snapshot of many tiny records may need more than it weighs
+  }
 }
 
 }  // namespace sky

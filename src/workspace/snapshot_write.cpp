@@ -81,7 +81,7 @@ Error saveCopy(const workspace& ws, const std::string& path, std::string_view pr
   if (!failed) failed = file.flush();
   Error closed = file.close();
   if (!failed) failed = closed;
-  if (failed) platform::removeFile(path);
+  if (failed) (void)platform::removeFile(path);  // the first error is the one reported
   return failed;
 }
 

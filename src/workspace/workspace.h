@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "logimport/textinput.h"  // kSnapshotLimit: also the limit of each stored array and of a written snapshot
+#include "platform/read_limited.h"  // kSnapshotLimit: also the limit of each stored array and of a written snapshot
 
 namespace sky {
 

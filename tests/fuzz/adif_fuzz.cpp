@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/decode_text.h"
 #include "base/text.h"
 #include "logimport/adif.h"
-#include "logimport/textinput.h"
 #include "workspace/clean.h"
 #include "workspace/fields.h"
 

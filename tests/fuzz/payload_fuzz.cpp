@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 #include "setup/payload.h"
 
 namespace {

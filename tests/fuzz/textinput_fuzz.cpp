@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/decode_text.h"
 #include "base/unicode.h"
 #include "base/utf16.h"
-#include "logimport/textinput.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ struct AppHarness {
       : app(port, edition,
             AppEnvironment{[this] { return clock; }, dir.file("LocalAppData"), dir.file("Program"),
                            [this](const std::string& p) { return localRule(p); }}) {
-    platform::createDirectory(dir.file("Program"));
+    EXPECT_FALSE(platform::createDirectory(dir.file("Program")));
   }
 
   // The station box as the operator typed it.

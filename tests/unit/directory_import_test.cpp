@@ -364,7 +364,7 @@ TEST(DirectoryImports, FileProblemsAreReportedAndChangeNothing) {
        "Select a local or removable-drive file"},
       {"unreadable", "Q1ABC\n",
        [](DirectoryHarness& h, const std::string& p) {
-         platform::failNext("read", 1, "read list: I/O error");
+         platform::failNext(platform::FileOp::read, 1, "read list: I/O error");
          h.port.choose(p);
        },
        "read list: I/O error"},

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+
 namespace sky {
 namespace {
 
@@ -173,7 +175,8 @@ TEST(SaveEvent, NamesEqualIgnoringLetterCaseAreOneEvent) {
       // one equal in upper case is replaced, so the list never holds two names equal in upper case.
       {"sharp s stored both ways", {"\xC3\x9F", "\xE1\xBA\x9E"}, "\xE1\xBA\x9E", {"\xC3\x9F", "\xE1\xBA\x9E"}},
       {"theta stored both ways", {"\xCE\xB8", "\xCF\xB4"}, "\xCF\x91", {"\xCF\x91", "\xCF\xB4"}},
-      {"different names stay apart", {"SS"}, "\xC3\x9F", {"SS", "\xC3\x9F"}},
+      {"equal under full upper-casing", {"SS"}, "\xC3\x9F", {"\xC3\x9F"}},
+      {"different names stay apart", {"SS"}, "S", {"S", "SS"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -226,6 +229,19 @@ TEST(SaveEvent, EscapesTextLikeEveryStoredString) {
   EXPECT_EQ(ws.raw[std::string(eventsKey)],
             R"([{"Name":"Q1AW \u003c\"DX\"\u003e \u0026 co","Input":"2024-04-13\r\n2024-04-14","Archived":false}])");
   EXPECT_EQ(namesOf(ws), (std::vector<std::string>{"Q1AW <\"DX\"> & co"}));
+}
+
+TEST(Events, NamesEqualUnderFullUpperCasingAreOneEvent) {
+  // A stored list holding both is refused, and a save replaces instead of adding the second.
+  workspace both = withEvents(
+      "[{\"Name\":\"STRASSE\",\"Input\":\"2024-01-01\",\"Archived\":false},"
+      "{\"Name\":\"stra\u00dfe\",\"Input\":\"2024-01-02\",\"Archived\":false}]");
+  EXPECT_EQ(events(both).error.text(), "Duplicate saved event name");
+  workspace ws = withEvents(nullptr);
+  ASSERT_FALSE(saveEvent(ws, event("STRASSE", "2024-01-01"), false));
+  ASSERT_FALSE(saveEvent(ws, event("stra\xC3\x9F" "e", "2024-01-02"), false));
+  EXPECT_EQ(namesOf(ws), std::vector<std::string>{"stra\xC3\x9F" "e"});
+  EXPECT_EQ(fullUpperCase("stra\xC3\x9F" "e \xEF\xAC\x80"), "STRASSE FF");
 }
 
 }  // namespace

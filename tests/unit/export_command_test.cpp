@@ -124,12 +124,12 @@ TEST(ExportView, AFailedWriteOrCloseLeavesNoFile) {
     void (*inject)();
     std::string message;
   } cases[] = {
-      {"write", [] { platform::failNext("write", 1, "write out.csv: disk full"); }, "write out.csv: disk full"},
-      {"close", [] { platform::failNext("close", 1, "close out.csv: I/O error"); }, "close out.csv: I/O error"},
+      {"write", [] { platform::failNext(platform::FileOp::write, 1, "write out.csv: disk full"); }, "write out.csv: disk full"},
+      {"close", [] { platform::failNext(platform::FileOp::close, 1, "close out.csv: I/O error"); }, "close out.csv: I/O error"},
       {"both",
        [] {
-         platform::failNext("write", 1, "write out.csv: disk full");
-         platform::failNext("close", 1, "close out.csv: I/O error");
+         platform::failNext(platform::FileOp::write, 1, "write out.csv: disk full");
+         platform::failNext(platform::FileOp::close, 1, "close out.csv: I/O error");
        },
        "write out.csv: disk full"},
   };

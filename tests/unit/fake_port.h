@@ -49,9 +49,9 @@ class FakePort : public ShellPort {
   std::deque<int> answers;                  // for questions (Yes/No and Yes/No/Cancel boxes)
   std::deque<Result<std::string>> picks;    // for file dialogs
   void answer(int button) { answers.push_back(button); }
-  void choose(std::string path) { picks.push_back({std::move(path), {}}); }
+  void choose(std::string path) { picks.push_back(std::move(path)); }
   void cancelPick() { picks.push_back({}); }
-  void failPick(const std::string& text) { picks.push_back({{}, Error::of(text)}); }
+  void failPick(const std::string& text) { picks.push_back(Error::of(text)); }
   // What the operator does in each scope dialog, given the dialog and its filled fields.
   using ScopeScript = std::function<void(ScopeDialog&, ScopeFields&)>;
   std::deque<ScopeScript> scopeScripts;

@@ -261,26 +261,26 @@ TEST(FailureSeam, FailsTheNamedOperationTheGivenNumberOfTimes) {
   std::string from = dir.file("f.txt"), to = dir.file("g.txt");
   ASSERT_FALSE(writeNewFile(from, "data"));
 
-  failNext("rename", 2, "disk on fire");
+  failNext(FileOp::rename, 2, "disk on fire");
   EXPECT_EQ(renameFile(from, to).text(), "disk on fire");
   EXPECT_EQ(renameFile(from, to).text(), "disk on fire");
   EXPECT_TRUE(pathInfo(from).value.exists);  // nothing was renamed
   EXPECT_FALSE(renameFile(from, to));
   EXPECT_EQ(readWholeFile(to), "data");
 
-  failNext("write", 1, "no space");
-  failNext("flush", 1, "flush lost");
+  failNext(FileOp::write, 1, "no space");
+  failNext(FileOp::flush, 1, "flush lost");
   auto file = File::createNew(from);
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(file.value.writeAll("abc").text(), "no space");
   EXPECT_FALSE(file.value.writeAll("abc"));
   EXPECT_EQ(file.value.flush().text(), "flush lost");
-  failNext("close", 1, "close lost");
+  failNext(FileOp::close, 1, "close lost");
   EXPECT_EQ(file.value.close().text(), "close lost");
   EXPECT_FALSE(file.value.isOpen());  // released all the same
   EXPECT_FALSE(removeFile(from));     // possible only because the handle is gone on Windows
 
-  failNext("open", 1, "cannot open");
+  failNext(FileOp::open, 1, "cannot open");
   auto opened = File::openRead(to);
   EXPECT_EQ(opened.error.text(), "cannot open");
   EXPECT_FALSE(opened.value.isOpen());
@@ -289,14 +289,33 @@ TEST(FailureSeam, FailsTheNamedOperationTheGivenNumberOfTimes) {
 
 TEST(FailureSeam, ClearForgetsPendingFailures) {
   TempDir dir;
-  failNext("remove", 3, "never seen");
+  failNext(FileOp::remove, 3, "never seen");
   clearFailures();
   ASSERT_FALSE(writeNewFile(dir.file("x"), ""));
   EXPECT_FALSE(removeFile(dir.file("x")));
+}
+
+std::vector<std::string>* reported = nullptr;
+
+TEST(FailureSeam, ScopeReportsFailuresThatNeverFired) {
+  std::vector<std::string> seen;
+  reported = &seen;
+  UnfiredHook previous = setUnfiredHook([](const std::vector<std::string>& unfired) { *reported = unfired; });
+  TempDir dir;
   {
     FailureScope scope;
-    failNext("mkdir", 1, "later");
+    failNext(FileOp::mkdir, 1, "later");
+    failNext(FileOp::rename, 2, "twice");
+    EXPECT_EQ(renameFile(dir.file("a"), dir.file("b")).text(), "twice");
   }
+  {
+    FailureScope scope;  // every queued failure fired: nothing to report
+    failNext(FileOp::remove, 1, "once");
+    EXPECT_EQ(removeFile(dir.file("a")).text(), "once");
+  }
+  setUnfiredHook(previous);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mkdir x1: later", "rename x1: twice"}));
+  EXPECT_EQ(pendingFailures(), std::vector<std::string>{});  // the scope cleared them
   EXPECT_FALSE(createDirectory(dir.file("d")));
 }
 

@@ -55,9 +55,9 @@ TEST(InstallFilesTest, IntactInstallationIsOnlyCompared) {
   ASSERT_FALSE(installFiles(version, kPayload));
   ASSERT_FALSE(writeNewFile(joinPath(version, "notes.txt"), "the operator's own"));
   FailureScope scope;
-  failNext("create", 100, "no file may be created");
-  failNext("mkdir", 100, "no folder may be created");
-  failNext("rename", 100, "nothing may be renamed");
+  failNext(platform::FileOp::create, 100, "no file may be created");
+  failNext(platform::FileOp::mkdir, 100, "no folder may be created");
+  failNext(platform::FileOp::rename, 100, "nothing may be renamed");
   EXPECT_FALSE(installFiles(version, kPayload));
   platform::clearFailures();
   expectInstalled(version, 1);
@@ -73,28 +73,28 @@ TEST(InstallFilesTest, DifferingInstallationsStopUnchanged) {
   const Case cases[] = {
       {"an edited file",
        [](const std::string& v) {
-         platform::removeFile(joinPath(v, "Startup_Instructions.txt"));
-         writeNewFile(joinPath(v, "Startup_Instructions.txt"), "Close running instances first!\n");
+         ASSERT_FALSE(platform::removeFile(joinPath(v, "Startup_Instructions.txt")));
+         ASSERT_FALSE(writeNewFile(joinPath(v, "Startup_Instructions.txt"), "Close running instances first!\n"));
        },
        "existing installation differs: Startup_Instructions.txt; rename this program folder before reinstalling"},
       {"a longer file",
        [](const std::string& v) {
-         platform::removeFile(joinPath(v, "Empty.txt"));
-         writeNewFile(joinPath(v, "Empty.txt"), "x");
+         ASSERT_FALSE(platform::removeFile(joinPath(v, "Empty.txt")));
+         ASSERT_FALSE(writeNewFile(joinPath(v, "Empty.txt"), "x"));
        },
        "existing installation differs: Empty.txt; rename this program folder before reinstalling"},
       {"a shorter file",
        [](const std::string& v) {
-         platform::removeFile(joinPath(v, "Skyrill.exe"));
-         writeNewFile(joinPath(v, "Skyrill.exe"), std::string(2999, 'x'));
+         ASSERT_FALSE(platform::removeFile(joinPath(v, "Skyrill.exe")));
+         ASSERT_FALSE(writeNewFile(joinPath(v, "Skyrill.exe"), std::string(2999, 'x')));
        },
        "existing installation differs: Skyrill.exe; rename this program folder before reinstalling"},
-      {"a deleted file", [](const std::string& v) { platform::removeFile(joinPath(v, "Safe_Start.cmd")); },
+      {"a deleted file", [](const std::string& v) { ASSERT_FALSE(platform::removeFile(joinPath(v, "Safe_Start.cmd"))); },
        "existing installation differs: Safe_Start.cmd"},
       {"a folder in place of a file",
        [](const std::string& v) {
-         platform::removeFile(joinPath(v, "Safe_Start.cmd"));
-         platform::createDirectory(joinPath(v, "Safe_Start.cmd"));
+         ASSERT_FALSE(platform::removeFile(joinPath(v, "Safe_Start.cmd")));
+         ASSERT_FALSE(platform::createDirectory(joinPath(v, "Safe_Start.cmd")));
        },
        "existing installation differs: Safe_Start.cmd"},
   };
@@ -115,7 +115,7 @@ TEST(InstallFilesTest, UnreadableInstalledFileIsReportedAsDiffering) {
   std::string version = dir.file("v0.3.1-x86");
   ASSERT_FALSE(installFiles(version, kPayload));
   FailureScope scope;
-  failNext("read", 1, "read: injected");
+  failNext(platform::FileOp::read, 1, "read: injected");
   Error e = installFiles(version, payloadFiles{{"Skyrill.exe", kPayload.at("Skyrill.exe")}});
   EXPECT_EQ(e.text(), "existing installation differs: Skyrill.exe; rename this program folder before reinstalling");
 }
@@ -140,22 +140,25 @@ TEST(InstallFilesTest, VersionPathThatIsNotAFolder) {
 // version folder nor a staging folder is left.
 TEST(InstallFilesTest, FailuresLeaveNothingBehind) {
   struct Case {
-    const char* operation;
+    platform::FileOp op;
     int after;
   };
+  using platform::FileOp;
   const Case cases[] = {
-      {"pathInfo", 0}, {"mkdir", 0},  {"mkdir", 1},  {"create", 0}, {"create", 3},
-      {"write", 0},    {"write", 2},  {"flush", 1},  {"close", 4},  {"rename", 0},
+      {FileOp::pathInfo, 0}, {FileOp::mkdir, 0}, {FileOp::mkdir, 1}, {FileOp::create, 0}, {FileOp::create, 3},
+      {FileOp::write, 0},    {FileOp::write, 2}, {FileOp::flush, 1}, {FileOp::close, 4},  {FileOp::rename, 0},
   };
   for (const Case& c : cases) {
     TempDir dir;
     std::string version = dir.file("v0.3.1-x86");
     FailureScope scope;
-    failNext(c.operation, 1, std::string("injected ") + c.operation, c.after);
+    const std::string operation = platform::opName(c.op);
+    failNext(c.op, 1, "injected " + operation, c.after);
     Error e = installFiles(version, kPayload);
+    EXPECT_EQ(platform::pendingFailures(), std::vector<std::string>{}) << operation << " after " << c.after;
     platform::clearFailures();
-    EXPECT_EQ(e.text(), std::string("injected ") + c.operation) << c.operation << " after " << c.after;
-    EXPECT_TRUE(namesIn(dir.path()).empty()) << c.operation << " after " << c.after;
+    EXPECT_EQ(e.text(), "injected " + operation) << operation << " after " << c.after;
+    EXPECT_TRUE(namesIn(dir.path()).empty()) << operation << " after " << c.after;
   }
 }
 

@@ -196,7 +196,7 @@ TEST(Monitor, ReportsFileProblemsOnTheStatusLineOnly) {
          EXPECT_FALSE(platform::createDirectory(h.path));
        },
        "Monitor: file unavailable"},
-      {"metadata", [](MonitorHarness&) { platform::failNext("pathInfo", 1, "no metadata"); },
+      {"metadata", [](MonitorHarness&) { platform::failNext(platform::FileOp::pathInfo, 1, "no metadata"); },
        "Monitor: file unavailable"},
       {"not text", [](MonitorHarness& h) { h.write("<CALL:4>Q2XY \xE9<EOR>"); },
        "Monitor: Select a plain UTF-8 or UTF-16 text file"},
@@ -204,7 +204,7 @@ TEST(Monitor, ReportsFileProblemsOnTheStatusLineOnly) {
        "Monitor: File must be a regular file within the size limit"},
       {"unreadable", [](MonitorHarness& h) {
          h.write(emeQso("Q3AB"));
-         platform::failNext("read", 1, "read error");
+         platform::failNext(platform::FileOp::read, 1, "read error");
        },
        "Monitor: read error"},
   };

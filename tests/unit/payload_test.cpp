@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 #include "setup/payload.h"
 #include "setup/zip.h"
 #include "zip_builder.h"

@@ -51,10 +51,10 @@ TEST(ProfilePath, RefusesWhatIsNotLocal) {
   EXPECT_EQ(profilePath(h.app).error.text(), "Profile folder not local");
 
   h.localRule = [](const std::string& path) { return platform::local(path); };
-  platform::failNext("resolve", 1, "no such link");
+  platform::failNext(platform::FileOp::resolve, 1, "no such link");
   EXPECT_EQ(profilePath(h.app).error.text(), "Profile folder not local");
 
-  platform::failNext("mkdir", 1, "mkdir refused: access denied");
+  platform::failNext(platform::FileOp::mkdir, 1, "mkdir refused: access denied");
   EXPECT_EQ(profilePath(h.app).error.text(), "mkdir refused: access denied");
 }
 

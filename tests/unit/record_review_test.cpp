@@ -235,7 +235,7 @@ TEST(CleanupRecords, NoCancelAndAFailedBackupRemoveNothing) {
        "create", true},
       {"backup write failed",
        [](CleanupHarness& h) {
-         platform::failNext("write", 1, "write backup.json: disk full");
+         platform::failNext(platform::FileOp::write, 1, "write backup.json: disk full");
          h.port.answer(box::yes);
          h.port.choose(h.backup);
        },

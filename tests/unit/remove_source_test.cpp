@@ -132,7 +132,7 @@ TEST(RemoveSource, NoCancelAndAFailedBackupRemoveNothing) {
        "create", true},
       {"backup flush failed",
        [](RemoveHarness& h) {
-         platform::failNext("flush", 1, "flush before-removal.json: I/O error");
+         platform::failNext(platform::FileOp::flush, 1, "flush before-removal.json: I/O error");
          h.port.answer(box::yes);
          h.port.choose(h.backup);
        },

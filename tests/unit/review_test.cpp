@@ -1,3 +1,4 @@
+#include "app/record_review.h"
 #include "logimport/review.h"
 #include "app/record_review.h"
 

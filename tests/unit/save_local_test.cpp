@@ -109,7 +109,7 @@ struct SavedProfile : AppHarness {
 
 TEST(SaveLocal, WriteFailureLeavesNoTemporaryFile) {
   SavedProfile h;
-  platform::failNext("write", 1, "disk full");
+  platform::failNext(platform::FileOp::write, 1, "disk full");
   saveLocal(h.app);
   EXPECT_EQ(h.port.errors(), std::vector<std::string>{"disk full"});
   EXPECT_EQ(h.port.summary(), kFailSummary);
@@ -120,7 +120,7 @@ TEST(SaveLocal, WriteFailureLeavesNoTemporaryFile) {
 
 TEST(SaveLocal, ProfileThatCannotBeMovedAsideStaysInPlace) {
   SavedProfile h;
-  platform::failNext("rename", 1, "profile is in use");
+  platform::failNext(platform::FileOp::rename, 1, "profile is in use");
   saveLocal(h.app);
   EXPECT_EQ(h.port.errors(), std::vector<std::string>{"profile is in use"});
   EXPECT_EQ(names(h.folder), std::vector<std::string>{"workspace.json"});
@@ -131,7 +131,7 @@ TEST(SaveLocal, ProfileThatCannotBeMovedAsideStaysInPlace) {
 
 TEST(SaveLocal, FailedMoveIntoPlaceRestoresThePreviousProfile) {
   SavedProfile h;
-  platform::failNext("rename", 1, "move refused", 1);
+  platform::failNext(platform::FileOp::rename, 1, "move refused", 1);
   saveLocal(h.app);
   EXPECT_EQ(h.port.errors(), std::vector<std::string>{"move refused"});
   EXPECT_EQ(names(h.folder), std::vector<std::string>{"workspace.json"});
@@ -141,8 +141,8 @@ TEST(SaveLocal, FailedMoveIntoPlaceRestoresThePreviousProfile) {
 
 TEST(SaveLocal, FailedRestoreNamesTheBackup) {
   SavedProfile h;
-  platform::failNext("rename", 1, "move refused", 1);
-  platform::failNext("rename", 1, "restore refused");
+  platform::failNext(platform::FileOp::rename, 1, "move refused", 1);
+  platform::failNext(platform::FileOp::rename, 1, "restore refused");
   saveLocal(h.app);
   EXPECT_EQ(h.port.errors(),
             std::vector<std::string>{"Save failed: move refused. Backup remains at " + h.backup() +
@@ -173,7 +173,7 @@ TEST(SaveLocal, ProfileHeldOpenByAnotherProgramStaysInPlace) {
 
 TEST(SaveLocal, FailedExistenceCheckIsReported) {
   SavedProfile h;
-  platform::failNext("pathInfo", 1, "cannot look");
+  platform::failNext(platform::FileOp::pathInfo, 1, "cannot look");
   saveLocal(h.app);
   EXPECT_EQ(h.port.errors(), std::vector<std::string>{"cannot look"});
   EXPECT_EQ(names(h.folder), std::vector<std::string>{"workspace.json"});
@@ -184,7 +184,7 @@ TEST(SaveLocal, FirstSaveWhoseMoveFailsLeavesNothing) {
   AppHarness h;
   h.app.unsaved = true;
   h.port.answer(box::yes);
-  platform::failNext("rename", 1, "move refused");
+  platform::failNext(platform::FileOp::rename, 1, "move refused");
   saveLocal(h.app);
   EXPECT_EQ(h.port.errors(), std::vector<std::string>{"move refused"});
   EXPECT_TRUE(names(folderOf(profileOf(h))).empty());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 #include "platform/fault.h"
 #include "platform/file.h"
 #include "setup/driver.h"
@@ -52,9 +52,9 @@ class FakePort : public SetupPort {
     folders_[kLocalAppData] = joinPath(base, "Local");
     folders_[kStartMenuPrograms] = joinPath(base, "Programs");
     folders_[kDesktop] = joinPath(base, "Desktop");
-    for (const auto& [id, path] : folders_) platform::createDirectory(path);
+    for (const auto& [id, path] : folders_) EXPECT_FALSE(platform::createDirectory(path));
     self_ = joinPath(base, "SkyrillSetup.exe");
-    writeNewFile(self_, "installer bytes");
+    EXPECT_FALSE(writeNewFile(self_, "installer bytes"));
   }
 
   lockState lock(const std::string& name, std::string& why) override {
@@ -65,8 +65,8 @@ class FakePort : public SetupPort {
   void release() override { events.push_back("release"); }
   Result<std::string> folder(int id) override {
     auto f = folders_.find(id);
-    if (f == folders_.end()) return {{}, Error::of("Windows folder lookup failed: 0x80070002")};
-    return {f->second, {}};
+    if (f == folders_.end()) return Error::of("Windows folder lookup failed: 0x80070002");
+    return f->second;
   }
   bool ask(const std::string& question) override {
     events.push_back("ask " + question);
@@ -79,7 +79,7 @@ class FakePort : public SetupPort {
   Error shortcut(const std::string& link, const std::string& target, const std::string& arguments,
                  const std::string& description) override {
     events.push_back("shortcut " + link + " | " + target + " | " + arguments + " | " + description);
-    platform::removeFile(link);
+    (void)platform::removeFile(link);  // a shortcut replaces the one before it, if any
     return writeNewFile(link, target + " " + arguments);
   }
   Error registerEntry(const std::string& key, const registryValues& values) override {
@@ -92,7 +92,7 @@ class FakePort : public SetupPort {
     if (deleteResult != 0) return deleteResult;
     return registry.erase(key) ? 0 : 2;
   }
-  Result<std::string> ownPath() override { return {self_, {}}; }
+  Result<std::string> ownPath() override { return self_; }
 
   void noDesktop() { folders_.erase(kDesktop); }
   void noLocalFolder() { folders_.erase(kLocalAppData); }
@@ -289,7 +289,7 @@ TEST(SetupDriverTest, RemovalEdges) {
     if (c.installFirst) setupMain(port, payload, "Standard", {});
     port.deleteResult = c.deleteResult;
     platform::FailureScope scope;
-    if (c.failRemove) platform::failNext("remove", 1, c.failRemove);
+    if (c.failRemove) platform::failNext(platform::FileOp::remove, 1, c.failRemove);
     setupMain(port, payload, "Standard", {"--uninstall"});
     std::erase(port.events, "release");
     EXPECT_EQ(port.events.back(), c.last) << c.name;

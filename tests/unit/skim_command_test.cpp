@@ -188,7 +188,7 @@ TEST(DoSkim, FailuresChangeNothing) {
       {"file too large", std::string(8388609, 'A'), "144", nullptr,
        "File must be a regular file within the size limit"},
       {"not text", std::string("Q1AW\0", 5), "144", nullptr, "Select a plain UTF-8 or UTF-16 text file"},
-      {"read fails", kCandidates, "144", [] { platform::failNext("read", 1, "read heard.txt: I/O error"); },
+      {"read fails", kCandidates, "144", [] { platform::failNext(platform::FileOp::read, 1, "read heard.txt: I/O error"); },
        "read heard.txt: I/O error"},
   };
   for (const Case& c : cases) {

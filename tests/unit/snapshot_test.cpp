@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/fault.h"
 #include "platform/file.h"
@@ -114,22 +115,22 @@ TEST(SaveCopy, FailedWriteFlushOrCloseRemovesTheFile) {
   platform::FailureScope scope;
   TempDir dir;
   struct Case {
-    const char* failing[2];
+    std::vector<platform::FileOp> failing;
     const char* error;
   } cases[] = {
-      {{"write", nullptr}, "write failed"},
-      {{"flush", nullptr}, "flush failed"},
-      {{"close", nullptr}, "close failed"},
-      {{"write", "close"}, "write failed"},  // the write error is the one reported
-      {{"flush", "close"}, "flush failed"},
+      {{platform::FileOp::write}, "write failed"},
+      {{platform::FileOp::flush}, "flush failed"},
+      {{platform::FileOp::close}, "close failed"},
+      {{platform::FileOp::write, platform::FileOp::close}, "write failed"},  // the write error is the one reported
+      {{platform::FileOp::flush, platform::FileOp::close}, "flush failed"},
   };
   char name = 'a';
   for (const Case& c : cases) {
     std::string path = dir.file(std::string(1, name++) + ".json");
-    for (const char* op : c.failing)
-      if (op) platform::failNext(op, 1, std::string(op) + " failed");
+    for (platform::FileOp op : c.failing) platform::failNext(op, 1, std::string(platform::opName(op)) + " failed");
     EXPECT_EQ(saveCopy(emptyWorkspace(), path, "Q1ABC").text(), c.error);
     EXPECT_FALSE(exists(path)) << c.error;
+    EXPECT_EQ(platform::pendingFailures(), std::vector<std::string>{}) << c.error;  // each one fired
     platform::clearFailures();
   }
 }

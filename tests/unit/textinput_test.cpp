@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "logimport/textinput.h"
+#include "base/decode_text.h"
 #include "platform/fault.h"
 #include "platform/file.h"
+#include "platform/read_limited.h"
 #include "temp_dir.h"
 
 namespace sky {
@@ -69,11 +70,11 @@ TEST(ReadLimited, PassesSystemErrorsOnUnchanged) {
   EXPECT_EQ(readLimited(missing, kTextFileLimit).error.text(), direct.error.text());
 
   ASSERT_FALSE(writeNewFile(dir.file("f"), "abc"));
-  platform::failNext("info", 1, "metadata lost");
+  platform::failNext(platform::FileOp::info, 1, "metadata lost");
   EXPECT_EQ(readLimited(dir.file("f"), kTextFileLimit).error.text(), "metadata lost");
-  platform::failNext("read", 1, "read lost");
+  platform::failNext(platform::FileOp::read, 1, "read lost");
   EXPECT_EQ(readLimited(dir.file("f"), kTextFileLimit).error.text(), "read lost");
-  platform::failNext("close", 1, "close lost");  // nothing was written: the bytes stand
+  platform::failNext(platform::FileOp::close, 1, "close lost");  // nothing was written: the bytes stand
   EXPECT_EQ(readLimited(dir.file("f"), kTextFileLimit).value, "abc");
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/table_data.h"
+#include "base/table_data.h"
 #include "base/utc.h"
 #include "workspace/workspace.h"
 

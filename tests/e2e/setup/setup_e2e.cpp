@@ -10,7 +10,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "base/sha256.h"
+#include "platform/sha256.h"
 #include "setup_session.h"
 
 namespace setup_e2e {

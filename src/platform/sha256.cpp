@@ -1,4 +1,4 @@
-#include "base/sha256.h"
+#include "platform/sha256.h"
 
 namespace sky {
 
@@ -15,8 +15,8 @@ std::string hexLower(const sha256Digest& digest) {
 
 Result<std::string> sha256Hex(std::string_view bytes) {
   auto digest = sha256(bytes);
-  if (!digest.ok()) return {{}, digest.error};
-  return {hexLower(digest.value), {}};
+  if (!digest.ok()) return digest.error;
+  return hexLower(digest.value);
 }
 
 }  // namespace sky

@@ -1,6 +1,6 @@
 #pragma once
 // SHA-256 as the operating system provides it: Windows CNG in the Windows build, libcrypto natively.
-// One function per question; the implementations live in src/platform/sha256_*.cpp.
+// One function per question; the system calls are made in sha256_posix.cpp and sha256_win.cpp.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "analysis/table_data.h"
+#include "base/table_data.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Checks the layering of the sources and what the Windows programs load:
+#  - each folder of src/ includes only itself and the folders below it:
+#      base < platform < workspace < logimport, scope < analysis, directory < app < query, shell, setup
+#    (logimport and scope do not include each other; analysis may use scope; directory and analysis
+#    do not include each other; query, shell and setup do not include each other);
+#  - the portable core includes no Windows header (only the platform layer's *_win.cpp and *_win.h
+#    files talk to Windows);
+#  - every Windows program in the given build folder imports only Windows system libraries (the
+#    others are linked statically; most system libraries are bound at run time).
+# Usage: check-layers.sh [windows-build-folder...]. Prints one line per fault and exits 1 when any.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+faults=0
+fault() { printf 'layering: %s\n' "$*"; faults=$((faults + 1)); }
+
+# The folders each folder may include (itself included).
+declare -A allowed=(
+  [base]="base"
+  [platform]="base platform"
+  [workspace]="base platform workspace"
+  [logimport]="base platform workspace logimport"
+  [scope]="base platform workspace scope"
+  [analysis]="base platform workspace scope analysis"
+  [directory]="base platform workspace directory"
+  [app]="base platform workspace logimport scope analysis directory app"
+  [query]="base platform workspace logimport scope analysis directory app query"
+  [shell]="base platform workspace logimport scope analysis directory app shell"
+  [setup]="base platform workspace logimport scope analysis directory app setup"
+)
+core="base platform workspace logimport scope analysis directory app"
+
+# A header is a Windows header when the mingw-w64 headers have it and the native system does not.
+windows_headers=/usr/share/mingw-w64/include
+is_windows_header() {
+  local name=${1,,}
+  [ "$name" = windows.h ] && return 0
+  [ -e "$windows_headers/$name" ] && [ ! -e "/usr/include/$name" ] && [ ! -e "/usr/include/x86_64-linux-gnu/$name" ]
+}
+
+for dir in src/*/; do
+  folder=$(basename "$dir")
+  if [ -z "${allowed[$folder]+x}" ]; then
+    fault "src/$folder is not in the layer order (add it to scripts/check-layers.sh)"
+    continue
+  fi
+  while IFS= read -r file; do
+    while IFS= read -r target; do
+      [ -n "$target" ] || continue
+      case " ${allowed[$folder]} " in
+        *" $target "*) ;;
+        *) fault "$file includes $target/, a folder above or beside src/$folder" ;;
+      esac
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)\/.*/\1/p' "$file" | sort -u)
+    case " $core " in *" $folder "*) ;; *) continue ;; esac
+    case "$file" in *_win.cpp|*_win.h) [ "$folder" = platform ] && continue ;; esac
+    while IFS= read -r header; do
+      is_windows_header "$header" && fault "$file includes the Windows header <$header>"
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
+  done < <(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort)
+done
+
+# Windows system libraries a program may import (compared without case).
+system_dlls=" kernel32 ntdll msvcrt ucrtbase user32 gdi32 advapi32 shell32 ole32 oleaut32 comctl32 comdlg32
+  shlwapi dwmapi uxtheme bcrypt crypt32 version userenv winmm imm32 ws2_32 secur32 psapi rpcrt4 "
+# The same build folder may be named twice (win32 and the folder whose tests ran).
+for build in $(printf '%s\n' "$@" | sort -u); do
+  [ -d "$build" ] || continue
+  programs=$(find "$build" -maxdepth 3 -name '*.exe' -not -path '*/wineprefix/*' -not -path '*/winehome/*' \
+             -not -path '*/CMakeFiles/*' | sort)
+  [ -n "$programs" ] || fault "no Windows program found in $build"
+  for exe in $programs; do
+    # The 32-bit tools read 32-bit programs, the 64-bit tools 64-bit ones.
+    imports=$(i686-w64-mingw32-objdump -p "$exe" 2>/dev/null || x86_64-w64-mingw32-objdump -p "$exe" 2>/dev/null) ||
+      { fault "the imports of $exe cannot be read (mingw-w64 objdump)"; continue; }
+    while IFS= read -r dll; do
+      name=${dll,,}
+      name=${name%.dll}
+      case "$name" in api-ms-win-*) continue ;; esac
+      case "$system_dlls" in *" $name "*) ;; *) fault "${exe#"$build"/} imports $dll, not a Windows system library" ;; esac
+    done < <(printf '%s\n' "$imports" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*\(.*\)$/\1/p')
+  done
+done
+
+if [ $faults -gt 0 ]; then
+  echo "layering: $faults fault(s)"
+  exit 1
+fi
+echo "layering: ok"

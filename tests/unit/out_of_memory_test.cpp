@@ -1,0 +1,182 @@
+// Running out of memory is reported as an error and leaves the workspace whole: every allocation
+// of each operation is made to fail in turn (or every large one, as a memory limit does).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "adif_text.h"
+#include "alloc_seam.h"
+#include "app/directory_commands.h"
+#include "app/import_command.h"
+#include "app/profile.h"
+#include "app/refresh.h"
+#include "base/memory.h"
+#include "command_harness.h"
+#include "workspace/workspace.h"
+
+namespace sky {
+namespace {
+
+using namespace testing;
+
+using rawMap = std::map<std::string, std::string>;
+
+// What an operation left: the stored workspace, the unsaved-changes flag and the error boxes.
+struct State {
+  rawMap raw;
+  size_t qsos = 0, evidence = 0;
+  bool unsaved = false;
+  bool loaded = false;  // a snapshot path is shown as the loaded one
+  bool operator==(const State&) const = default;
+};
+
+State stateOf(const App& app) {
+  return {app.current.raw, app.current.QSOs.size(), app.current.Evidence.size(), app.unsaved, !app.loadedPath.empty()};
+}
+
+// Runs the operation once for every allocation it makes, with that allocation failing. Each run
+// must end either as the operation ends without a failure, or with the workspace as it was and the
+// out-of-memory sentence as its only error; `refreshAfter` allows a failed view refresh after a
+// complete change. Returns the number of allocations the operation makes.
+int64_t sweep(const std::function<void(CommandHarness&)>& setUp, const std::function<void(App&)>& operation,
+              bool refreshAfter = true) {
+  State before, done;
+  {
+    CommandHarness h;
+    setUp(h);
+    before = stateOf(h.app);
+    operation(h.app);
+    EXPECT_TRUE(h.port.errors().empty()) << h.port.errors().front();
+    done = stateOf(h.app);
+  }
+  for (int64_t n = 1; n < 200000; ++n) {
+    CommandHarness h;
+    setUp(h);
+    bool fired;
+    {
+      FailAllocation failing(n);
+      operation(h.app);
+      fired = failing.fired();
+    }
+    if (!fired) return n - 1;
+    h.port.answers.clear();  // a run that stopped early leaves its questions unasked
+    h.port.picks.clear();
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    State after = stateOf(h.app);
+    // Some failures are absorbed where an allocation only saves memory (shrink_to_fit): the
+    // operation then ends as it does without one.
+    if (h.port.errors().empty()) {
+      EXPECT_EQ(after, done);
+      continue;
+    }
+    EXPECT_EQ(h.port.errors(), std::vector<std::string>{kOutOfMemory});
+    if (after == before) continue;
+    EXPECT_TRUE(refreshAfter);
+    EXPECT_EQ(after, done);  // all or nothing, and a change is never left unflagged
+    if (::testing::Test::HasFailure()) return n;
+  }
+  ADD_FAILURE() << "the operation never ended without a failed allocation";
+  return 0;
+}
+
+TEST(OutOfMemory, LoadingASnapshotFailsWithTheSentence) {
+  TempDir dir;
+  std::string path = dir.file("ws.json");
+  ASSERT_FALSE(writeNewFile(path, snapshotText(kOneQso)));
+  int64_t n = 1, refused = 0;
+  for (;; ++n) {
+    Result<workspace> r;
+    bool fired;
+    {
+      FailAllocation failing(n);
+      r = loadWorkspace(path);
+      fired = failing.fired();
+    }
+    if (!fired) break;
+    if (r.ok()) continue;  // absorbed where an allocation only saves memory (shrink_to_fit)
+    ASSERT_EQ(r.error.text(), kOutOfMemory) << "allocation " << n;
+    ++refused;
+  }
+  EXPECT_GT(refused, 10);  // the seam did reach the load
+  auto r = loadWorkspace(path);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value.QSOs.size(), 1u);
+}
+
+TEST(OutOfMemory, OpeningASnapshotKeepsTheWorkspaceOnFailure) {
+  std::string path;
+  EXPECT_GT(sweep(
+                [&](CommandHarness& h) {
+                  h.load(snapshotText("[]", "[]", "\"Q5ZZ\""));
+                  path = h.write("other.json", snapshotText(kOneQso));
+                },
+                [&](App& app) { openProfile(app, path); }),
+            0);
+}
+
+TEST(OutOfMemory, ImportsKeepTheWorkspaceOnFailure) {
+  EXPECT_GT(sweep(
+                [](CommandHarness& h) {
+                  h.load(snapshotText(kOneQso));
+                  h.station("q1abc");
+                  h.port.choose(h.write("log.adi", std::string(kAdifHeader) + emeQso("Q2XY") + emeQso("Q3AB")));
+                  h.port.answer(box::yes);
+                },
+                [](App& app) { importFile(app, false); }),
+            0);
+}
+
+TEST(OutOfMemory, DirectoryImportsKeepTheWorkspaceOnFailure) {
+  EXPECT_GT(sweep(
+                [](CommandHarness& h) {
+                  h.load(snapshotText(kOneQso));
+                  h.station("q1abc");
+                  h.selectBand("144");
+                  h.port.choose(h.write("bands.txt", "# SKYRILL BAND LIST 1\r\nQ1ABC FN42\r\nQ2XY\r\n"));
+                  h.port.answer(box::yes);
+                },
+                [](App& app) { importBandList(app); }),
+            0);
+  EXPECT_GT(sweep(
+                [](CommandHarness& h) {
+                  h.load(snapshotText(kOneQso));
+                  h.port.choose(h.write("other.adi", std::string(kAdifHeader) + emeQso("Q7AB", "010203", "Q6XY")));
+                  h.port.answer(box::yes);
+                },
+                [](App& app) { directoryImport(app, directoryKind::adif); }),
+            0);
+}
+
+TEST(OutOfMemory, AViewRefreshFailsWithAnEmptyView) {
+  EXPECT_GT(sweep(
+                [](CommandHarness& h) {
+                  h.load(snapshotText(kOneQso));
+                  h.station("q1abc");
+                  h.port.selections[Control::view] = 1;
+                },
+                [](App& app) { refreshDataset(app); }, false),
+            0);
+}
+
+TEST(OutOfMemory, StartUpGoesOnWithANewWorkspaceWhenTheProfileDoesNotFit) {
+  AppHarness h;
+  // One callsign larger than the memory allows for one block.
+  std::string big = "[{\"Call\":\"" + std::string(200000, 'Q') + "\",\"Band\":\"144\",\"Day\":\"20240102\","
+                    "\"UTC\":\"010203\",\"Mode\":\"JT65\",\"Prop\":\"EME\",\"Grid\":\"\",\"Station\":\"Q1ABC\"}]";
+  ASSERT_FALSE(writeNewFile(profileOf(h), snapshotText(big)));
+  {
+    LimitAllocations limit(100000);
+    startupProfile(h.app);
+  }
+  EXPECT_EQ(h.port.errors(), std::vector<std::string>{kOutOfMemory});
+  EXPECT_EQ(h.app.loadedPath, "");
+  EXPECT_TRUE(h.app.current.QSOs.empty());
+  EXPECT_EQ(h.port.stages.back(), "Normal start ready");
+  EXPECT_TRUE(h.app.startupComplete);
+}
+
+}  // namespace
+}  // namespace sky
