@@ -67,7 +67,8 @@ system_dlls=" kernel32 ntdll msvcrt ucrtbase user32 gdi32 advapi32 shell32 ole32
 for build in $(printf '%s\n' "$@" | sort -u); do
   [ -d "$build" ] || continue
   programs=$(find "$build" -maxdepth 3 -name '*.exe' -not -path '*/wineprefix/*' -not -path '*/winehome/*' \
-             -not -path '*/CMakeFiles/*' | sort)
+             -not -path '*/CMakeFiles/*' \
+             -not -path '*/payload-check/*' | sort)  # payload-check: stand-in files of the payload test
   [ -n "$programs" ] || fault "no Windows program found in $build"
   for exe in $programs; do
     # The 32-bit tools read 32-bit programs, the 64-bit tools 64-bit ones.

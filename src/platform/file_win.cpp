@@ -6,6 +6,7 @@
 
 #include "base/utf16.h"
 #include "platform/fault.h"
+#include "platform/handle_win.h"
 #include "platform/file.h"
 #include "platform/security_win.h"
 #include "platform/system_error.h"
@@ -221,8 +222,8 @@ Error renameFile(const std::string& from, const std::string& to) {
 Result<FileInfo> pathInfo(const std::string& path) {
   if (Error e = injectedFailure(FileOp::pathInfo)) return e;
   Result<FileInfo> result;
-  HANDLE h = openForInfo(wide(path));
-  if (h == INVALID_HANDLE_VALUE) {
+  FileHandle h(openForInfo(wide(path)));  // owned: what follows may run out of memory
+  if (!h) {
     DWORD code = GetLastError();
     if (notFound(code)) {
       result.value.exists = false;
@@ -230,29 +231,28 @@ Result<FileInfo> pathInfo(const std::string& path) {
     }
     return osError("stat", path, code);
   }
-  result = infoOfHandle(h, path);
-  CloseHandle(h);
-  return result;
+  return infoOfHandle(h.get(), path);
 }
 
 Result<std::string> resolveLinks(const std::string& path) {
   if (Error e = injectedFailure(FileOp::resolve)) return e;
   Result<std::string> result;
-  HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+  // Owned: the buffers below may run out of memory while the handle is open.
+  FileHandle h(CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h) {
     return osError("resolve", path, GetLastError());
   }
   std::wstring buffer(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
+  DWORD n = GetFinalPathNameByHandleW(h.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (n >= buffer.size()) {  // too small: n is the size needed
     buffer.resize(n + 1);
-    n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
+    n = GetFinalPathNameByHandleW(h.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   }
   DWORD code = GetLastError();
-  CloseHandle(h);
+  h = FileHandle();
   if (n == 0 || n >= buffer.size()) {
     return osError("resolve", path, code);
   }
@@ -295,18 +295,17 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
   if (pattern.empty() || !isSeparator(pattern.back())) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) {
+  FindHandle find(FindFirstFileW(pattern.c_str(), &data));  // owned: the names may run out of memory
+  if (!find) {
     return osError("list", path, GetLastError());
   }
   do {
     std::wstring_view name = data.cFileName;
     if (name == L"." || name == L"..") continue;
     result.value.push_back(narrow(name.data(), name.size()));
-  } while (FindNextFileW(find, &data));
+  } while (FindNextFileW(find.get(), &data));
   DWORD code = GetLastError();
-  FindClose(find);
-  if (code != ERROR_NO_MORE_FILES) result.error = osError("list", path, code);
+  if (code != ERROR_NO_MORE_FILES) return osError("list", path, code);
   return result;
 }
 
