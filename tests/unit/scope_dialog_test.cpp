@@ -243,7 +243,9 @@ TEST(ScopeDialog, SavingANamedEvent) {
 TEST(ScopeDialog, AStorageErrorIsShownWithTheErrorIcon) {
   DialogHarness h;
   for (int i = 0; i < 198; ++i) {
-    ASSERT_FALSE(saveEvent(h.app.current, eventScope("E" + std::to_string(i), "2024-01-01"), false));
+    std::string name = std::to_string(i);
+    name.insert(name.begin(), 'E');  // not "E" + ...: g++ 12 warns falsely (-Wrestrict) on that at -O3
+    ASSERT_FALSE(saveEvent(h.app.current, eventScope(name, "2024-01-01"), false));
   }
   h.open();
   h.fields.setText(ScopeField::name, "One too many");
