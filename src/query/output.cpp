@@ -61,10 +61,35 @@ void writeLine(Writer& out, const std::vector<std::string>& cells, const std::ve
     pending = widths[i] > width ? widths[i] - width : 0;
   }
   text.resize(end);
-  out.line(text);
+  out.put(text);  // the cells are already cleaned by display()
+  out.put("\n");
 }
 
 }  // namespace
+
+std::string escapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t len = 0;
+    char32_t c = decodeUtf8(text, i, len);
+    if (c == kInvalidUtf8 || c < 0x20 || c == 0x7F) {
+      auto byte = static_cast<unsigned char>(text[i]);
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else if (c >= 0x80 && c <= 0x9F) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out.append(text, i, len);
+    }
+    i += len;
+  }
+  return out;
+}
 
 void Writer::put(std::string_view text) {
   buffer_ += text;
@@ -111,8 +136,13 @@ void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::v
 }
 
 void writeMessage(Writer& out, std::string_view message) {
-  out.put(message);
-  if (message.empty() || message.back() != '\n') out.put("\n");
+  if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  for (size_t start = 0;;) {
+    size_t end = message.find('\n', start);
+    out.line(message.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
 }
 
 }  // namespace sky::query

@@ -11,6 +11,13 @@
 
 namespace sky::query {
 
+// `text` with what must not reach a terminal written visibly: C0 controls (line breaks and tabs
+// included) and DEL as \xHH, C1 controls as \u0080 to \u009F, and each byte that is not part of
+// valid UTF-8 as \xHH. Everything else, other characters outside ASCII included, is kept byte for
+// byte. Error and summary lines quote names and texts out of files, which could otherwise send
+// commands to the terminal.
+std::string escapeControls(std::string_view text);
+
 class Writer {
  public:
   explicit Writer(platform::Stream stream) : stream_(stream) {}
@@ -18,9 +25,11 @@ class Writer {
   Writer& operator=(const Writer&) = delete;
   ~Writer() { (void)flush(); }  // call flush() first to see its error
 
+  // Writes `text` as it is (help texts, CSV records, aligned tables).
   void put(std::string_view text);
+  // Writes one line of a message, its control characters escaped (see escapeControls), and the line end.
   void line(std::string_view text) {
-    put(text);
+    put(escapeControls(text));
     put("\n");
   }
   // Writes what is buffered; returns the first error met so far.
@@ -42,7 +51,7 @@ void writeTextTable(Writer& out, const std::vector<std::string>& headers, const 
 void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows,
               bool header = true);
 
-// The lines of a message, one per line (a message may hold line breaks).
+// The lines of a message, one per line (a message may hold line breaks), each written by line().
 void writeMessage(Writer& out, std::string_view message);
 
 }  // namespace sky::query

@@ -378,6 +378,15 @@ def import_errors(t):
              lines("File must be a regular file within the size limit"))
 
 
+@case
+def error_lines_show_control_characters_escaped(t):
+    # A field name holding ESC "[31m" (a terminal command) is named in the error with the ESC written out.
+    t.write("esc.adi", b"<CALL:4>Q1AB <X\x1b[31m:1>a <x\x1b[31m:1>b <EOR>\n")
+    r = t.run("import", "station.json", "--adif", "esc.adi", "--station", "Q9XX")
+    t.expect(r, 1, "", lines("Duplicate ADIF field X\\x1B[31M"))
+    t.check(b"\x1b" not in r.err, f"a raw ESC on standard error: {r.err!r}")
+
+
 # --- directory ---------------------------------------------------------------------------------------
 
 @case
