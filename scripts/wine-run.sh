@@ -2,11 +2,21 @@
 # Runs a 32-bit Windows program of ours under Wine, in the project's own prefix.
 #   wine-run.sh PROGRAM.exe [ARGS...]   run it (exit code passed through)
 #   wine-run.sh --start | --stop        warm up / stop the Wine server (ctest fixture)
-# WINEPREFIX defaults to <cwd>/wineprefix; it is created on first use. A virtual X server is started
+# WINEPREFIX defaults to the prefix of the build tree that holds PROGRAM.exe (<build>/wineprefix, the one
+# its tests use; the loader follows that build: 32- or 64-bit), else to <cwd>/wineprefix; it is created
+# on first use. A virtual X server is started
 # only when SKYRILL_NEED_DISPLAY=1 and no DISPLAY exists, and it is stopped (by its process id) at exit.
 # WINEARCH=win64 runs the 64-bit build's programs with Wine's 64-bit loader (machines whose kernel cannot
 # run 32-bit programs); the default is the 32-bit loader.
 set -u
+if [ -z "${WINEPREFIX:-}" ] && [ -f "${1:-}" ]; then
+  tree=$(cd "$(dirname "$1")" && pwd)
+  while [ "$tree" != / ] && [ ! -f "$tree/CMakeCache.txt" ]; do tree=$(dirname "$tree"); done
+  if [ -f "$tree/CMakeCache.txt" ]; then
+    export WINEPREFIX=$tree/wineprefix HOME=$tree/winehome
+    grep -q 'x86_64-w64-mingw32' "$tree/CMakeCache.txt" && export WINEARCH=${WINEARCH:-win64}
+  fi
+fi
 export WINEARCH=${WINEARCH:-win32}
 if [ "$WINEARCH" = win64 ]; then
   wine_loader=/usr/lib/wine/wine64
