@@ -1,5 +1,5 @@
 #pragma once
-// Small commands of the main window that need no Part of their own.
+// Small commands of the main window: view shortcuts, filters, scope, details, help boxes, close request.
 #include "app/app.h"
 
 namespace sky {
