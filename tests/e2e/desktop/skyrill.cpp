@@ -154,8 +154,9 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
   return records;
 }
 
-Table queryTable(const std::vector<std::wstring>& selection) {
-  std::vector<std::wstring> args = {L"table", demoSnapshot()};
+Table queryTable(const std::vector<std::wstring>& selection, std::wstring snapshot) {
+  if (snapshot.empty()) snapshot = demoSnapshot();
+  std::vector<std::wstring> args = {L"table", snapshot};
   args.insert(args.end(), selection.begin(), selection.end());
   DWORD code = 0;
   std::string text = runCapture(queryExe(), args, code);

@@ -97,7 +97,8 @@ struct Table {
   std::vector<std::vector<std::wstring>> rows;
   std::string summary;
 };
-Table queryTable(const std::vector<std::wstring>& selection);
+// `snapshot` is the demo snapshot unless given.
+Table queryTable(const std::vector<std::wstring>& selection, std::wstring snapshot = {});
 std::vector<std::vector<std::string>> parseCsv(const std::string& text);
 
 }  // namespace e2e
