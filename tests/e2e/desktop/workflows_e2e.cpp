@@ -74,6 +74,12 @@ struct Session {
     EXPECT_EQ(cells(list()), expected.rows);
   }
   void selectBand144() { selectCombo(app.control(kBand), 3); }
+  // Closes the window with imports unsaved: the question comes first, Yes ends the program.
+  void closeDiscarding() {
+    postTo(app.main(), WM_CLOSE);
+    expectBox("Exit without saving new in-memory imports?", IDYES);
+    EXPECT_EQ(app.program().waitExit(), std::optional<DWORD>(0));
+  }
 
   Skyrill app;
 };
@@ -109,6 +115,7 @@ TEST(Workflows, CabrilloLogConfirmedAsEmeFillsTheStationLog) {
   EXPECT_GT(itemCount(s.list()), 0);
   s.expectTable(expected, {L"--view", L"Station QSO log", L"--station", L"Q9DEMO", L"--band", L"144"});
   screenshot(s.app.main(), "workflow-cabrillo");
+  s.closeDiscarding();
 }
 
 TEST(Workflows, SavedSnapshotOpensAgainWithoutTheLaterImport) {
@@ -238,9 +245,10 @@ TEST(Workflows, ExportViewCsvWritesTheShownTableInItsShownOrder) {
   answer(error, IDOK);
   EXPECT_EQ(s.app.summary(), kFailedSummary);
   EXPECT_EQ(readFile(targets), written);
+  EXPECT_EQ(s.app.close(), std::optional<DWORD>(0));  // an export changes nothing to save
 }
 
-TEST(Workflows, BandListImportAddsUndatedClaimsToTheTargets) {
+TEST(Workflows, BandListImportAddsUndatedClaimsOnceToTheTargets) {
   Build b = build("standard");
   SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
   SKYRILL_REQUIRE(queryExe(), "SkyrillQuery.exe");
@@ -248,10 +256,9 @@ TEST(Workflows, BandListImportAddsUndatedClaimsToTheTargets) {
   CaseFolder folder("workflow-bandlist");
   std::wstring list = demoFile(L"band-144.txt");
   std::wstring expected = join(folder.root, L"expected.json");
-  query({L"directory", demoSnapshot(), L"--kind", L"bandlist", L"--file", list, L"--band", L"144", L"--out",
-         expected});
-  installProfile(folder, "standard", demoSnapshot());
+  query({L"directory", L"--new", L"--kind", L"bandlist", L"--file", list, L"--band", L"144", L"--out", expected});
   Session s(b, folder);
+  setText(s.app.control(kStation), L"Q9DEMO");
 
   // Without a band the list cannot be placed.
   s.start(kBandList);
@@ -262,12 +269,22 @@ TEST(Workflows, BandListImportAddsUndatedClaimsToTheTargets) {
   s.start(kBandList);
   s.chooseFile(list);
   std::string question = s.expectBox("Import ", IDYES);
-  EXPECT_NE(question.find(" undated station band claims on 144 MHz?\n"), std::string::npos) << question;
+  EXPECT_NE(question.find(" undated station band claims on 144 MHz?\n0 duplicate, "), std::string::npos) << question;
   std::string rows = question.substr(7, question.find(' ', 7) - 7);
+  EXPECT_NE(rows, "0");
   ASSERT_TRUE(s.showsView(kTargetsView));
-  EXPECT_EQ(s.app.summary().rfind("Imported " + rows + " band claims; ", 0), 0u) << s.app.summary();
-  s.expectTable(expected, {L"--view", kTargetsView, L"--station", L"Q9DEMO", L"--band",
-                           L"144"});
+  EXPECT_EQ(s.app.summary().rfind("Imported " + rows + " band claims; 0 duplicate; ", 0), 0u) << s.app.summary();
+  s.expectTable(expected, {L"--view", kTargetsView, L"--station", L"Q9DEMO", L"--band", L"144"});
+  const auto shown = cells(s.list());
+
+  // The same list again: every claim is a duplicate and the table stays as it is.
+  s.start(kBandList);
+  s.chooseFile(list);
+  s.expectBox("Import 0 undated station band claims on 144 MHz?\n" + rows + " duplicate, ", IDYES);
+  ASSERT_TRUE(waitUntil([&] { return s.app.summary().rfind("Imported 0 band claims; " + rows + " duplicate; ", 0) == 0; }))
+      << s.app.summary();
+  EXPECT_EQ(cells(s.list()), shown);
+  s.closeDiscarding();
 }
 
 TEST(Workflows, OtherStationsLogAsDirectoryIsTrackedAndRemovedAfterABackup) {
@@ -327,6 +344,7 @@ TEST(Workflows, OtherStationsLogAsDirectoryIsTrackedAndRemovedAfterABackup) {
   command(s.app.main(), kTargets);
   calls = columnCells(s.list(), 0);
   EXPECT_EQ(std::find(calls.begin(), calls.end(), L"Q5NEW"), calls.end());
+  s.closeDiscarding();
 }
 
 }  // namespace
