@@ -12,8 +12,12 @@
 namespace e2e {
 namespace {
 
-enum Menu : int { kTargets = 40, kImportAdifDirectory = 52, kManageSources = 53, kRemoveSource = 54 };
+enum Menu : int {
+  kTargets = 40, kImportTagged = 49, kImportLookup = 50, kImportCabrilloDirectory = 51, kImportAdifDirectory = 52,
+  kManageSources = 53, kRemoveSource = 54, kRemoveLookup = 55,
+};
 constexpr const wchar_t* kTargetsView = L"Worldwide directory / DX targets";
+constexpr const wchar_t* kLookupView = L"General callsign lookup (unverified)";
 
 // The demo files beside the demo snapshot.
 std::wstring demoFile(const wchar_t* name) {
@@ -344,6 +348,80 @@ TEST(Workflows, OtherStationsLogAsDirectoryIsTrackedAndRemovedAfterABackup) {
   command(s.app.main(), kTargets);
   calls = columnCells(s.list(), 0);
   EXPECT_EQ(std::find(calls.begin(), calls.end(), L"Q5NEW"), calls.end());
+  s.closeDiscarding();
+}
+
+TEST(Workflows, TaggedListAndContestLogAsDirectoryFillTheTargets) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  SKYRILL_REQUIRE(queryExe(), "SkyrillQuery.exe");
+  SKYRILL_REQUIRE(demoSnapshot(), "the demo snapshot");
+  CaseFolder folder("workflow-tagged");
+  std::wstring tagged = demoFile(L"eme-tagged.txt"), contest = demoFile(L"other-contest.log");
+  std::wstring afterTagged = join(folder.root, L"after-tagged.json"), expected = join(folder.root, L"expected.json");
+  query({L"directory", L"--new", L"--kind", L"tagged", L"--file", tagged, L"--out", afterTagged});
+  query({L"directory", afterTagged, L"--kind", L"cabrillo", L"--file", contest, L"--out", expected});
+  Session s(b, folder);
+  setText(s.app.control(kStation), L"Q9DEMO");  // all bands: the lists name 70 cm and 23 cm too
+
+  s.start(kImportTagged);
+  s.chooseFile(tagged);
+  std::string question = s.expectBox("", IDYES);
+  EXPECT_NE(question.find("\nImport eme-tagged.txt? No personal worked credit is created."), std::string::npos)
+      << question;
+  std::string eligible = question.substr(0, question.find(' '));
+  s.expectBox(eligible + " new directory evidence records; 0 duplicates; ", IDOK);
+  ASSERT_TRUE(s.showsView(kTargetsView));
+
+  // A contest log says nothing of propagation: the program asks before taking it as EME; No ends it.
+  s.start(kImportCabrilloDirectory);
+  s.chooseFile(contest);
+  s.expectBox("Confirm these contest records are EME? They will be imported as directory evidence only.", IDNO);
+  EXPECT_FALSE(currentBox(s.app.pid()).has_value());
+  s.start(kImportCabrilloDirectory);
+  s.chooseFile(contest);
+  s.expectBox("Confirm these contest records are EME?", IDYES);
+  question = s.expectBox("", IDYES);
+  EXPECT_NE(question.find("\nImport other-contest.log? "), std::string::npos) << question;
+  s.expectBox("", IDOK);  // the result sentence
+  ASSERT_TRUE(s.showsView(kTargetsView));
+  EXPECT_GT(itemCount(s.list()), 0);
+  s.expectTable(expected, {L"--view", kTargetsView, L"--station", L"Q9DEMO"});
+  s.closeDiscarding();
+}
+
+TEST(Workflows, GeneralLookupIsImportedShownAndRemoved) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  SKYRILL_REQUIRE(queryExe(), "SkyrillQuery.exe");
+  SKYRILL_REQUIRE(demoSnapshot(), "the demo snapshot");
+  CaseFolder folder("workflow-lookup");
+  std::wstring lookup = demoFile(L"lookup.txt");
+  std::wstring expected = join(folder.root, L"expected.json");
+  query({L"directory", L"--new", L"--kind", L"general", L"--file", lookup, L"--out", expected});
+  Session s(b, folder);
+  setText(s.app.control(kStation), L"Q9DEMO");
+
+  s.start(kImportLookup);
+  s.chooseFile(lookup);
+  std::string question = s.expectBox("", IDYES);
+  EXPECT_NE(question.find("\nImport lookup.txt? No personal worked credit is created."), std::string::npos)
+      << question;
+  ASSERT_TRUE(s.showsView(kLookupView));
+  EXPECT_GT(itemCount(s.list()), 0);
+  s.expectTable(expected, {L"--view", kLookupView, L"--station", L"Q9DEMO"});
+  const auto shown = cells(s.list());
+
+  const std::string ask = "Remove the local general lookup from this workspace? Original files remain unchanged.";
+  s.start(kRemoveLookup);
+  s.expectBox(ask, IDNO);
+  EXPECT_FALSE(currentBox(s.app.pid()).has_value());
+  EXPECT_EQ(cells(s.list()), shown);
+  s.start(kRemoveLookup);
+  s.expectBox(ask, IDYES);
+  ASSERT_TRUE(waitUntil([&] { return itemCount(s.list()) == 0; })) << "the lookup is still shown";
+  EXPECT_EQ(s.view(), kLookupView);
+  EXPECT_FALSE(columns(s.list()).empty());  // an empty table still shows its columns
   s.closeDiscarding();
 }
 
