@@ -14,7 +14,8 @@ namespace {
 
 enum Menu : int {
   kTargets = 40, kImportTagged = 49, kImportLookup = 50, kImportCabrilloDirectory = 51, kImportAdifDirectory = 52,
-  kManageSources = 53, kRemoveSource = 54, kRemoveLookup = 55,
+  kManageSources = 53, kRemoveSource = 54, kRemoveLookup = 55, kReviewMenu = 36, kClearFilters = 44,
+  kDetailsMenu = 45,
 };
 constexpr const wchar_t* kTargetsView = L"Worldwide directory / DX targets";
 constexpr const wchar_t* kLookupView = L"General callsign lookup (unverified)";
@@ -422,6 +423,78 @@ TEST(Workflows, GeneralLookupIsImportedShownAndRemoved) {
   ASSERT_TRUE(waitUntil([&] { return itemCount(s.list()) == 0; })) << "the lookup is still shown";
   EXPECT_EQ(s.view(), kLookupView);
   EXPECT_FALSE(columns(s.list()).empty());  // an empty table still shows its columns
+  s.closeDiscarding();
+}
+
+TEST(Workflows, PropagationReviewConfirmsAnUnverifiedQsoAsEme) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  CaseFolder folder("workflow-review");
+  std::wstring log = join(folder.root, L"review.adi");
+  // Q6NON has no propagation mode: imported unverified.
+  writeFile(log, qso("Q2XY", "010203") + field("CALL", "Q6NON") + field("BAND", "2m") +
+                     field("QSO_DATE", "20240103") + field("TIME_ON", "020304") + field("MODE", "JT65") +
+                     field("GRIDSQUARE", "FN43") + field("STATION_CALLSIGN", "Q1ABC") + "<EOR>\n");
+  Session s(b, folder);
+  setText(s.app.control(kStation), L"Q1ABC");
+  s.selectBand144();
+  s.start(kImportAdif);
+  s.chooseFile(log);
+  s.expectBox("File: " + narrow(log) + "\nStation: Q1ABC\nNew: 2\n", IDYES);
+  ASSERT_TRUE(s.showsView(L"Last import review"));
+
+  // Review needs a QSO of the station log.
+  s.start(kReviewMenu);
+  s.expectBox("Select a QSO in Station QSO log", IDOK);
+
+  command(s.app.main(), kQsoLog);
+  const std::vector<std::wstring> names = s.headers();
+  auto at = [&](const wchar_t* name) {
+    return static_cast<int>(std::find(names.begin(), names.end(), std::wstring(name)) - names.begin());
+  };
+  const int call = at(L"Callsign"), propagation = at(L"Propagation"), status = at(L"Status");
+  ASSERT_LT(status, static_cast<int>(names.size()));
+  auto rowOf = [&](const wchar_t* c) {
+    auto calls = columnCells(s.list(), call);
+    return static_cast<int>(std::find(calls.begin(), calls.end(), std::wstring(c)) - calls.begin());
+  };
+  int row = rowOf(L"Q6NON");
+  ASSERT_LT(row, itemCount(s.list()));
+  EXPECT_EQ(cell(s.list(), row, propagation), L"");
+  EXPECT_EQ(cell(s.list(), row, status), L"Review log");
+
+  // "Selected details" (View menu) lists the row's cells under their headers.
+  selectRow(s.list(), row);
+  s.start(kDetailsMenu);
+  std::string details;
+  for (size_t c = 0; c < names.size(); ++c)
+    details += narrow(names[c]) + ": " + narrow(cell(s.list(), row, static_cast<int>(c))) + "\n";
+  s.expectBox(details, IDOK);
+
+  // Cancel changes nothing; Yes confirms EME and the row turns "Worked".
+  s.start(kReviewMenu);
+  Box question = s.box();
+  EXPECT_EQ(narrow(question.message), "Review Q6NON on 144 MHz.\nYes: confirm EME.\nNo: set unverified.\nCancel: no change.");
+  EXPECT_TRUE(question.has(IDYES) && question.has(IDNO) && question.has(IDCANCEL));
+  answer(question, IDCANCEL);
+  EXPECT_EQ(cell(s.list(), rowOf(L"Q6NON"), propagation), L"");
+  selectRow(s.list(), rowOf(L"Q6NON"));
+  s.start(kReviewMenu);
+  s.expectBox("Review Q6NON on 144 MHz.", IDYES);
+  ASSERT_TRUE(waitUntil([&] { return cell(s.list(), rowOf(L"Q6NON"), propagation) == L"EME"; }));
+  EXPECT_EQ(cell(s.list(), rowOf(L"Q6NON"), status), L"Worked");
+
+  // "Clear filters": all bands, status "All", an empty search box, and the table shown again.
+  selectCombo(s.app.control(kStatus), 2);  // "Not in imported EME log": no QSO has it
+  EXPECT_EQ(itemCount(s.list()), 0);
+  typeChars(s.app.control(kSearch), L"Q2");
+  ASSERT_TRUE(waitUntil([&] { return s.app.textOf(kSearch) == L"Q2"; }));
+  command(s.app.main(), kClearFilters);
+  EXPECT_EQ(comboSelection(s.app.control(kBand)), 0);
+  EXPECT_EQ(comboSelection(s.app.control(kStatus)), 0);
+  EXPECT_EQ(s.app.textOf(kSearch), L"");
+  ASSERT_TRUE(waitUntil([&] { return itemCount(s.list()) == 2; })) << s.app.summary();
+  EXPECT_TRUE(enabled(s.app.control(kExport)));
   s.closeDiscarding();
 }
 
