@@ -14,7 +14,8 @@ namespace {
 
 enum Menu : int {
   kTargets = 40, kImportTagged = 49, kImportLookup = 50, kImportCabrilloDirectory = 51, kImportAdifDirectory = 52,
-  kManageSources = 53, kRemoveSource = 54, kRemoveLookup = 55, kReviewMenu = 36, kClearFilters = 44,
+  kManageSources = 53, kRemoveSource = 54, kRemoveLookup = 55, kRemoveDuplicates = 31, kReviewMenu = 36,
+  kClearFilters = 44,
   kDetailsMenu = 45,
 };
 constexpr const wchar_t* kTargetsView = L"Worldwide directory / DX targets";
@@ -495,6 +496,54 @@ TEST(Workflows, PropagationReviewConfirmsAnUnverifiedQsoAsEme) {
   EXPECT_EQ(s.app.textOf(kSearch), L"");
   ASSERT_TRUE(waitUntil([&] { return itemCount(s.list()) == 2; })) << s.app.summary();
   EXPECT_TRUE(enabled(s.app.control(kExport)));
+  s.closeDiscarding();
+}
+
+// The number before " station evidence rows" in the summary line of a shown table.
+int evidenceRows(const std::string& summary) {
+  size_t end = summary.rfind(" station evidence rows");
+  size_t start = summary.rfind("| ", end);
+  if (end == std::string::npos || start == std::string::npos) return -1;
+  return std::stoi(summary.substr(start + 2, end - start - 2));
+}
+
+TEST(Workflows, ExactDuplicatesAreRemovedAfterABackup) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  SKYRILL_REQUIRE(demoSnapshot(), "the demo snapshot");
+  CaseFolder folder("workflow-duplicates");
+  // The demo workspace with its first evidence record written twice.
+  std::string text = readFile(demoSnapshot());
+  size_t first = text.find('{', text.find("\"Evidence\": ["));
+  size_t end = text.find('}', first);
+  ASSERT_NE(end, std::string::npos);
+  const std::string record = text.substr(first, end + 1 - first);
+  text.insert(first, record + ",\n    ");
+  std::wstring doubled = join(folder.root, L"doubled.json");
+  writeFile(doubled, text);
+  installProfile(folder, "standard", doubled);
+  Session s(b, folder);
+  command(s.app.main(), kRefresh);
+  const int before = evidenceRows(s.app.summary());
+  ASSERT_GT(before, 0) << s.app.summary();
+
+  s.start(kRemoveDuplicates);
+  s.expectBox("Remove 1 exact evidence duplicates and 0 exact QSO duplicates? First save a new backup snapshot.",
+              IDYES);
+  std::wstring backup = join(folder.root, L"backup.json");
+  s.chooseFile(backup);
+  ASSERT_TRUE(waitUntil([&] { return evidenceRows(s.app.summary()) == before - 1; })) << s.app.summary();
+  EXPECT_FALSE(currentBox(s.app.pid()).has_value());
+  // The backup holds the workspace as it was, the duplicate included.
+  const std::string saved = readFile(backup);
+  size_t copies = 0;
+  for (size_t at = saved.find("\"Q4N\""); at != std::string::npos; at = saved.find("\"Q4N\"", at + 1)) ++copies;
+  size_t originalCopies = 0;
+  for (size_t at = text.find("\"Q4N\""); at != std::string::npos; at = text.find("\"Q4N\"", at + 1)) ++originalCopies;
+  EXPECT_EQ(copies, originalCopies);
+
+  s.start(kRemoveDuplicates);
+  s.expectBox("No exact duplicate records found.", IDOK);
   s.closeDiscarding();
 }
 
