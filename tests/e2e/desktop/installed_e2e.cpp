@@ -15,13 +15,14 @@ constexpr int kGuideCommand = 57;        // Help > "Operating guide (PDF)"
 constexpr int kDataSourcesCommand = 56;  // Help > "Data sources and downloads"
 
 // One registry value (a key's default value when `name` is empty), put back as it was when the
-// owner ends; a value that was not there is removed again.
+// owner ends; a value that was not there is removed again, and so is a key that was not there.
 class RegistryValue {
  public:
   RegistryValue(HKEY root, std::wstring key, std::wstring name, DWORD type, const std::wstring& value)
       : root_(root), key_(std::move(key)), name_(std::move(name)) {
     HKEY k = nullptr;
-    if (RegCreateKeyExW(root_, key_.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &k, nullptr) !=
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(root_, key_.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &k, &disposition) !=
         ERROR_SUCCESS) {
       throw std::runtime_error("cannot open registry key " + narrow(key_));
     }
@@ -33,11 +34,16 @@ class RegistryValue {
     LSTATUS set = RegSetValueExW(k, name_.c_str(), 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(k);
+    created_ = disposition == REG_CREATED_NEW_KEY;
     if (set != ERROR_SUCCESS) throw std::runtime_error("cannot set registry value under " + narrow(key_));
   }
   RegistryValue(const RegistryValue&) = delete;
   RegistryValue& operator=(const RegistryValue&) = delete;
   ~RegistryValue() {
+    if (created_) {
+      RegDeleteTreeW(root_, key_.c_str());
+      return;
+    }
     HKEY k = nullptr;
     if (RegOpenKeyExW(root_, key_.c_str(), 0, KEY_WRITE, &k) != ERROR_SUCCESS) return;
     if (had_) {
@@ -51,7 +57,7 @@ class RegistryValue {
  private:
   HKEY root_;
   std::wstring key_, name_;
-  bool had_ = false;
+  bool had_ = false, created_ = false;
   DWORD oldType_ = 0;
   std::vector<BYTE> old_;
 };
