@@ -70,6 +70,7 @@ int64_t sweep(const std::function<void(CommandHarness&)>& setUp, const std::func
     if (!fired) return n - 1;
     h.port.answers.clear();  // a run that stopped early leaves its questions unasked
     h.port.picks.clear();
+    h.port.scopeScripts.clear();
     SCOPED_TRACE("allocation " + std::to_string(n));
     if (check) check(h.app);
     State after = stateOf(h.app);
@@ -196,7 +197,7 @@ TEST(OutOfMemory, ASkimComparisonFailsWithTheSentenceAndKeepsTheScope) {
 // The monitor never opens a dialog: a pass that runs out of memory says so on the status line, the
 // monitor stays on, and the next tick adds what the failed pass did not.
 TEST(OutOfMemory, AMonitorPassFailsOnTheStatusLineAndTheNextTickCatchesUp) {
-  const std::string before = std::string(kAdifHeader) + emeQso("Q2XY");
+  const std::string before = std::string(kAdifHeader) + emeQso("Q5EF");
   const std::string after = before + emeQso("Q3AB", "020304") + emeQso("Q4CD", "030405");
   const std::string failed = std::string("Monitor: ") + kOutOfMemory;
   const std::string caughtUp = "Monitor: 2 added, 1 duplicate, 0 rejected | live.adi";
@@ -207,7 +208,7 @@ TEST(OutOfMemory, AMonitorPassFailsOnTheStatusLineAndTheNextTickCatchesUp) {
     h.port.choose(path);
     h.port.answer(box::yes);
     watchStart(h.app);
-    ASSERT_EQ(h.app.current.QSOs.size(), 2u);
+    ASSERT_EQ(h.app.current.QSOs.size(), 2u);  // kOneQso's and Q5EF
     ASSERT_FALSE(platform::removeFile(path));
     h.write("live.adi", after);
   };
