@@ -51,6 +51,12 @@ bool sameSansGrid(const contact& a, const contact& b) {
 class ContactIndex {
  public:
   enum class Match { none, same, compatibleGrid };
+  // Where a contact's key stands in the table (or would go), for adding the contact just looked up.
+  struct Place {
+    Match match = Match::none;
+    uint64_t hash = 0;
+    size_t slot = 0;
+  };
 
   ContactIndex(const std::vector<contact>& stored, const std::vector<contact>& added, size_t expected)
       : stored_(stored), added_(added) {
@@ -60,31 +66,55 @@ class ContactIndex {
     next_.reserve(expected);
   }
 
-  Match find(const contact& c) const {
-    uint64_t h = hashSansGrid(c);
-    const Slot& s = slots_[probe(c, h)];
-    if (s.head == kEnd) return Match::none;
+  // Indexes the stored contacts, in their order. The table is far larger than the caches: the slot
+  // of a contact a few places ahead is fetched while the current one is placed.
+  void addStored() {
+    constexpr size_t kAhead = 8;
+    uint64_t hashes[kAhead];
+    size_t n = stored_.size();
+    for (size_t i = 0; i < n && i < kAhead; ++i) hashes[i] = ahead(stored_[i]);
+    for (size_t i = 0; i < n; ++i) {
+      uint64_t h = hashes[i % kAhead];
+      if (i + kAhead < n) hashes[i % kAhead] = ahead(stored_[i + kAhead]);
+      Place p{Match::none, h, 0};
+      p.slot = probe(stored_[i], h);
+      addNext(p);
+    }
+  }
+
+  Place find(const contact& c) const {
+    Place p;
+    p.hash = hashSansGrid(c);
+    p.slot = probe(c, p.hash);
+    const Slot& s = slots_[p.slot];
+    if (s.head == kEnd) return p;
     bool compatible = false;
     for (uint32_t i = s.head; i != kEnd; i = next_[i]) {
       std::string_view g = at(i).Grid;
-      if (g == c.Grid) return Match::same;
+      if (g == c.Grid) {
+        p.match = Match::same;
+        return p;
+      }
       // The same QSO logged once with a 4-character and once with a longer locator.
       if (!g.empty() && !c.Grid.empty() && (g.starts_with(c.Grid) || c.Grid.starts_with(g))) compatible = true;
     }
-    return compatible ? Match::compatibleGrid : Match::none;
+    if (compatible) p.match = Match::compatibleGrid;
+    return p;
   }
 
-  // Adds the next contact: the stored ones in their order, then each new one once it is in `added`.
-  void addNext() {
+  // Adds the next contact (the stored ones first, then each new one once it is in `added`), whose
+  // place `find` gave, nothing having been added since.
+  void addNext(Place p) {
     auto id = static_cast<uint32_t>(next_.size());
-    const contact& c = at(id);
-    if (2 * (count_ + 1) > slots_.size()) grow();
-    uint64_t h = hashSansGrid(c);
-    Slot& s = slots_[probe(c, h)];
-    if (s.head == kEnd) {
-      s.hash = static_cast<uint32_t>(h);
+    if (slots_[p.slot].head == kEnd) {
+      if (2 * (count_ + 1) > slots_.size()) {
+        grow();
+        p.slot = probe(at(id), p.hash);
+      }
+      slots_[p.slot].hash = static_cast<uint32_t>(p.hash);
       ++count_;
     }
+    Slot& s = slots_[p.slot];
     next_.push_back(s.head);
     s.head = id;
   }
@@ -97,12 +127,19 @@ class ContactIndex {
   };
 
   const contact& at(uint32_t id) const { return id < stored_.size() ? stored_[id] : added_[id - stored_.size()]; }
+  size_t home(uint64_t h) const { return static_cast<size_t>(h >> 32) & (slots_.size() - 1); }
+
+  uint64_t ahead(const contact& c) const {
+    uint64_t h = hashSansGrid(c);
+    __builtin_prefetch(&slots_[home(h)]);
+    return h;
+  }
 
   // The slot of the key of `c`, or the empty slot where it would go.
   size_t probe(const contact& c, uint64_t h) const {
     size_t mask = slots_.size() - 1;
     auto h32 = static_cast<uint32_t>(h);
-    for (size_t i = static_cast<size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
+    for (size_t i = home(h);; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.head == kEnd || (s.hash == h32 && sameSansGrid(at(s.head), c))) return i;
     }
@@ -114,7 +151,7 @@ class ContactIndex {
     size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
       if (s.head == kEnd) continue;
-      size_t i = static_cast<size_t>(hashSansGrid(at(s.head)) >> 32) & mask;
+      size_t i = home(hashSansGrid(at(s.head)));
       while (slots_[i].head != kEnd) i = (i + 1) & mask;
       slots_[i] = s;
     }
@@ -137,7 +174,7 @@ class Previewer {
   // `station` is the owner, normalised and valid.
   Previewer(std::string station, const workspace& ws, size_t expected)
       : station_(std::move(station)), known_(ws.QSOs, preview_.contacts, ws.QSOs.size() + expected) {
-    for (size_t i = 0; i < ws.QSOs.size(); ++i) known_.addNext();
+    known_.addStored();
   }
 
   std::vector<contact>& contacts() { return preview_.contacts; }
@@ -147,7 +184,8 @@ class Previewer {
     const bool hadStation = !trimSpace(read.Station).empty();
     Result<contact> cleaned = cleanContact(read, station_);
     if (!cleaned.ok()) return reject(preview_, record_, cleaned.error);
-    switch (known_.find(cleaned.value)) {
+    ContactIndex::Place place = known_.find(cleaned.value);
+    switch (place.match) {
       case ContactIndex::Match::same:
         ++preview_.duplicates;
         return;
@@ -159,7 +197,7 @@ class Previewer {
         break;
     }
     preview_.contacts.push_back(std::move(cleaned.value));
-    known_.addNext();
+    known_.addNext(place);
     if (!hadStation) ++preview_.ownerAssigned;
     if (preview_.contacts.back().Prop != "EME") ++preview_.notEME;
   }

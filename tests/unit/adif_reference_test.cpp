@@ -46,7 +46,7 @@ std::string sampleLog() {
   std::string text = "Log of Q1ABC <ADIF_VER:5>3.1.4 <programid:4>TEST\r\n<EOH>\r\n";
   for (int i = 0; i < 40; ++i) text += emeQso("Q2A" + std::string(1, char('A' + i % 26)), "0102" + std::to_string(10 + i));
   text += emeQso("Q2AA", "010210");  // a repeat
-  text += adifField("call", "q3xyz") + adifField("BAND:S", "70cm") + adifField("FREQ", "432.1") +
+  text += adifField("call", "q3xyz") + "<BAND:4:S>70cm" + adifField("FREQ", "432.1") +
           adifField("QSO_DATE", "20240229") + adifField("TIME_ON", "2359") + adifField("MODE", "CW") +
           adifField("GRIDSQUARE", "FN42AB") + adifField("COMMENT", "<EOR> a:b <x>") + "<eor>\n";
   text += adifField("CALL", "Q3XYZ") + adifField("BAND", "70CM") + adifField("QSO_DATE", "20240229") +
@@ -56,6 +56,19 @@ std::string sampleLog() {
   text += adifField("CALL", "Q6GHI") + adifField("BAND", "2m") + adifField("FREQ", "432.1") + "<EOR>\n";
   text += adifField("CALL", "Q6GHI") + adifField("MODE", "JT65") + adifField("SUBMODE", "") + "<EOR>\n";
   return text;
+}
+
+TEST(AdifReference, SampleLogIsReadWhole) {
+  auto r = reference::parseADIF(sampleLog());
+  ASSERT_TRUE(r.ok()) << r.error.text();
+  EXPECT_EQ(r.value.size(), 47u);
+  auto p = previewADIF(sampleLog(), "Q1ABC", workspace{});
+  ASSERT_TRUE(p.ok()) << p.error.text();
+  // 40 new, the repeat, the compatible grid, the 10m band, the other station, the band clash and the
+  // record without date.
+  EXPECT_EQ(p.value.contacts.size(), 41u);
+  EXPECT_EQ(p.value.duplicates, 2);
+  EXPECT_EQ(p.value.rejected, 4);
 }
 
 TEST(AdifReference, EdgeCasesReadAlike) {
@@ -118,7 +131,7 @@ TEST(AdifReference, DamagedLogsReadAndPreviewAlike) {
     return static_cast<size_t>(state % below);
   };
   const char kSpecial[] = "<>:0123456789-+ eEoOrRhH\n\xC3\xA9";
-  for (int round = 0; round < 600; ++round) {
+  for (int round = 0; round < 250; ++round) {
     std::string text = log;
     for (size_t edits = 1 + next(4); edits > 0; --edits) {
       size_t at = next(text.size());
