@@ -109,7 +109,7 @@ TEST(AdifReference, EdgeCasesReadAlike) {
 TEST(AdifReference, ManyFieldsPerRecordReadAlike) {
   // Past the fields checked on arrival, duplicates are found when the record ends.
   std::string many;
-  for (int i = 0; i < 200; ++i) many += adifField("F" + std::to_string(i), "v");
+  for (int i = 0; i < 200; ++i) many += adifField(std::string("F").append(std::to_string(i)), "v");
   for (const std::string& tail : {std::string("<EOR>"), adifField("f150", "") + "<EOR>",
                                   adifField("f150", "") + "<X:-1>", adifField("f7", "") + "<X"})
     expectSameReading(many + tail, tail);
