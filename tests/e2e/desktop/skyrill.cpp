@@ -28,12 +28,12 @@ std::wstring queryExe() { return existing(L"SKYRILL_QUERY_EXE"); }
 std::wstring demoSnapshot() { return existing(L"SKYRILL_DEMO"); }
 
 Skyrill::Skyrill(const Build& b, const CaseFolder& folder, std::vector<std::wstring> args,
-                 std::map<std::wstring, std::wstring> extra)
+                 std::map<std::wstring, std::wstring> extra, const std::wstring& workingFolder)
     : build_(b), temp_(folder.temp) {
   logsBefore_ = listFiles(diagnosticsFolder(), L"*.log");
   auto environment = folder.environment();
   for (auto& [k, v] : extra) environment[k] = v;
-  program_ = Program::start(b.exe, args, environment);
+  program_ = Program::start(b.exe, args, environment, workingFolder);
 }
 
 Skyrill::~Skyrill() {
