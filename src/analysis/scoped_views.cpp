@@ -50,29 +50,6 @@ tableData scopedBandAudit(const workspace& ws, const viewQuery& q, const compari
   return t;
 }
 
-tableData scopedTargets(const workspace& ws, std::string_view viewName, const viewQuery& q,
-                        const comparisonScope& scope, std::string_view station) {
-  tableData t;
-  t.Headers = {"Callsign", "MHz", "Grid", "Evidence", "Lifetime status", "Selected scope status"};
-  const bandGroups groups(ws);
-  for (std::string_view band : q.bandsConsidered()) {
-    const compareIndex index = comparison(groups.qsos(band), station, band, scope);
-    for (target& g : targets(groups.qsos(band), groups.evidence(band), station, band, q.now)) {
-      if (!q.searchMatch(g.Call, g.Grid)) continue;
-      auto [life, scoped] = index.status(g.Call);
-      if (!q.statusMatch(scoped)) continue;
-      t.add(makeRow(std::move(g.Call), band, std::move(g.Grid), std::move(g.Evidence), life, scoped), -1);
-    }
-  }
-  if (q.status.empty() || q.status == status::bandUnknown) {
-    const std::string_view unknown = status::bandUnknown;
-    for (row& r : bandUnknownRows(ws, viewName, q))
-      t.add(makeRow(std::move(r[0]), "", std::move(r[2]), unknown, unknown, unknown), -1);
-  }
-  if (!t.Rows.empty()) t.sort(0, false);
-  return t;
-}
-
 }  // namespace
 
 tableData scopedTable(const workspace& ws, std::string_view viewName, std::string_view station,
@@ -98,7 +75,7 @@ tableData scopedTable(const workspace& ws, std::string_view viewName, std::strin
     if (!t.Rows.empty()) t.sort(0, false);
     return t;
   }
-  return scopedTargets(ws, viewName, q, scope, station);
+  return targetTable(ws, viewName, q, &scope);
 }
 
 }  // namespace sky
