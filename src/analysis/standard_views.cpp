@@ -1,10 +1,11 @@
 // The three views built from the station's own records: the QSO log, the band audit and the
-// historical EME stations.
+// historical EME stations. Callsigns are numbered once per view (callIds) and what the view learns
+// about each lives in flat arrays indexed by that number.
+#include <algorithm>
 #include <array>
-#include <set>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstring>
 
+#include "analysis/call_ids.h"
 #include "analysis/status.h"
 #include "analysis/view_rules.h"
 #include "base/text.h"
@@ -13,19 +14,34 @@ namespace sky {
 
 namespace {
 
-// The kinds of QSO a callsign has on a band, as bits.
+// The kinds of QSO a callsign has on a band, as bits; each band has three bits of its own.
 enum : unsigned { workedQSO = 1, reviewQSO = 2, nonEMEQSO = 4 };
 
-struct bandCounts {
-  size_t qsos = 0, emeQSOs = 0;
-  std::unordered_map<std::string, unsigned> calls;  // one look-up per QSO serves all four counts
+bool asciiSpace(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 
-  size_t callsWith(unsigned kind) const {
-    size_t n = 0;
-    for (const auto& [call, kinds] : calls) n += (kinds & kind) != 0;
-    return n;
+// A normalised grid that matches the locator pattern, as one number (locators have at most eight
+// characters, all ASCII); nullopt for any other grid.
+std::optional<uint64_t> locatorKey(std::string_view grid) {
+  char buf[8];
+  size_t n = 0;
+  bool plain = !grid.empty() && grid.size() <= 8 && !asciiSpace(static_cast<unsigned char>(grid.front())) &&
+               !asciiSpace(static_cast<unsigned char>(grid.back()));
+  for (size_t i = 0; plain && i < grid.size(); ++i) {
+    const auto c = static_cast<unsigned char>(grid[i]);
+    if (c >= 0x80) plain = false;
+    else buf[n++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   }
-};
+  std::string slow;
+  std::string_view g(buf, n);
+  if (!plain) {  // blanks around it or other characters: the full normalisation decides
+    slow = normalized(grid);
+    g = slow;
+  }
+  if (g.size() > 8 || !gridPattern.matches(g)) return std::nullopt;
+  uint64_t key = 0;
+  std::memcpy(&key, g.data(), g.size());
+  return key;
+}
 
 }  // namespace
 
@@ -44,69 +60,102 @@ tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q) {
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
   tableData t;
   t.Headers = {"MHz", "QSOs", "Unique calls", "EME QSOs", "EME initials", "Review calls", "Non-EME calls"};
-  std::array<bandCounts, bands.size()> counts;
+  std::array<size_t, bands.size()> count{}, eme{};
+  callIds ids;
+  std::vector<uint32_t> kinds;  // per callsign number: three bits per band
   qsos.each([&](const contact& c, size_t) {
-    int b = bandIndex(c.Band);
+    const int b = bandIndex(c.Band);
     if (b < 0 || !q.stationMatch(c)) return;
-    std::string call = normalized(c.Call);
-    if (!validCall(call)) return;
-    bandCounts& n = counts[static_cast<size_t>(b)];
-    ++n.qsos;
-    std::string_view status = statusOf(c);
-    unsigned kind = status == status::worked ? workedQSO : status == status::reviewLog ? reviewQSO : nonEMEQSO;
-    if (kind == workedQSO) ++n.emeQSOs;
-    n.calls[std::move(call)] |= kind;
+    const uint32_t id = ids.id(c.Call);
+    if (id == callIds::none) return;
+    if (id >= kinds.size()) kinds.resize(std::max<size_t>(2 * kinds.size(), id + 1));
+    const std::string_view status = statusOf(c);
+    const unsigned kind = status == status::worked ? workedQSO : status == status::reviewLog ? reviewQSO : nonEMEQSO;
+    ++count[static_cast<size_t>(b)];
+    if (kind == workedQSO) ++eme[static_cast<size_t>(b)];
+    kinds[id] |= kind << (3 * b);
   });
+  std::array<std::array<size_t, 4>, bands.size()> calls{};  // any, worked, review, non-EME
+  for (uint32_t k : kinds)
+    for (size_t b = 0; k != 0; ++b, k >>= 3) {
+      const unsigned bits = k & 7;
+      calls[b][0] += bits != 0;
+      calls[b][1] += (bits & workedQSO) != 0;
+      calls[b][2] += (bits & reviewQSO) != 0;
+      calls[b][3] += (bits & nonEMEQSO) != 0;
+    }
   for (std::string_view band : q.bandsConsidered()) {
-    const bandCounts& n = counts[static_cast<size_t>(bandIndex(band))];
-    t.add(makeRow(band, std::to_string(n.qsos), std::to_string(n.calls.size()), std::to_string(n.emeQSOs),
-                  std::to_string(n.callsWith(workedQSO)), std::to_string(n.callsWith(reviewQSO)),
-                  std::to_string(n.callsWith(nonEMEQSO))),
+    const auto b = static_cast<size_t>(bandIndex(band));
+    t.add(makeRow(band, std::to_string(count[b]), std::to_string(calls[b][0]), std::to_string(eme[b]),
+                  std::to_string(calls[b][1]), std::to_string(calls[b][2]), std::to_string(calls[b][3])),
           -1);
   }
   return t;
 }
 
 std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q) {
-  std::array<std::unordered_set<std::string>, bands.size()> grids;
+  std::array<std::vector<uint64_t>, bands.size()> grids;
   qsos.each([&](const contact& c, size_t) {
-    int b = bandIndex(c.Band);
-    if (b < 0 || !isEME(c) || !q.stationMatch(c)) return;
-    std::string grid = normalized(c.Grid);
-    if (gridPattern.matches(grid)) grids[static_cast<size_t>(b)].insert(std::move(grid));
+    const int b = bandIndex(c.Band);
+    if (b < 0 || c.Grid.empty() || !isEME(c) || !q.stationMatch(c)) return;
+    if (std::optional<uint64_t> key = locatorKey(c.Grid)) grids[static_cast<size_t>(b)].push_back(*key);
   });
   std::vector<size_t> out;
-  for (const auto& g : grids) out.push_back(g.size());
+  for (auto& g : grids) {
+    std::sort(g.begin(), g.end());
+    out.push_back(static_cast<size_t>(std::unique(g.begin(), g.end()) - g.begin()));
+  }
   return out;
 }
 
 tableData historicalTable(const workspace& ws, const viewQuery& q) {
+  // One accumulator per (callsign, band), in order of creation; those of one callsign are chained
+  // from `first` of its number. Grids are chained per accumulator and compared as stored texts.
   struct agg {
-    std::string_view b;
-    date first, last;  // compared as dates, which orders them as their YYYY-MM-DD texts would
-    std::set<std::string> grids;
+    uint32_t id, next, grids = 0;  // grids: index + 1 into `grid`, 0 for none
+    uint8_t band;
+    std::chrono::sys_days first, last;
     long long n = 0, m = 0;
   };
-  // Per band, by callsign. The accumulators stay where the maps put them, so `created` can list
-  // them in order of creation, which keeps the rows of one callsign in the same order every time.
-  std::array<std::unordered_map<std::string, agg>, bands.size()> byCall;
-  std::vector<std::pair<const std::string, agg>*> created;
+  struct gridLink {
+    const std::string* grid;
+    uint32_t next;
+  };
+  constexpr uint32_t end = UINT32_MAX;
+  callIds ids;
+  std::vector<uint32_t> first;  // per callsign number: its first accumulator, or `end`
+  std::vector<agg> aggs;
+  std::vector<gridLink> grid;
 
   // The cheap tests on the band and the date come first: most offers that fail, fail there.
-  auto offer = [&](std::string_view call, std::string_view band, std::string_view day,
-                   const std::string& grid, bool isQSO) {
-    int b = bandIndex(band);
+  auto offer = [&](std::string_view call, std::string_view band, std::string_view day, const std::string& g,
+                   bool isQSO) {
+    const int b = bandIndex(band);
     if (b < 0 || (!q.band.empty() && band != q.band)) return;
-    std::optional<date> d = acceptedDate(day, q.now);
+    const std::optional<date> d = acceptedDate(day, q.now);
     if (!d) return;
-    std::string c = normalized(call);
-    if (!validCall(c)) return;
-    auto [it, isNew] = byCall[static_cast<size_t>(b)].try_emplace(std::move(c), agg{bands[static_cast<size_t>(b)], *d, *d});
-    if (isNew) created.push_back(&*it);
-    agg& a = it->second;
-    if (*d < a.first) a.first = *d;
-    if (*d > a.last) a.last = *d;
-    if (!grid.empty()) a.grids.insert(grid);
+    const uint32_t id = ids.id(call);
+    if (id == callIds::none) return;
+    if (id >= first.size()) first.resize(std::max<size_t>(2 * first.size(), id + 1), end);
+    uint32_t at = first[id];
+    while (at != end && aggs[at].band != b) at = aggs[at].next;
+    const std::chrono::sys_days day0{*d};
+    if (at == end) {
+      at = static_cast<uint32_t>(aggs.size());
+      aggs.push_back({id, first[id], 0, static_cast<uint8_t>(b), day0, day0});
+      first[id] = at;
+    }
+    agg& a = aggs[at];
+    a.first = std::min(a.first, day0);
+    a.last = std::max(a.last, day0);
+    if (!g.empty()) {
+      uint32_t k = a.grids;
+      while (k != 0 && *grid[k - 1].grid != g) k = grid[k - 1].next;
+      if (k == 0) {
+        grid.push_back({&g, a.grids});
+        a.grids = static_cast<uint32_t>(grid.size());
+      }
+    }
     ++(isQSO ? a.n : a.m);
   };
   for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
@@ -115,15 +164,32 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
 
   tableData t;
   t.Headers = {"Callsign", "MHz", "First dated EME", "Last dated EME", "Grids", "Saved EME QSOs", "Evidence rows"};
-  for (auto* entry : created) {
-    const std::string& c = entry->first;
-    const agg& a = entry->second;
-    std::string grids = keys(a.grids);
+  // By callsign; the rows of one callsign in order of creation.
+  const std::vector<uint32_t> rank = ids.ranks();
+  std::vector<uint32_t> aggRank(aggs.size());
+  for (size_t i = 0; i < aggs.size(); ++i) aggRank[i] = rank[aggs[i].id];
+  t.Rows.reserve(aggs.size());
+  t.IDs.reserve(aggs.size());
+  std::vector<std::string_view> members;
+  for (uint32_t i : orderByRank(aggRank, ids.size())) {
+    const agg& a = aggs[i];
+    members.clear();
+    for (uint32_t k = a.grids; k != 0; k = grid[k - 1].next) members.push_back(*grid[k - 1].grid);
+    std::sort(members.begin(), members.end());
+    std::string grids;
+    for (std::string_view m : members) {
+      if (!grids.empty()) grids += ", ";
+      grids += m;
+    }
+    const std::string_view c = ids.text(a.id);
     if (!q.searchMatch(c, grids)) continue;
-    t.add(makeRow(c, a.b, isoDate(a.first), isoDate(a.last), std::move(grids), std::to_string(a.n),
-                  std::to_string(a.m)),
+    t.add(makeRow(c, bands[a.band], isoDate(date{a.first}), isoDate(date{a.last}), std::move(grids),
+                  std::to_string(a.n), std::to_string(a.m)),
           -1);
   }
+  // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort
+  // would keep this order; it is left to decide only where a callsign holds other characters.
+  if (!ids.ascii() && !t.Rows.empty()) t.sort(0, false);
   return t;
 }
 

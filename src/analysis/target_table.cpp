@@ -15,9 +15,15 @@ namespace sky {
 
 namespace {
 
-struct placed {
-  uint32_t id;  // callsign number
-  uint32_t at;  // index into the record list
+// What a view needs of one QSO or evidence row, read in one pass over the records in list order:
+// the records are large and lie far apart once grouped by band, so each is read only once.
+struct fact {
+  uint32_t id;                        // callsign number
+  const std::string* grid;            // as stored
+  std::string_view kind;              // evidence class, for a QSO only when it is offered
+  uint8_t rank;                       // 0: not offered as evidence
+  bool own = false, eme = false;      // a QSO of the audit station; by EME
+  bool dated = false, inside = false;  // a QSO of the audit station with usable date and time; inside the scope
 };
 
 // What one band's records say about one callsign.
@@ -69,23 +75,47 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   // Number every callsign first, so that the per-number state and the byte order cover them all.
   callIds ids;
   const uint32_t self = ids.id(S);
-  std::array<std::vector<placed>, bands.size()> qsosOf, rowsOf;
-  std::vector<placed> unknownRows;
-  auto place = [&](auto& by, std::string_view band, std::string_view call, size_t at) {
+  std::array<std::vector<fact>, bands.size()> qsosOf, rowsOf;
+  std::vector<fact> unknownRows;
+  auto bandOf = [&](std::string_view band) {
     const int b = bandIndex(band);
-    if (b < 0 || (only >= 0 && b != only)) return;
-    const uint32_t id = ids.id(call);
-    if (id != callIds::none) by[static_cast<size_t>(b)].push_back({id, static_cast<uint32_t>(at)});
+    return b < 0 || (only >= 0 && b != only) ? -1 : b;
   };
   if (anyBand) {
-    for (size_t i = 0; i < ws.QSOs.size(); ++i) place(qsosOf, ws.QSOs[i].Band, ws.QSOs[i].Call, i);
-    for (size_t i = 0; i < ws.Evidence.size(); ++i) place(rowsOf, ws.Evidence[i].Band, ws.Evidence[i].Call, i);
+    for (const contact& c : ws.QSOs) {
+      const int b = bandOf(c.Band);
+      if (b < 0) continue;
+      const uint32_t id = ids.id(c.Call);
+      if (id == callIds::none) continue;
+      fact f{id, &c.Grid, {}, 0};
+      f.own = normalizedEquals(c.Station, S);
+      f.eme = isEME(c);
+      if (!f.eme && !f.own) continue;
+      if (f.eme && id != self) {
+        const dateClass cls = classOf(c.Day, q.now, cutoff);
+        f.kind = cls.kind;
+        f.rank = static_cast<uint8_t>(cls.rank);
+      }
+      if (scoped && f.own && id != self) {
+        const std::optional<instant> when = qTime(c);
+        f.dated = when.has_value();
+        f.inside = when && contains(*scope, *when);
+      }
+      qsosOf[static_cast<size_t>(b)].push_back(f);
+    }
+    for (const evidence& e : ws.Evidence) {
+      const int b = bandOf(e.Band);
+      if (b < 0) continue;
+      const uint32_t id = ids.id(e.Call);
+      if (id == callIds::none || id == self) continue;
+      const dateClass cls = e.Date.empty() ? dateClass{evidenceClass::listed, 1} : classOf(e.Date, q.now, cutoff);
+      rowsOf[static_cast<size_t>(b)].push_back({id, &e.Grid, cls.kind, static_cast<uint8_t>(cls.rank)});
+    }
   }
   if (bandUnknown)
-    for (size_t i = 0; i < ws.Evidence.size(); ++i)
-      if (ws.Evidence[i].Band.empty())
-        if (uint32_t id = ids.id(ws.Evidence[i].Call); id != callIds::none)
-          unknownRows.push_back({id, static_cast<uint32_t>(i)});
+    for (const evidence& e : ws.Evidence)
+      if (e.Band.empty())
+        if (uint32_t id = ids.id(e.Call); id != callIds::none) unknownRows.push_back({id, &e.Grid, {}, 0});
 
   std::vector<callState> state(ids.size());
   std::vector<uint32_t> touched;
@@ -93,36 +123,29 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   for (size_t b = 0; b < bands.size(); ++b) {
     if (only >= 0 && static_cast<size_t>(only) != b) continue;
     bool stationHasEME = false, anyEME = false;
-    for (const placed& p : qsosOf[b]) {
-      const contact& c = ws.QSOs[p.at];
-      const bool own = normalizedEquals(c.Station, S), eme = isEME(c);
-      if (!eme && !own) continue;
-      callState& s = state[p.id];
-      if (!s.touched) touched.push_back(p.id), s.touched = true;
-      if (eme) {
-        if (p.id != self) offer(s, c.Grid, classOf(c.Day, q.now, cutoff));
-        if (own) s.worked = stationHasEME = true;
+    for (const fact& f : qsosOf[b]) {
+      callState& s = state[f.id];
+      if (!s.touched) touched.push_back(f.id), s.touched = true;
+      if (f.eme) {
+        if (f.rank > 0) offer(s, *f.grid, {f.kind, f.rank});
+        if (f.own) s.worked = stationHasEME = true;
       } else {
         s.review = true;
       }
-      if (!scoped || !own || p.id == self) continue;
-      const std::optional<instant> when = qTime(c);
-      const bool inside = when && contains(*scope, *when);
-      if (eme) {
+      if (!scoped || !f.own || f.id == self) continue;
+      if (f.eme) {
         s.lifetime = anyEME = true;
-        s.period = s.period || inside;
+        s.period = s.period || f.inside;
       } else {
         s.lifeReview = true;
-        s.periodReview = s.periodReview || inside;
+        s.periodReview = s.periodReview || f.inside;
       }
-      if (!when) s.unknown = true;
+      if (!f.dated) s.unknown = true;
     }
-    for (const placed& p : rowsOf[b]) {
-      if (p.id == self) continue;
-      const evidence& e = ws.Evidence[p.at];
-      callState& s = state[p.id];
-      if (!s.touched) touched.push_back(p.id), s.touched = true;
-      offer(s, e.Grid, e.Date.empty() ? dateClass{evidenceClass::listed, 1} : classOf(e.Date, q.now, cutoff));
+    for (const fact& f : rowsOf[b]) {
+      callState& s = state[f.id];
+      if (!s.touched) touched.push_back(f.id), s.touched = true;
+      offer(s, *f.grid, {f.kind, f.rank});
     }
 
     for (uint32_t id : touched) {
@@ -159,11 +182,10 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   if (bandUnknown) {
     std::vector<bool> listed(ids.size());
     const std::string_view unknown = status::bandUnknown;
-    for (const placed& p : unknownRows) {
-      const evidence& e = ws.Evidence[p.at];
-      if (listed[p.id] || !q.searchMatch(ids.text(p.id), e.Grid)) continue;
-      listed[p.id] = true;
-      rows.push_back({p.id, "", unknown, unknown, unknown, &e.Grid});
+    for (const fact& f : unknownRows) {
+      if (listed[f.id] || !q.searchMatch(ids.text(f.id), *f.grid)) continue;
+      listed[f.id] = true;
+      rows.push_back({f.id, "", unknown, unknown, unknown, f.grid});
     }
   }
 
