@@ -129,9 +129,7 @@ tableData scopedTable(const workspace& ws, std::string_view viewName, std::strin
     }
     if (audit) return scopedBandAudit(ws, q, scope);
     const std::vector<size_t> kept = insideScope(ws, scope);
-    tableData t = qsoLogTable(qsoSelection{ws.QSOs, &kept}, q);
-    if (!t.Rows.empty()) t.sort(0, false);
-    return t;
+    return qsoLogTable(qsoSelection{ws.QSOs, &kept}, q);
   }
   return targetTable(ws, viewName, q, &scope);
 }

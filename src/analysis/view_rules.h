@@ -41,6 +41,7 @@ int bandIndex(std::string_view band);
 // YYYY-MM-DD, whose text order is the order of the dates.
 std::optional<date> acceptedDate(std::string_view text, instant now);
 
+// Each builder returns its rows sorted as the table's sort by the first column would leave them.
 tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q);
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q);
 tableData historicalTable(const workspace& ws, const viewQuery& q);

@@ -8,13 +8,12 @@ tableData table(const workspace& ws, std::string_view viewName, std::string_view
                 std::string_view band, std::string_view search, std::string_view status, instant now) {
   const viewQuery q(station, band, search, status, now);
   const qsoSelection all{ws.QSOs};
-  // The historical and target tables come sorted by callsign; the band audit is in band order.
-  if (viewName == view::historical) return historicalTable(ws, q);
+  // Every builder returns its rows sorted by the first column: the QSO log by day, the band audit
+  // in band order, the other tables by callsign.
+  if (viewName == view::qsoLog) return qsoLogTable(all, q);
   if (viewName == view::bandAudit) return bandAuditTable(all, q);
-  if (viewName != view::qsoLog) return targetTable(ws, viewName, q);
-  tableData t = qsoLogTable(all, q);
-  if (!t.Rows.empty()) t.sort(0, false);
-  return t;
+  if (viewName == view::historical) return historicalTable(ws, q);
+  return targetTable(ws, viewName, q);
 }
 
 }  // namespace sky

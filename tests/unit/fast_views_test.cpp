@@ -24,7 +24,8 @@ std::string pick(std::mt19937& r, const char* const (&from)[N]) {
   return from[r() % N];
 }
 
-workspace generated(unsigned seed, size_t qsos, size_t rows) {
+// With `eightDigitDays`, every QSO's day is a plain YYYYMMDD (the usual case, sorted as numbers).
+workspace generated(unsigned seed, size_t qsos, size_t rows, bool eightDigitDays) {
   static const char* const calls[] = {"Q1AW", "q1aw", " Q1AW ", "Q2BC", "Q2BC/P", "Q3DEF", "Q4GH", "Q5IJ",
                                       "W1/Q6KL", "\xC3\xA4/Q1AW", "\xC3\x84/Q1AW", "X1ZD", " x1zd", "FN42",
                                       "NOTACALL", "", "Q7MN", "q8op", "Q9QR", "Q0ST"};
@@ -33,6 +34,7 @@ workspace generated(unsigned seed, size_t qsos, size_t rows) {
   static const char* const days[] = {"20240110", "2024-01-10", "20190824", "20220610", "20220611", "20250610",
                                      "20250611", "20230230", "2023/05/01", "", "20150601", "20191026",
                                      "20000101", "2019-08-25"};
+  static const char* const plainDays[] = {"20240110", "20190824", "20220610", "20250611", "20230230", "20191026"};
   static const char* const times[] = {"1200", "120000", "0000", "2359", "1:30", "", "2460"};
   static const char* const props[] = {"EME", "EME", " eme", "", "TR", "EME/TR", " "};
   static const char* const grids[] = {"FN42", "fn42", "JO20", "IO91", "", "", "FN4", " fn42 ", "JO20AB", "\xC4\xB1o91"};
@@ -40,7 +42,8 @@ workspace generated(unsigned seed, size_t qsos, size_t rows) {
   std::mt19937 r(seed);
   workspace ws = emptyWorkspace();
   for (size_t i = 0; i < qsos; ++i) {
-    contact c = qso(pick(r, calls), pick(r, qsoBands), pick(r, days), pick(r, props), pick(r, stations),
+    contact c = qso(pick(r, calls), pick(r, qsoBands), eightDigitDays ? pick(r, plainDays) : pick(r, days),
+                    pick(r, props), pick(r, stations),
                     pick(r, grids), pick(r, times));
     ws.QSOs.push_back(std::move(c));
   }
@@ -69,7 +72,7 @@ TEST(FastViews, SameTablesAsThePlainBuilders) {
   const comparisonScope scopes[] = {comparisonScope{}, windows()};
   size_t nonEmpty = 0;
   for (unsigned seed = 1; seed <= 6; ++seed) {
-    const workspace ws = generated(seed, 40 + 60 * seed, 20 + 30 * seed);
+    const workspace ws = generated(seed, 40 + 60 * seed, 20 + 30 * seed, seed % 2 == 0);
     for (const char* v : views)
       for (const char* band : bandArgs)
         for (const comparisonScope& scope : scopes)
