@@ -153,14 +153,15 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
     long long n = 0, m = 0;
   };
   struct gridLink {
-    const std::string* grid;
-    uint32_t next;
+    uint32_t at, size, next;  // the grid is gridText.substr(at, size)
   };
   constexpr uint32_t end = UINT32_MAX;
   callIds ids;
   std::vector<uint32_t> first;  // per callsign number: its first accumulator, or `end`
   std::vector<agg> aggs;
   std::vector<gridLink> grid;
+  std::string gridText;  // the distinct grids of each accumulator, copied close together
+  auto gridOf = [&](const gridLink& l) { return std::string_view(gridText).substr(l.at, l.size); };
 
   // The cheap tests on the band and the date come first: most offers that fail, fail there.
   auto offer = [&](std::string_view call, std::string_view band, std::string_view day, const std::string& g,
@@ -185,9 +186,10 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
     a.last = std::max(a.last, day0);
     if (!g.empty()) {
       uint32_t k = a.grids;
-      while (k != 0 && *grid[k - 1].grid != g) k = grid[k - 1].next;
+      while (k != 0 && gridOf(grid[k - 1]) != g) k = grid[k - 1].next;
       if (k == 0) {
-        grid.push_back({&g, a.grids});
+        grid.push_back({static_cast<uint32_t>(gridText.size()), static_cast<uint32_t>(g.size()), a.grids});
+        gridText += g;
         a.grids = static_cast<uint32_t>(grid.size());
       }
     }
@@ -209,7 +211,7 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
   for (uint32_t i : orderByRank(aggRank, ids.size())) {
     const agg& a = aggs[i];
     members.clear();
-    for (uint32_t k = a.grids; k != 0; k = grid[k - 1].next) members.push_back(*grid[k - 1].grid);
+    for (uint32_t k = a.grids; k != 0; k = grid[k - 1].next) members.push_back(gridOf(grid[k - 1]));
     std::sort(members.begin(), members.end());
     std::string grids;
     for (std::string_view m : members) {

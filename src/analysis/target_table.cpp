@@ -19,7 +19,7 @@ namespace {
 // the records are large and lie far apart once grouped by band, so each is read only once.
 struct fact {
   uint32_t id;                        // callsign number
-  const std::string* grid;            // as stored
+  uint32_t grid, gridSize;            // as stored, copied to the table's grid texts
   std::string_view kind;              // evidence class, for a QSO only when it is offered
   uint8_t rank;                       // 0: not offered as evidence
   bool own = false, eme = false;      // a QSO of the audit station; by EME
@@ -28,7 +28,7 @@ struct fact {
 
 // What one band's records say about one callsign.
 struct callState {
-  const std::string* grid = nullptr;  // of the best evidence, as stored
+  std::string_view grid;               // of the best evidence, as stored
   std::string_view kind;               // its evidence class
   uint8_t rank = 0;                    // 0: no evidence yet
   bool touched = false;
@@ -38,10 +38,10 @@ struct callState {
 };
 
 // A lower rank never replaces; an equal one only with a grid that sorts first.
-void offer(callState& s, const std::string& grid, dateClass cls) {
+void offer(callState& s, std::string_view grid, dateClass cls) {
   if (cls.rank < s.rank) return;
-  if (cls.rank == s.rank && !(grid < *s.grid)) return;
-  s.grid = &grid;
+  if (cls.rank == s.rank && !(grid < s.grid)) return;
+  s.grid = grid;
   s.kind = cls.kind;
   s.rank = static_cast<uint8_t>(cls.rank);
 }
@@ -49,8 +49,7 @@ void offer(callState& s, const std::string& grid, dateClass cls) {
 // One row to be: the callsign's number and the row's cells but the callsign.
 struct pending {
   uint32_t id;
-  std::string_view band, kind, life, scoped;
-  const std::string* grid;
+  std::string_view band, kind, life, scoped, grid;
 };
 
 }  // namespace
@@ -77,6 +76,14 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   const uint32_t self = ids.id(S);
   std::array<std::vector<fact>, bands.size()> qsosOf, rowsOf;
   std::vector<fact> unknownRows;
+  // The grids of the facts, copied one after another as the records are read: the records
+  // themselves are not visited again.
+  std::string gridText;
+  auto keep = [&](const std::string& grid) {
+    const auto at = static_cast<uint32_t>(gridText.size());
+    gridText += grid;
+    return at;
+  };
   auto bandOf = [&](std::string_view band) {
     const int b = bandIndex(band);
     return b < 0 || (only >= 0 && b != only) ? -1 : b;
@@ -87,7 +94,7 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
       if (b < 0) continue;
       const uint32_t id = ids.id(c.Call);
       if (id == callIds::none) continue;
-      fact f{id, &c.Grid, {}, 0};
+      fact f{id, 0, static_cast<uint32_t>(c.Grid.size()), {}, 0};
       f.own = normalizedEquals(c.Station, S);
       f.eme = isEME(c);
       if (!f.eme && !f.own) continue;
@@ -101,6 +108,7 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
         f.dated = when.has_value();
         f.inside = when && contains(*scope, *when);
       }
+      if (f.rank > 0) f.grid = keep(c.Grid);
       qsosOf[static_cast<size_t>(b)].push_back(f);
     }
     for (const evidence& e : ws.Evidence) {
@@ -109,13 +117,17 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
       const uint32_t id = ids.id(e.Call);
       if (id == callIds::none || id == self) continue;
       const dateClass cls = e.Date.empty() ? dateClass{evidenceClass::listed, 1} : classOf(e.Date, q.now, cutoff);
-      rowsOf[static_cast<size_t>(b)].push_back({id, &e.Grid, cls.kind, static_cast<uint8_t>(cls.rank)});
+      rowsOf[static_cast<size_t>(b)].push_back(
+          {id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), cls.kind, static_cast<uint8_t>(cls.rank)});
     }
   }
   if (bandUnknown)
     for (const evidence& e : ws.Evidence)
       if (e.Band.empty())
-        if (uint32_t id = ids.id(e.Call); id != callIds::none) unknownRows.push_back({id, &e.Grid, {}, 0});
+        if (uint32_t id = ids.id(e.Call); id != callIds::none)
+          unknownRows.push_back({id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), {}, 0});
+  const std::string_view grids = gridText;
+  auto gridOf = [&](const fact& f) { return grids.substr(f.grid, f.gridSize); };
 
   std::vector<callState> state(ids.size());
   std::vector<uint32_t> touched;
@@ -127,7 +139,7 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
       callState& s = state[f.id];
       if (!s.touched) touched.push_back(f.id), s.touched = true;
       if (f.eme) {
-        if (f.rank > 0) offer(s, *f.grid, {f.kind, f.rank});
+        if (f.rank > 0) offer(s, gridOf(f), {f.kind, f.rank});
         if (f.own) s.worked = stationHasEME = true;
       } else {
         s.review = true;
@@ -145,12 +157,12 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
     for (const fact& f : rowsOf[b]) {
       callState& s = state[f.id];
       if (!s.touched) touched.push_back(f.id), s.touched = true;
-      offer(s, *f.grid, {f.kind, f.rank});
+      offer(s, gridOf(f), {f.kind, f.rank});
     }
 
     for (uint32_t id : touched) {
       callState& s = state[id];
-      if (s.rank > 0 && q.searchMatch(ids.text(id), *s.grid)) {
+      if (s.rank > 0 && q.searchMatch(ids.text(id), s.grid)) {
         std::string_view life, inScope;
         if (!scoped) {
           life = s.worked         ? status::worked
@@ -183,9 +195,9 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
     std::vector<bool> listed(ids.size());
     const std::string_view unknown = status::bandUnknown;
     for (const fact& f : unknownRows) {
-      if (listed[f.id] || !q.searchMatch(ids.text(f.id), *f.grid)) continue;
+      if (listed[f.id] || !q.searchMatch(ids.text(f.id), gridOf(f))) continue;
       listed[f.id] = true;
-      rows.push_back({f.id, "", unknown, unknown, unknown, f.grid});
+      rows.push_back({f.id, "", unknown, unknown, unknown, gridOf(f)});
     }
   }
 
@@ -198,9 +210,9 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   for (uint32_t i : orderByRank(rowRank, ids.size())) {
     const pending& r = rows[i];
     if (scoped)
-      t.add(makeRow(ids.text(r.id), r.band, *r.grid, r.kind, r.life, r.scoped), -1);
+      t.add(makeRow(ids.text(r.id), r.band, r.grid, r.kind, r.life, r.scoped), -1);
     else
-      t.add(makeRow(ids.text(r.id), r.band, *r.grid, r.kind, r.life), -1);
+      t.add(makeRow(ids.text(r.id), r.band, r.grid, r.kind, r.life), -1);
   }
   // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort
   // would keep this order; it is left to decide only where a callsign holds other characters.
