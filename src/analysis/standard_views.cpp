@@ -144,25 +144,19 @@ std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q)
 }
 
 tableData historicalTable(const workspace& ws, const viewQuery& q) {
-  // One accumulator per (callsign, band), in order of creation; those of one callsign are chained
-  // from `first` of its number. Grids are chained per accumulator and compared as stored texts.
-  struct agg {
-    uint32_t id, next, grids = 0;  // grids: index + 1 into `grid`, 0 for none
+  // Every accepted offer, read in one pass in list order (evidence rows, then EME QSOs), its grid
+  // copied close by. The offers are then put in callsign order by a stable counting sort, so that
+  // each callsign's offers lie together in their original order and its accumulators are made
+  // there, in order of creation, from a few local slots instead of a map of texts.
+  struct accepted {
+    uint32_t id, grid, gridSize;  // callsign number; the grid is gridText.substr(grid, gridSize)
+    int32_t day;                  // days since 1970-01-01
     uint8_t band;
-    std::chrono::sys_days first, last;
-    long long n = 0, m = 0;
+    bool isQSO;
   };
-  struct gridLink {
-    uint32_t at, size, next;  // the grid is gridText.substr(at, size)
-  };
-  constexpr uint32_t end = UINT32_MAX;
   callIds ids;
-  std::vector<uint32_t> first;  // per callsign number: its first accumulator, or `end`
-  std::vector<agg> aggs;
-  std::vector<gridLink> grid;
-  std::string gridText;  // the distinct grids of each accumulator, copied close together
-  auto gridOf = [&](const gridLink& l) { return std::string_view(gridText).substr(l.at, l.size); };
-
+  std::vector<accepted> offers;
+  std::string gridText;
   // The cheap tests on the band and the date come first: most offers that fail, fail there.
   auto offer = [&](std::string_view call, std::string_view band, std::string_view day, const std::string& g,
                    bool isQSO) {
@@ -172,57 +166,69 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
     if (!d) return;
     const uint32_t id = ids.id(call);
     if (id == callIds::none) return;
-    if (id >= first.size()) first.resize(std::max<size_t>(2 * first.size(), id + 1), end);
-    uint32_t at = first[id];
-    while (at != end && aggs[at].band != b) at = aggs[at].next;
-    const std::chrono::sys_days day0{*d};
-    if (at == end) {
-      at = static_cast<uint32_t>(aggs.size());
-      aggs.push_back({id, first[id], 0, static_cast<uint8_t>(b), day0, day0});
-      first[id] = at;
-    }
-    agg& a = aggs[at];
-    a.first = std::min(a.first, day0);
-    a.last = std::max(a.last, day0);
-    if (!g.empty()) {
-      uint32_t k = a.grids;
-      while (k != 0 && gridOf(grid[k - 1]) != g) k = grid[k - 1].next;
-      if (k == 0) {
-        grid.push_back({static_cast<uint32_t>(gridText.size()), static_cast<uint32_t>(g.size()), a.grids});
-        gridText += g;
-        a.grids = static_cast<uint32_t>(grid.size());
-      }
-    }
-    ++(isQSO ? a.n : a.m);
+    offers.push_back({id, static_cast<uint32_t>(gridText.size()), static_cast<uint32_t>(g.size()),
+                      static_cast<int32_t>(std::chrono::sys_days{*d}.time_since_epoch().count()),
+                      static_cast<uint8_t>(b), isQSO});
+    gridText += g;
   };
   for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
   for (const contact& c : ws.QSOs)
     if (isEME(c)) offer(c.Call, c.Band, c.Day, c.Grid, true);
 
+  const std::vector<uint32_t> rank = ids.ranks();
+  std::vector<uint32_t> offerRank(offers.size());
+  for (size_t i = 0; i < offers.size(); ++i) offerRank[i] = rank[offers[i].id];
+  std::vector<accepted> sorted;
+  sorted.reserve(offers.size());
+  for (uint32_t i : orderByRank(offerRank, ids.size())) sorted.push_back(offers[i]);
+  offers = {};
+
   tableData t;
   t.Headers = {"Callsign", "MHz", "First dated EME", "Last dated EME", "Grids", "Saved EME QSOs", "Evidence rows"};
-  // By callsign; the rows of one callsign in order of creation.
-  const std::vector<uint32_t> rank = ids.ranks();
-  std::vector<uint32_t> aggRank(aggs.size());
-  for (size_t i = 0; i < aggs.size(); ++i) aggRank[i] = rank[aggs[i].id];
-  t.Rows.reserve(aggs.size());
-  t.IDs.reserve(aggs.size());
-  std::vector<std::string_view> members;
-  for (uint32_t i : orderByRank(aggRank, ids.size())) {
-    const agg& a = aggs[i];
-    members.clear();
-    for (uint32_t k = a.grids; k != 0; k = grid[k - 1].next) members.push_back(gridOf(grid[k - 1]));
-    std::sort(members.begin(), members.end());
-    std::string grids;
-    for (std::string_view m : members) {
-      if (!grids.empty()) grids += ", ";
-      grids += m;
+  struct agg {
+    uint8_t band;
+    int32_t first, last;
+    long long n, m;
+    std::vector<std::string_view> grids;  // distinct, as stored
+  };
+  std::array<agg, bands.size()> slots;  // one callsign's accumulators, in order of creation
+  const std::string_view texts = gridText;
+  auto iso = [](int32_t day) { return isoDate(date{std::chrono::sys_days{std::chrono::days{day}}}); };
+  for (size_t i = 0; i < sorted.size();) {
+    const uint32_t id = sorted[i].id;
+    size_t used = 0;
+    for (; i < sorted.size() && sorted[i].id == id; ++i) {
+      const accepted& o = sorted[i];
+      size_t k = 0;
+      while (k < used && slots[k].band != o.band) ++k;
+      if (k == used) {
+        slots[used].band = o.band;
+        slots[used].first = slots[used].last = o.day;
+        slots[used].n = slots[used].m = 0;
+        slots[used].grids.clear();
+        ++used;
+      }
+      agg& a = slots[k];
+      a.first = std::min(a.first, o.day);
+      a.last = std::max(a.last, o.day);
+      const std::string_view g = texts.substr(o.grid, o.gridSize);
+      if (!g.empty() && std::find(a.grids.begin(), a.grids.end(), g) == a.grids.end()) a.grids.push_back(g);
+      ++(o.isQSO ? a.n : a.m);
     }
-    const std::string_view c = ids.text(a.id);
-    if (!q.searchMatch(c, grids)) continue;
-    t.add(makeRow(c, bands[a.band], isoDate(date{a.first}), isoDate(date{a.last}), std::move(grids),
-                  std::to_string(a.n), std::to_string(a.m)),
-          -1);
+    const std::string_view c = ids.text(id);
+    for (size_t k = 0; k < used; ++k) {
+      agg& a = slots[k];
+      std::sort(a.grids.begin(), a.grids.end());
+      std::string grids;
+      for (std::string_view g : a.grids) {
+        if (!grids.empty()) grids += ", ";
+        grids += g;
+      }
+      if (!q.searchMatch(c, grids)) continue;
+      t.add(makeRow(c, bands[a.band], iso(a.first), iso(a.last), std::move(grids), std::to_string(a.n),
+                    std::to_string(a.m)),
+            -1);
+    }
   }
   // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort
   // would keep this order; it is left to decide only where a callsign holds other characters.
