@@ -156,6 +156,7 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
   };
   callIds ids;
   std::vector<accepted> offers;
+  offers.reserve(ws.Evidence.size() + ws.QSOs.size());  // one block: growing it would copy and fault anew
   std::string gridText;
   // The cheap tests on the band and the date come first: most offers that fail, fail there.
   auto offer = [&](std::string_view call, std::string_view band, std::string_view day, const std::string& g,

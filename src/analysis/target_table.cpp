@@ -1,7 +1,8 @@
 // The target table, with no scope or with a scope that has windows. All bands are built from one
-// pass over the records: each callsign gets a number once, each band's records are visited in list
-// order through flat per-number state that the next band reuses, and the rows come out in callsign
-// order by a counting sort over the callsigns' byte order instead of a sort of the finished table.
+// pass over the records in list order: each callsign gets a number once and each record leaves a
+// small fact. A counting sort over the callsigns' byte order then gathers each callsign's facts,
+// which are rated per band in a few local slots, and the rows come out in callsign order without a
+// sort of the finished table.
 #include <array>
 
 #include "analysis/call_ids.h"
@@ -20,13 +21,14 @@ namespace {
 struct fact {
   uint32_t id;                        // callsign number
   uint32_t grid, gridSize;            // as stored, copied to the table's grid texts
-  std::string_view kind;              // evidence class, for a QSO only when it is offered
-  uint8_t rank;                       // 0: not offered as evidence
+  uint8_t rank;                       // 0: not offered as evidence; else the rank of its class
+  bool listed;                        // of rank 1: an evidence row without date
+  uint8_t band;                       // index into the band list; its size for a row without band
   bool own = false, eme = false;      // a QSO of the audit station; by EME
   bool dated = false, inside = false;  // a QSO of the audit station with usable date and time; inside the scope
 };
 
-// What one band's records say about one callsign.
+// What one band's records say about one callsign (the last slot: its row without band).
 struct callState {
   std::string_view grid;               // of the best evidence, as stored
   std::string_view kind;               // its evidence class
@@ -37,6 +39,9 @@ struct callState {
   bool lifetime = false, period = false, lifeReview = false, periodReview = false, unknown = false;
 };
 
+// The class of each rank of a date.
+constexpr std::string_view classes[] = {{}, evidenceClass::undated, evidenceClass::older, evidenceClass::recent};
+
 // A lower rank never replaces; an equal one only with a grid that sorts first.
 void offer(callState& s, std::string_view grid, dateClass cls) {
   if (cls.rank < s.rank) return;
@@ -45,12 +50,6 @@ void offer(callState& s, std::string_view grid, dateClass cls) {
   s.kind = cls.kind;
   s.rank = static_cast<uint8_t>(cls.rank);
 }
-
-// One row to be: the callsign's number and the row's cells but the callsign.
-struct pending {
-  uint32_t id;
-  std::string_view band, kind, life, scoped, grid;
-};
 
 }  // namespace
 
@@ -74,10 +73,11 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   // Number every callsign first, so that the per-number state and the byte order cover them all.
   callIds ids;
   const uint32_t self = ids.id(S);
-  std::array<std::vector<fact>, bands.size()> qsosOf, rowsOf;
-  std::vector<fact> unknownRows;
-  // The grids of the facts, copied one after another as the records are read: the records
-  // themselves are not visited again.
+  // The facts of every band: the QSOs in list order, then the evidence rows in list order, then
+  // the rows without band that will be shown. The grids are copied one after another as the
+  // records are read: the records themselves are not visited again.
+  std::vector<fact> facts;
+  facts.reserve(ws.QSOs.size() + ws.Evidence.size());
   std::string gridText;
   auto keep = [&](const std::string& grid) {
     const auto at = static_cast<uint32_t>(gridText.size());
@@ -88,131 +88,131 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
     const int b = bandIndex(band);
     return b < 0 || (only >= 0 && b != only) ? -1 : b;
   };
+  std::array<bool, bands.size()> stationHasEME{}, anyEME{};  // per band
   if (anyBand) {
     for (const contact& c : ws.QSOs) {
       const int b = bandOf(c.Band);
       if (b < 0) continue;
       const uint32_t id = ids.id(c.Call);
       if (id == callIds::none) continue;
-      fact f{id, 0, static_cast<uint32_t>(c.Grid.size()), {}, 0};
+      fact f{id, 0, static_cast<uint32_t>(c.Grid.size()), 0, false, static_cast<uint8_t>(b)};
       f.own = normalizedEquals(c.Station, S);
       f.eme = isEME(c);
-      if (!f.eme && !f.own) continue;
-      if (f.eme && id != self) {
-        const dateClass cls = classOf(c.Day, q.now, cutoff);
-        f.kind = cls.kind;
-        f.rank = static_cast<uint8_t>(cls.rank);
+      if (f.eme && f.own) stationHasEME[static_cast<size_t>(b)] = true;
+      // The audit station's own callsign is never a target: its QSOs count only for the band.
+      if ((!f.eme && !f.own) || id == self) continue;
+      if (f.eme) {
+        f.rank = static_cast<uint8_t>(classOf(c.Day, q.now, cutoff).rank);
+        f.grid = keep(c.Grid);
+        if (f.own) anyEME[static_cast<size_t>(b)] = true;
       }
-      if (scoped && f.own && id != self) {
+      if (scoped && f.own) {
         const std::optional<instant> when = qTime(c);
         f.dated = when.has_value();
         f.inside = when && contains(*scope, *when);
       }
-      if (f.rank > 0) f.grid = keep(c.Grid);
-      qsosOf[static_cast<size_t>(b)].push_back(f);
+      facts.push_back(f);
     }
     for (const evidence& e : ws.Evidence) {
       const int b = bandOf(e.Band);
       if (b < 0) continue;
       const uint32_t id = ids.id(e.Call);
       if (id == callIds::none || id == self) continue;
-      const dateClass cls = e.Date.empty() ? dateClass{evidenceClass::listed, 1} : classOf(e.Date, q.now, cutoff);
-      rowsOf[static_cast<size_t>(b)].push_back(
-          {id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), cls.kind, static_cast<uint8_t>(cls.rank)});
+      const int rank = e.Date.empty() ? 1 : classOf(e.Date, q.now, cutoff).rank;
+      facts.push_back({id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), static_cast<uint8_t>(rank),
+                       e.Date.empty(), static_cast<uint8_t>(b)});
     }
   }
+  constexpr auto noBand = static_cast<uint8_t>(bands.size());
+  std::vector<fact> unknownRows;
   if (bandUnknown)
     for (const evidence& e : ws.Evidence)
       if (e.Band.empty())
         if (uint32_t id = ids.id(e.Call); id != callIds::none)
-          unknownRows.push_back({id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), {}, 0});
+          unknownRows.push_back({id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), 0, false, noBand});
   const std::string_view grids = gridText;
   auto gridOf = [&](const fact& f) { return grids.substr(f.grid, f.gridSize); };
-
-  std::vector<callState> state(ids.size());
-  std::vector<uint32_t> touched;
-  std::vector<pending> rows;
-  for (size_t b = 0; b < bands.size(); ++b) {
-    if (only >= 0 && static_cast<size_t>(only) != b) continue;
-    bool stationHasEME = false, anyEME = false;
-    for (const fact& f : qsosOf[b]) {
-      callState& s = state[f.id];
-      if (!s.touched) touched.push_back(f.id), s.touched = true;
-      if (f.eme) {
-        if (f.rank > 0) offer(s, gridOf(f), {f.kind, f.rank});
-        if (f.own) s.worked = stationHasEME = true;
-      } else {
-        s.review = true;
-      }
-      if (!scoped || !f.own || f.id == self) continue;
-      if (f.eme) {
-        s.lifetime = anyEME = true;
-        s.period = s.period || f.inside;
-      } else {
-        s.lifeReview = true;
-        s.periodReview = s.periodReview || f.inside;
-      }
-      if (!f.dated) s.unknown = true;
-    }
-    for (const fact& f : rowsOf[b]) {
-      callState& s = state[f.id];
-      if (!s.touched) touched.push_back(f.id), s.touched = true;
-      offer(s, gridOf(f), {f.kind, f.rank});
-    }
-
-    for (uint32_t id : touched) {
-      callState& s = state[id];
-      if (s.rank > 0 && q.searchMatch(ids.text(id), s.grid)) {
-        std::string_view life, inScope;
-        if (!scoped) {
-          life = s.worked         ? status::worked
-                 : s.review       ? status::reviewPropagation
-                 : !validStation  ? status::selectStation
-                 : stationHasEME  ? status::notInLog
-                                  : status::insufficient;
-        } else {
-          life = !validStation  ? status::selectStation
-                 : s.lifetime   ? status::worked
-                 : s.lifeReview ? status::reviewPropagation
-                 : anyEME       ? status::notInLog
-                                : status::insufficient;
-          inScope = !validStation    ? status::selectStation
-                    : s.period       ? status::worked
-                    : s.periodReview ? status::reviewPropagation
-                    : s.unknown      ? status::reviewDateTime
-                                     : status::notInPeriod;
-        }
-        if (q.statusMatch(scoped ? inScope : life)) rows.push_back({id, bands[b], s.kind, life, inScope, s.grid});
-      }
-      s = callState{};
-    }
-    touched.clear();
-  }
-
   // One row per callsign for evidence without a band, from the first such row that passes the
   // search; the audit station is not left out here.
   if (bandUnknown) {
     std::vector<bool> listed(ids.size());
-    const std::string_view unknown = status::bandUnknown;
     for (const fact& f : unknownRows) {
       if (listed[f.id] || !q.searchMatch(ids.text(f.id), gridOf(f))) continue;
       listed[f.id] = true;
-      rows.push_back({f.id, "", unknown, unknown, unknown, gridOf(f)});
+      facts.push_back(f);
     }
   }
 
-  // By callsign; rows of one callsign stay in band order, the row without band last.
+  // The facts in callsign order (a stable counting sort over the callsigns' byte order), so that
+  // each callsign's facts lie together in their original order and are rated from a few local
+  // slots, one per band, and its rows come out in band order with the row without band last.
   const std::vector<uint32_t> rank = ids.ranks();
-  std::vector<uint32_t> rowRank(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) rowRank[i] = rank[rows[i].id];
-  t.Rows.reserve(rows.size());
-  t.IDs.reserve(rows.size());
-  for (uint32_t i : orderByRank(rowRank, ids.size())) {
-    const pending& r = rows[i];
-    if (scoped)
-      t.add(makeRow(ids.text(r.id), r.band, r.grid, r.kind, r.life, r.scoped), -1);
-    else
-      t.add(makeRow(ids.text(r.id), r.band, r.grid, r.kind, r.life), -1);
+  std::vector<uint32_t> factRank(facts.size());
+  for (size_t i = 0; i < facts.size(); ++i) factRank[i] = rank[facts[i].id];
+  std::vector<fact> sorted;
+  sorted.reserve(facts.size());
+  for (uint32_t i : orderByRank(factRank, ids.size())) sorted.push_back(facts[i]);
+  facts = {};
+
+  const std::string_view unknown = status::bandUnknown;
+  std::array<callState, bands.size() + 1> slots;
+  for (size_t i = 0; i < sorted.size();) {
+    const uint32_t id = sorted[i].id;
+    slots.fill(callState{});
+    for (; i < sorted.size() && sorted[i].id == id; ++i) {
+      const fact& f = sorted[i];
+      callState& s = slots[f.band];
+      s.touched = true;
+      if (f.band == noBand) {
+        s.grid = gridOf(f);
+        continue;
+      }
+      if (f.rank > 0) offer(s, gridOf(f), {f.listed ? evidenceClass::listed : classes[f.rank], f.rank});
+      if (!f.own) continue;  // evidence rows and other stations' QSOs
+      if (f.eme) {
+        s.worked = s.lifetime = true;
+        s.period = s.period || f.inside;
+      } else {
+        s.review = s.lifeReview = true;
+        s.periodReview = s.periodReview || f.inside;
+      }
+      if (!f.dated) s.unknown = true;
+    }
+    const std::string_view call = ids.text(id);
+    for (size_t b = 0; b < bands.size(); ++b) {
+      const callState& s = slots[b];
+      if (s.rank == 0 || !q.searchMatch(call, s.grid)) continue;
+      std::string_view life, inScope;
+      if (!scoped) {
+        life = s.worked                ? status::worked
+               : s.review              ? status::reviewPropagation
+               : !validStation         ? status::selectStation
+               : stationHasEME[b]      ? status::notInLog
+                                       : status::insufficient;
+      } else {
+        life = !validStation  ? status::selectStation
+               : s.lifetime   ? status::worked
+               : s.lifeReview ? status::reviewPropagation
+               : anyEME[b]    ? status::notInLog
+                              : status::insufficient;
+        inScope = !validStation    ? status::selectStation
+                  : s.period       ? status::worked
+                  : s.periodReview ? status::reviewPropagation
+                  : s.unknown      ? status::reviewDateTime
+                                   : status::notInPeriod;
+      }
+      if (!q.statusMatch(scoped ? inScope : life)) continue;
+      if (scoped)
+        t.add(makeRow(call, bands[b], s.grid, s.kind, life, inScope), -1);
+      else
+        t.add(makeRow(call, bands[b], s.grid, s.kind, life), -1);
+    }
+    if (slots[noBand].touched) {
+      if (scoped)
+        t.add(makeRow(call, "", slots[noBand].grid, unknown, unknown, unknown), -1);
+      else
+        t.add(makeRow(call, "", slots[noBand].grid, unknown, unknown), -1);
+    }
   }
   // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort
   // would keep this order; it is left to decide only where a callsign holds other characters.
