@@ -149,18 +149,17 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   const std::vector<uint32_t> rank = ids.ranks();
   std::vector<uint32_t> factRank(facts.size());
   for (size_t i = 0; i < facts.size(); ++i) factRank[i] = rank[facts[i].id];
-  std::vector<fact> sorted;
-  sorted.reserve(facts.size());
-  for (uint32_t i : orderByRank(factRank, ids.size())) sorted.push_back(facts[i]);
-  facts = {};
+  const std::vector<uint32_t> order = orderByRank(factRank, ids.size());
+  factRank = {};
+  auto sorted = [&](size_t k) -> const fact& { return facts[order[k]]; };
 
   const std::string_view unknown = status::bandUnknown;
   std::array<callState, bands.size() + 1> slots;
-  for (size_t i = 0; i < sorted.size();) {
-    const uint32_t id = sorted[i].id;
+  for (size_t i = 0; i < order.size();) {
+    const uint32_t id = sorted(i).id;
     slots.fill(callState{});
-    for (; i < sorted.size() && sorted[i].id == id; ++i) {
-      const fact& f = sorted[i];
+    for (; i < order.size() && sorted(i).id == id; ++i) {
+      const fact& f = sorted(i);
       callState& s = slots[f.band];
       s.touched = true;
       if (f.band == noBand) {
