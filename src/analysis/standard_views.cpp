@@ -45,50 +45,18 @@ std::optional<uint64_t> locatorKey(std::string_view grid) {
 
 }  // namespace
 
-namespace {
-
-// A day cell of one to nine digits as its number, which is how the table's sort compares it; -1 for
-// any other text.
-int64_t dayNumber(std::string_view day) {
-  if (day.empty() || day.size() > 9) return -1;
-  int64_t v = 0;
-  for (char c : day) {
-    if (c < '0' || c > '9') return -1;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
-
-}  // namespace
-
 tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q) {
   tableData t;
   t.Headers = {"Date UTC", "Time UTC", "Callsign", "MHz", "Mode", "Propagation", "Grid", "Status"};
-  // The listed QSOs are put in date order before their rows are made, when every day cell is a
-  // number: the table's stable sort would give the same order, and moves no rows this way.
-  struct listed {
-    int64_t day;
-    size_t at;
-    std::string_view status;
-  };
-  std::vector<listed> order;
-  bool numbers = true;
   qsos.each([&](const contact& c, size_t i) {
     if (!q.stationMatch(c) || !q.bandMatch(c) || !q.searchMatch(c.Call, c.Grid)) return;
     std::string_view status = statusOf(c);
     if (!q.statusMatch(status)) return;
-    order.push_back({dayNumber(c.Day), i, status});
-    numbers = numbers && order.back().day >= 0;
+    t.add(makeRow(c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, status), static_cast<int>(i));
   });
-  if (numbers)
-    std::stable_sort(order.begin(), order.end(), [](const listed& a, const listed& b) { return a.day < b.day; });
-  t.Rows.reserve(order.size());
-  t.IDs.reserve(order.size());
-  for (const listed& l : order) {
-    const contact& c = qsos.all[l.at];
-    t.add(makeRow(c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, l.status), static_cast<int>(l.at));
-  }
-  if (!numbers && !t.Rows.empty()) t.sort(0, false);
+  // Made in list order and sorted as a table: the records are read in sequence, and the sort moves
+  // only the rows' handles.
+  if (!t.Rows.empty()) t.sort(0, false);
   return t;
 }
 
