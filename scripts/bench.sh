@@ -24,6 +24,7 @@ declare -A sizes=([snapshot_bench]="64 256")
 for b in "$bin"/*_bench; do
   [ -x "$b" ] || continue
   name=$(basename "$b")
+  [ "$name" = views_bench ] && continue  # its own block below
   for size in ${sizes[$name]:-""}; do
     [ $quick = 1 ] && [ "$size" = 256 ] && continue
     step "$name $size"
@@ -62,6 +63,40 @@ adif_block() {
 }
 adif_block || status=1
 # ---- end of the ADIF import block
+
+# Views at 10,000 and 100,000 QSOs (half as many evidence rows), pinned to one core: per view the
+# median and min-max of the runs at each size and the growth from 10k to 100k (fastest runs). The aim:
+# at most 40 ms at 100k and at most 11x growth for every view, scoped or not. VIEWS_CORE picks the core.
+views_core=${VIEWS_CORE:-$(( $(nproc) - 1 ))}
+step "views_bench: views at 10k and 100k QSOs, core $views_core"
+views_json=$(mktemp)
+views_pin=()
+command -v taskset >/dev/null && views_pin=(taskset -c "$views_core")
+if "${views_pin[@]}" "$bin/views_bench" --benchmark_repetitions="${VIEWS_RUNS:-7}" \
+     --benchmark_out="$views_json" --benchmark_out_format=json >/dev/null; then
+  python3 - "$views_json" <<'PY' || status=1
+import json, statistics, sys
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    view, size = b["run_name"].rsplit("/", 2)[:2]
+    runs.setdefault(view, {}).setdefault(int(size), []).append(b["real_time"])
+print(f"{'view':44} {'10k median (min-max) ms':>26} {'100k median (min-max) ms':>27} {'growth':>7}")
+for view, sizes in runs.items():
+    cells = []
+    for n in (10000, 100000):
+        t = sizes.get(n, [0])
+        cells.append(f"{statistics.median(t):8.2f} ({min(t):.2f}-{max(t):.2f})")
+    small, big = min(sizes.get(10000, [0])), min(sizes.get(100000, [0]))
+    growth = big / small if small else 0
+    print(f"{view:44} {cells[0]:>26} {cells[1]:>27} {growth:6.1f}x")
+PY
+else
+  echo "views_bench failed"
+  status=1
+fi
+rm -f "$views_json"
 
 [ $quick = 1 ] && exit $status
 

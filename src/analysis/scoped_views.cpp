@@ -1,8 +1,11 @@
 #include "analysis/scoped_views.h"
 
-#include "analysis/comparison.h"
+#include <array>
+#include <optional>
+
+#include "analysis/call_ids.h"
 #include "analysis/status.h"
-#include "analysis/targets.h"
+#include "base/text.h"
 #include "analysis/view_rules.h"
 #include "analysis/views.h"
 
@@ -25,51 +28,83 @@ void appendGrids(tableData& t, const std::vector<size_t>& grids) {
     t.Rows[r].push_back(std::to_string(grids[static_cast<size_t>(bandIndex(t.Rows[r][0]))]));
 }
 
-tableData scopedBandAudit(const workspace& ws, const viewQuery& q, const comparisonScope& scope,
-                          std::string_view station) {
-  const std::vector<size_t> kept = insideScope(ws, scope);
+// What the audit station's QSOs on one band over the whole list say, as the comparison index
+// counts them: the callsigns first worked by EME inside the scope (none of their EME QSOs without
+// a date and time), the callsigns ever worked by EME, and the counted QSOs without date and time.
+struct bandHistory {
+  size_t firstTime = 0, lifetime = 0;
+  long long unplaced = 0;
+};
+
+// The QSOs inside the scope (by index into the full list) and the history of every band, from one
+// reading of each QSO's date and time.
+std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const std::string& S,
+                                                   const comparisonScope& scope, std::vector<size_t>& kept) {
+  struct counted {
+    uint32_t id;
+    bool eme, dated, inside;
+    instant when;
+  };
+  callIds ids;
+  const uint32_t self = ids.id(S);
+  std::array<std::vector<counted>, bands.size()> byBand;
+  for (size_t i = 0; i < ws.QSOs.size(); ++i) {
+    const contact& c = ws.QSOs[i];
+    const std::optional<instant> t = qTime(c);
+    const bool inside = t && contains(scope, *t);
+    if (inside) kept.push_back(i);
+    const int b = bandIndex(c.Band);
+    if (b < 0 || !normalizedEquals(c.Station, S)) continue;
+    const uint32_t id = ids.id(c.Call);
+    if (id == callIds::none || id == self) continue;
+    byBand[static_cast<size_t>(b)].push_back({id, isEME(c), t.has_value(), inside, t.value_or(instant{})});
+  }
+  struct facts {
+    bool touched = false, lifetime = false, period = false, unknownEME = false;
+    std::optional<instant> first;
+  };
+  std::array<bandHistory, bands.size()> out;
+  std::vector<facts> state(ids.size());
+  std::vector<uint32_t> touched;
+  for (size_t b = 0; b < bands.size(); ++b) {
+    for (const counted& q : byBand[b]) {
+      facts& f = state[q.id];
+      if (!f.touched) touched.push_back(q.id), f.touched = true;
+      if (q.eme) {
+        f.lifetime = true;
+        if (q.dated && (!f.first || q.when < *f.first)) f.first = q.when;
+        if (!q.dated) f.unknownEME = true;
+        if (q.inside) f.period = true;
+      }
+      if (!q.dated) ++out[b].unplaced;
+    }
+    for (uint32_t id : touched) {
+      facts& f = state[id];
+      if (f.period && !f.unknownEME && f.first && contains(scope, *f.first)) ++out[b].firstTime;
+      if (f.lifetime) ++out[b].lifetime;
+      f = facts{};
+    }
+    touched.clear();
+  }
+  return out;
+}
+
+tableData scopedBandAudit(const workspace& ws, const viewQuery& q, const comparisonScope& scope) {
+  std::vector<size_t> kept;
+  const std::array<bandHistory, bands.size()> history = scopeHistory(ws, q.station, scope, kept);
   const qsoSelection inside{ws.QSOs, &kept};
   tableData t = bandAuditTable(inside, q);
   t.Headers[4] = "Period unique EME calls";
   for (const char* h : {"First-time initials", "Unique EME grids", "Unplaced QSOs", "Lifetime unique EME calls"})
     t.Headers.push_back(h);
   const std::vector<size_t> grids = uniqueEMEGrids(inside, q);
-  const bandGroups groups(ws);
   for (row& r : t.Rows) {
-    const compareIndex index = comparison(groups.qsos(r[0]), station, r[0], scope);
-    size_t firstTime = 0, lifetime = 0;
-    for (const auto& [call, f] : index.calls) {
-      if (f.period && !f.unknownEME && f.first && contains(scope, *f.first)) ++firstTime;
-      if (f.lifetime) ++lifetime;
-    }
-    r.push_back(std::to_string(firstTime));
-    r.push_back(std::to_string(grids[static_cast<size_t>(bandIndex(r[0]))]));
-    r.push_back(std::to_string(index.unplaced));
-    r.push_back(std::to_string(lifetime));
+    const auto b = static_cast<size_t>(bandIndex(r[0]));
+    r.push_back(std::to_string(history[b].firstTime));
+    r.push_back(std::to_string(grids[b]));
+    r.push_back(std::to_string(history[b].unplaced));
+    r.push_back(std::to_string(history[b].lifetime));
   }
-  return t;
-}
-
-tableData scopedTargets(const workspace& ws, std::string_view viewName, const viewQuery& q,
-                        const comparisonScope& scope, std::string_view station) {
-  tableData t;
-  t.Headers = {"Callsign", "MHz", "Grid", "Evidence", "Lifetime status", "Selected scope status"};
-  const bandGroups groups(ws);
-  for (std::string_view band : q.bandsConsidered()) {
-    const compareIndex index = comparison(groups.qsos(band), station, band, scope);
-    for (target& g : targets(groups.qsos(band), groups.evidence(band), station, band, q.now)) {
-      if (!q.searchMatch(g.Call, g.Grid)) continue;
-      auto [life, scoped] = index.status(g.Call);
-      if (!q.statusMatch(scoped)) continue;
-      t.add(makeRow(std::move(g.Call), band, std::move(g.Grid), std::move(g.Evidence), life, scoped), -1);
-    }
-  }
-  if (q.status.empty() || q.status == status::bandUnknown) {
-    const std::string_view unknown = status::bandUnknown;
-    for (row& r : bandUnknownRows(ws, viewName, q))
-      t.add(makeRow(std::move(r[0]), "", std::move(r[2]), unknown, unknown, unknown), -1);
-  }
-  if (!t.Rows.empty()) t.sort(0, false);
   return t;
 }
 
@@ -92,13 +127,11 @@ tableData scopedTable(const workspace& ws, std::string_view viewName, std::strin
       }
       return t;
     }
-    if (audit) return scopedBandAudit(ws, q, scope, station);
+    if (audit) return scopedBandAudit(ws, q, scope);
     const std::vector<size_t> kept = insideScope(ws, scope);
-    tableData t = qsoLogTable(qsoSelection{ws.QSOs, &kept}, q);
-    if (!t.Rows.empty()) t.sort(0, false);
-    return t;
+    return qsoLogTable(qsoSelection{ws.QSOs, &kept}, q);
   }
-  return scopedTargets(ws, viewName, q, scope, station);
+  return targetTable(ws, viewName, q, &scope);
 }
 
 }  // namespace sky

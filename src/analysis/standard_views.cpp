@@ -1,10 +1,11 @@
 // The three views built from the station's own records: the QSO log, the band audit and the
-// historical EME stations.
+// historical EME stations. Callsigns are numbered once per view (callIds) and what the view learns
+// about each lives in flat arrays indexed by that number.
+#include <algorithm>
 #include <array>
-#include <set>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstring>
 
+#include "analysis/call_ids.h"
 #include "analysis/status.h"
 #include "analysis/view_rules.h"
 #include "base/text.h"
@@ -13,19 +14,34 @@ namespace sky {
 
 namespace {
 
-// The kinds of QSO a callsign has on a band, as bits.
+// The kinds of QSO a callsign has on a band, as bits; each band has three bits of its own.
 enum : unsigned { workedQSO = 1, reviewQSO = 2, nonEMEQSO = 4 };
 
-struct bandCounts {
-  size_t qsos = 0, emeQSOs = 0;
-  std::unordered_map<std::string, unsigned> calls;  // one look-up per QSO serves all four counts
+bool asciiSpace(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 
-  size_t callsWith(unsigned kind) const {
-    size_t n = 0;
-    for (const auto& [call, kinds] : calls) n += (kinds & kind) != 0;
-    return n;
+// A normalised grid that matches the locator pattern, as one number (locators have at most eight
+// characters, all ASCII); nullopt for any other grid.
+std::optional<uint64_t> locatorKey(std::string_view grid) {
+  char buf[8];
+  size_t n = 0;
+  bool plain = !grid.empty() && grid.size() <= 8 && !asciiSpace(static_cast<unsigned char>(grid.front())) &&
+               !asciiSpace(static_cast<unsigned char>(grid.back()));
+  for (size_t i = 0; plain && i < grid.size(); ++i) {
+    const auto c = static_cast<unsigned char>(grid[i]);
+    if (c >= 0x80) plain = false;
+    else buf[n++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   }
-};
+  std::string slow;
+  std::string_view g(buf, n);
+  if (!plain) {  // blanks around it or other characters: the full normalisation decides
+    slow = normalized(grid);
+    g = slow;
+  }
+  if (g.size() > 8 || !gridPattern.matches(g)) return std::nullopt;
+  uint64_t key = 0;
+  std::memcpy(&key, g.data(), g.size());
+  return key;
+}
 
 }  // namespace
 
@@ -38,92 +54,154 @@ tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q) {
     if (!q.statusMatch(status)) return;
     t.add(makeRow(c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, status), static_cast<int>(i));
   });
+  // Made in list order and sorted as a table: the records are read in sequence, and the sort moves
+  // only the rows' handles.
+  if (!t.Rows.empty()) t.sort(0, false);
   return t;
 }
 
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
   tableData t;
   t.Headers = {"MHz", "QSOs", "Unique calls", "EME QSOs", "EME initials", "Review calls", "Non-EME calls"};
-  std::array<bandCounts, bands.size()> counts;
+  std::array<size_t, bands.size()> count{}, eme{};
+  callIds ids;
+  std::vector<uint32_t> kinds;  // per callsign number: three bits per band
   qsos.each([&](const contact& c, size_t) {
-    int b = bandIndex(c.Band);
+    const int b = bandIndex(c.Band);
     if (b < 0 || !q.stationMatch(c)) return;
-    std::string call = normalized(c.Call);
-    if (!validCall(call)) return;
-    bandCounts& n = counts[static_cast<size_t>(b)];
-    ++n.qsos;
-    std::string_view status = statusOf(c);
-    unsigned kind = status == status::worked ? workedQSO : status == status::reviewLog ? reviewQSO : nonEMEQSO;
-    if (kind == workedQSO) ++n.emeQSOs;
-    n.calls[std::move(call)] |= kind;
+    const uint32_t id = ids.id(c.Call);
+    if (id == callIds::none) return;
+    if (id >= kinds.size()) kinds.resize(std::max<size_t>(2 * kinds.size(), id + 1));
+    const std::string_view status = statusOf(c);
+    const unsigned kind = status == status::worked ? workedQSO : status == status::reviewLog ? reviewQSO : nonEMEQSO;
+    ++count[static_cast<size_t>(b)];
+    if (kind == workedQSO) ++eme[static_cast<size_t>(b)];
+    kinds[id] |= kind << (3 * b);
   });
+  std::array<std::array<size_t, 4>, bands.size()> calls{};  // any, worked, review, non-EME
+  for (uint32_t k : kinds)
+    for (size_t b = 0; k != 0; ++b, k >>= 3) {
+      const unsigned bits = k & 7;
+      calls[b][0] += bits != 0;
+      calls[b][1] += (bits & workedQSO) != 0;
+      calls[b][2] += (bits & reviewQSO) != 0;
+      calls[b][3] += (bits & nonEMEQSO) != 0;
+    }
   for (std::string_view band : q.bandsConsidered()) {
-    const bandCounts& n = counts[static_cast<size_t>(bandIndex(band))];
-    t.add(makeRow(band, std::to_string(n.qsos), std::to_string(n.calls.size()), std::to_string(n.emeQSOs),
-                  std::to_string(n.callsWith(workedQSO)), std::to_string(n.callsWith(reviewQSO)),
-                  std::to_string(n.callsWith(nonEMEQSO))),
+    const auto b = static_cast<size_t>(bandIndex(band));
+    t.add(makeRow(band, std::to_string(count[b]), std::to_string(calls[b][0]), std::to_string(eme[b]),
+                  std::to_string(calls[b][1]), std::to_string(calls[b][2]), std::to_string(calls[b][3])),
           -1);
   }
   return t;
 }
 
 std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q) {
-  std::array<std::unordered_set<std::string>, bands.size()> grids;
+  std::array<std::vector<uint64_t>, bands.size()> grids;
   qsos.each([&](const contact& c, size_t) {
-    int b = bandIndex(c.Band);
-    if (b < 0 || !isEME(c) || !q.stationMatch(c)) return;
-    std::string grid = normalized(c.Grid);
-    if (gridPattern.matches(grid)) grids[static_cast<size_t>(b)].insert(std::move(grid));
+    const int b = bandIndex(c.Band);
+    if (b < 0 || c.Grid.empty() || !isEME(c) || !q.stationMatch(c)) return;
+    if (std::optional<uint64_t> key = locatorKey(c.Grid)) grids[static_cast<size_t>(b)].push_back(*key);
   });
   std::vector<size_t> out;
-  for (const auto& g : grids) out.push_back(g.size());
+  for (auto& g : grids) {
+    std::sort(g.begin(), g.end());
+    out.push_back(static_cast<size_t>(std::unique(g.begin(), g.end()) - g.begin()));
+  }
   return out;
 }
 
 tableData historicalTable(const workspace& ws, const viewQuery& q) {
-  struct agg {
-    std::string_view b;
-    date first, last;  // compared as dates, which orders them as their YYYY-MM-DD texts would
-    std::set<std::string> grids;
-    long long n = 0, m = 0;
+  // Every accepted offer, read in one pass in list order (evidence rows, then EME QSOs), its grid
+  // copied close by. The offers are then put in callsign order by a stable counting sort, so that
+  // each callsign's offers lie together in their original order and its accumulators are made
+  // there, in order of creation, from a few local slots instead of a map of texts.
+  struct accepted {
+    uint32_t id, grid, gridSize;  // callsign number; the grid is gridText.substr(grid, gridSize)
+    int32_t day;                  // days since 1970-01-01
+    uint8_t band;
+    bool isQSO;
   };
-  // Per band, by callsign. The accumulators stay where the maps put them, so `created` can list
-  // them in order of creation, which keeps the rows of one callsign in the same order every time.
-  std::array<std::unordered_map<std::string, agg>, bands.size()> byCall;
-  std::vector<std::pair<const std::string, agg>*> created;
-
+  callIds ids;
+  std::vector<accepted> offers;
+  offers.reserve(ws.Evidence.size() + ws.QSOs.size());  // one block: growing it would copy and fault anew
+  std::string gridText;
   // The cheap tests on the band and the date come first: most offers that fail, fail there.
-  auto offer = [&](std::string_view call, std::string_view band, std::string_view day,
-                   const std::string& grid, bool isQSO) {
-    int b = bandIndex(band);
+  auto offer = [&](std::string_view call, std::string_view band, std::string_view day, const std::string& g,
+                   bool isQSO) {
+    const int b = bandIndex(band);
     if (b < 0 || (!q.band.empty() && band != q.band)) return;
-    std::optional<date> d = acceptedDate(day, q.now);
+    const std::optional<date> d = acceptedDate(day, q.now);
     if (!d) return;
-    std::string c = normalized(call);
-    if (!validCall(c)) return;
-    auto [it, isNew] = byCall[static_cast<size_t>(b)].try_emplace(std::move(c), agg{bands[static_cast<size_t>(b)], *d, *d});
-    if (isNew) created.push_back(&*it);
-    agg& a = it->second;
-    if (*d < a.first) a.first = *d;
-    if (*d > a.last) a.last = *d;
-    if (!grid.empty()) a.grids.insert(grid);
-    ++(isQSO ? a.n : a.m);
+    const uint32_t id = ids.id(call);
+    if (id == callIds::none) return;
+    offers.push_back({id, static_cast<uint32_t>(gridText.size()), static_cast<uint32_t>(g.size()),
+                      static_cast<int32_t>(std::chrono::sys_days{*d}.time_since_epoch().count()),
+                      static_cast<uint8_t>(b), isQSO});
+    gridText += g;
   };
   for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
   for (const contact& c : ws.QSOs)
     if (isEME(c)) offer(c.Call, c.Band, c.Day, c.Grid, true);
 
+  const std::vector<uint32_t> rank = ids.ranks();
+  std::vector<uint32_t> offerRank(offers.size());
+  for (size_t i = 0; i < offers.size(); ++i) offerRank[i] = rank[offers[i].id];
+  std::vector<accepted> sorted;
+  sorted.reserve(offers.size());
+  for (uint32_t i : orderByRank(offerRank, ids.size())) sorted.push_back(offers[i]);
+  offers = {};
+
   tableData t;
   t.Headers = {"Callsign", "MHz", "First dated EME", "Last dated EME", "Grids", "Saved EME QSOs", "Evidence rows"};
-  for (auto* entry : created) {
-    const std::string& c = entry->first;
-    const agg& a = entry->second;
-    std::string grids = keys(a.grids);
-    if (!q.searchMatch(c, grids)) continue;
-    t.add(makeRow(c, a.b, isoDate(a.first), isoDate(a.last), std::move(grids), std::to_string(a.n),
-                  std::to_string(a.m)),
-          -1);
+  struct agg {
+    uint8_t band;
+    int32_t first, last;
+    long long n, m;
+    std::vector<std::string_view> grids;  // distinct, as stored
+  };
+  std::array<agg, bands.size()> slots;  // one callsign's accumulators, in order of creation
+  const std::string_view texts = gridText;
+  auto iso = [](int32_t day) { return isoDate(date{std::chrono::sys_days{std::chrono::days{day}}}); };
+  for (size_t i = 0; i < sorted.size();) {
+    const uint32_t id = sorted[i].id;
+    size_t used = 0;
+    for (; i < sorted.size() && sorted[i].id == id; ++i) {
+      const accepted& o = sorted[i];
+      size_t k = 0;
+      while (k < used && slots[k].band != o.band) ++k;
+      if (k == used) {
+        slots[used].band = o.band;
+        slots[used].first = slots[used].last = o.day;
+        slots[used].n = slots[used].m = 0;
+        slots[used].grids.clear();
+        ++used;
+      }
+      agg& a = slots[k];
+      a.first = std::min(a.first, o.day);
+      a.last = std::max(a.last, o.day);
+      const std::string_view g = texts.substr(o.grid, o.gridSize);
+      if (!g.empty() && std::find(a.grids.begin(), a.grids.end(), g) == a.grids.end()) a.grids.push_back(g);
+      ++(o.isQSO ? a.n : a.m);
+    }
+    const std::string_view c = ids.text(id);
+    for (size_t k = 0; k < used; ++k) {
+      agg& a = slots[k];
+      std::sort(a.grids.begin(), a.grids.end());
+      std::string grids;
+      for (std::string_view g : a.grids) {
+        if (!grids.empty()) grids += ", ";
+        grids += g;
+      }
+      if (!q.searchMatch(c, grids)) continue;
+      t.add(makeRow(c, bands[a.band], iso(a.first), iso(a.last), std::move(grids), std::to_string(a.n),
+                    std::to_string(a.m)),
+            -1);
+    }
   }
+  // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort
+  // would keep this order; it is left to decide only where a callsign holds other characters.
+  if (!ids.ascii() && !t.Rows.empty()) t.sort(0, false);
   return t;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "analysis/status.h"
 #include "analysis/view_rules.h"
@@ -24,6 +23,13 @@ instant targetCutoff(instant now) {
   return midnight(back) + timeOfDay;
 }
 
+dateClass classOf(std::string_view dateText, instant now, instant cutoff) {
+  std::optional<date> d = dashlessDate(dateText);
+  if (!d || midnight(*d) > now) return {evidenceClass::undated, 1};
+  if (midnight(*d) < cutoff) return {evidenceClass::older, 2};
+  return {evidenceClass::recent, 3};
+}
+
 namespace {
 
 struct candidate {
@@ -40,18 +46,7 @@ struct callRecord {
   bool review = false;  // the audit station has a QSO of other or blank propagation with it
 };
 
-struct classed {
-  std::string_view kind;
-  int rank;
-};
-
-// How recent a dated piece of evidence is. Dates are read as YYYYMMDD once the hyphens are gone.
-classed classOf(std::string_view dateText, instant now, instant cutoff) {
-  std::optional<date> d = dashlessDate(dateText);
-  if (!d || midnight(*d) > now) return {evidenceClass::undated, 1};
-  if (midnight(*d) < cutoff) return {evidenceClass::older, 2};
-  return {evidenceClass::recent, 3};
-}
+using classed = dateClass;
 
 // A lower rank never replaces; an equal one only with a grid that sorts first.
 void offer(candidate& best, const std::string& grid, classed cls) {
@@ -128,36 +123,6 @@ std::vector<target> targets(const qsoSelection& qsos, const evidenceSelection& r
                    std::string(st)});
   }
   return out;
-}
-
-std::vector<row> bandUnknownRows(const workspace& ws, std::string_view viewName, const viewQuery& q) {
-  std::vector<row> rows;
-  if (!q.band.empty() || viewName == view::newInitials) return rows;
-  std::unordered_set<std::string> listed;
-  for (const evidence& e : ws.Evidence) {
-    if (!e.Band.empty()) continue;
-    std::string call = normalized(e.Call);
-    if (!validCall(call) || listed.count(call) || !q.searchMatch(call, e.Grid)) continue;
-    rows.push_back({call, "", e.Grid, std::string(status::bandUnknown), std::string(status::bandUnknown)});
-    listed.insert(std::move(call));
-  }
-  return rows;
-}
-
-tableData targetTable(const workspace& ws, std::string_view viewName, const viewQuery& q) {
-  tableData t;
-  t.Headers = {"Callsign", "MHz", "Grid", "Evidence", "Status"};
-  const bandGroups groups(ws);
-  for (std::string_view band : q.bandsConsidered())
-    for (target& g : targets(groups.qsos(band), groups.evidence(band), q.station, band, q.now))
-      if (q.searchMatch(g.Call, g.Grid) && q.statusMatch(g.Status))
-        t.add(makeRow(std::move(g.Call), std::move(g.Band), std::move(g.Grid), std::move(g.Evidence),
-                      std::move(g.Status)),
-              -1);
-
-  if (q.status.empty() || q.status == status::bandUnknown)
-    for (row& r : bandUnknownRows(ws, viewName, q)) t.add(std::move(r), -1);
-  return t;
 }
 
 }  // namespace sky

@@ -30,6 +30,14 @@ inline constexpr std::string_view listed = "Listed band (unverified date)";
 // `now` moved back three calendar years, same time of day; a 29 February becomes 1 March.
 instant targetCutoff(instant now);
 
+struct dateClass {
+  std::string_view kind;
+  int rank;
+};
+// How recent a dated piece of evidence is: its class and rank (1 to 3). Dates are read as YYYYMMDD
+// once the hyphens are gone; a date that cannot be read or lies after `now` is undated.
+dateClass classOf(std::string_view dateText, instant now, instant cutoff);
+
 // Every target on the band, sorted by callsign; empty for a band outside the band list.
 std::vector<target> targets(const workspace& ws, std::string_view station, std::string_view band,
                             instant now);

@@ -9,6 +9,7 @@
 #include "analysis/selection.h"
 #include "base/table_data.h"
 #include "base/utc.h"
+#include "scope/scope.h"
 #include "workspace/fields.h"
 #include "workspace/workspace.h"
 
@@ -40,15 +41,16 @@ int bandIndex(std::string_view band);
 // YYYY-MM-DD, whose text order is the order of the dates.
 std::optional<date> acceptedDate(std::string_view text, instant now);
 
+// Each builder returns its rows sorted as the table's sort by the first column would leave them.
 tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q);
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q);
 tableData historicalTable(const workspace& ws, const viewQuery& q);
-tableData targetTable(const workspace& ws, std::string_view viewName, const viewQuery& q);
-
-// The "Band unknown" rows of the target table, for evidence that names a station without a band:
-// one per callsign, the first row that passes the search. Only for all bands and outside
-// "Find New Initials"; the status filter is left to the caller.
-std::vector<row> bandUnknownRows(const workspace& ws, std::string_view viewName, const viewQuery& q);
+// The target table of every band considered, sorted by callsign. Without a scope, or with one
+// without windows, one status column; with a scope that has windows, the lifetime status and the
+// status inside the scope. Rows for evidence without band ("Band unknown") come only for all bands
+// and outside "Find New Initials".
+tableData targetTable(const workspace& ws, std::string_view viewName, const viewQuery& q,
+                      const comparisonScope* scope = nullptr);
 
 // Per band (indexed as `bands`), the number of distinct normalised grids of the station's EME QSOs
 // that are Maidenhead locators.

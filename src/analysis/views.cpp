@@ -8,12 +8,12 @@ tableData table(const workspace& ws, std::string_view viewName, std::string_view
                 std::string_view band, std::string_view search, std::string_view status, instant now) {
   const viewQuery q(station, band, search, status, now);
   const qsoSelection all{ws.QSOs};
-  tableData t = viewName == view::qsoLog      ? qsoLogTable(all, q)
-                : viewName == view::bandAudit ? bandAuditTable(all, q)
-                : viewName == view::historical ? historicalTable(ws, q)
-                                               : targetTable(ws, viewName, q);
-  if (!t.Rows.empty()) t.sort(0, false);
-  return t;
+  // Every builder returns its rows sorted by the first column: the QSO log by day, the band audit
+  // in band order, the other tables by callsign.
+  if (viewName == view::qsoLog) return qsoLogTable(all, q);
+  if (viewName == view::bandAudit) return bandAuditTable(all, q);
+  if (viewName == view::historical) return historicalTable(ws, q);
+  return targetTable(ws, viewName, q);
 }
 
 }  // namespace sky

@@ -1,0 +1,44 @@
+#pragma once
+// Dense numbers for the distinct normalised callsigns that one view meets. A view numbers each
+// record's callsign once and then keeps what it learns about a callsign in flat arrays indexed by
+// that number, instead of a map keyed by text per record.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+class callIds {
+ public:
+  static constexpr uint32_t none = UINT32_MAX;
+
+  // The number of normalized(text), new ones counting up from 0; `none` when the normalised text
+  // is not a valid callsign. Each distinct text is normalised and judged once.
+  uint32_t id(std::string_view text);
+  std::string_view text(uint32_t id) const { return {bytes_.data() + start_[id], start_[id + 1] - start_[id]}; }
+  // Numbers handed out so far (invalid texts hold numbers too, never returned by `id`).
+  uint32_t size() const { return static_cast<uint32_t>(start_.size() - 1); }
+  // False when some numbered callsign has a byte outside ASCII.
+  bool ascii() const { return ascii_; }
+  // For each number, its place among the texts in byte order (equal texts cannot occur).
+  std::vector<uint32_t> ranks() const;
+
+ private:
+  uint32_t insert(std::string_view key, uint64_t hash);
+  void grow();
+
+  std::string bytes_;                   // every text, one after another
+  std::vector<uint32_t> start_{0};      // text n is bytes_[start_[n], start_[n + 1])
+  std::vector<uint32_t> hashes_;        // per number
+  std::vector<uint32_t> result_;        // per number: itself, or none when not a valid callsign
+  std::vector<uint32_t> slots_;         // open addressing: number + 1, 0 when free
+  std::string scratch_;
+  bool ascii_ = true;
+};
+
+// Places `count` items, each with a rank below `ranks`, in rank order; items of equal rank keep
+// their order. Returns the item indices in that order.
+std::vector<uint32_t> orderByRank(const std::vector<uint32_t>& itemRank, uint32_t ranks);
+
+}  // namespace sky
