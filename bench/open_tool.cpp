@@ -1,5 +1,5 @@
 // Opens one snapshot file in the way named and exits, printing the time the opening took inside the
-// process and the process's peak memory, so that the whole-process figures of our snapshot reader and
+// process (wall clock and processor) and the process's peak memory, so that the whole-process figures of our snapshot reader and
 // of the baselines come from programs alike:
 //   open_tool skyrill|simdjson|memchr PATH
 // skyrill: loadWorkspace. simdjson: a DOM parse of the same file (reading included), when the bench
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   }
   std::string how = argv[1], path = argv[2];
   bench::Stopwatch time;
+  double cpuStart = bench::cpuSeconds();
   std::string summary;
   if (how == "skyrill") {
     Result<workspace> ws = loadWorkspace(path);
@@ -64,8 +65,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "open_tool: no reader named %s in this build\n", how.c_str());
     return 2;
   }
-  double seconds = time.seconds();
-  std::printf("open %s %.4f s peak %lld (%s)\n", how.c_str(), seconds,
+  double seconds = time.seconds(), cpu = bench::cpuSeconds() - cpuStart;
+  std::printf("open %s %.4f s cpu %.4f s peak %lld (%s)\n", how.c_str(), seconds, cpu,
               static_cast<long long>(platform::peakMemory()), summary.c_str());
   return 0;
 }
