@@ -3,14 +3,14 @@
 // of the baselines come from programs alike:
 //   open_tool skyrill|simdjson|memchr PATH
 // skyrill: loadWorkspace. simdjson: a DOM parse of the same file (reading included), when the bench
-// build found simdjson. memchr: reading the file and counting its line breaks, the least any reader does.
+// build found simdjson. memchr: reading the file with the C library and counting its line breaks.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "measure.h"
 #include "platform/console.h"
-#include "platform/read_limited.h"
 #include "workspace/workspace.h"
 #ifdef SKY_BENCH_SIMDJSON
 #include <simdjson.h>
@@ -36,14 +36,17 @@ int main(int argc, char** argv) {
     summary = std::to_string(ws.value.QSOs.size()) + " QSOs, " + std::to_string(ws.value.Evidence.size()) +
               " evidence rows";
   } else if (how == "memchr") {
-    Result<std::string> bytes = readLimited(path, kSnapshotLimit);
-    if (!bytes.ok()) {
-      std::fprintf(stderr, "%s: %s\n", path.c_str(), bytes.error.text().c_str());
-      return 1;
-    }
+    // The least any reader does: the bytes into memory that was never filled, one look at each.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f || std::fseek(f, 0, SEEK_END) != 0) return 1;
+    long size = std::ftell(f);
+    std::rewind(f);
+    std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(size) + 1]);
+    size_t got = std::fread(bytes.get(), 1, static_cast<size_t>(size) + 1, f);
+    std::fclose(f);
     size_t lines = 0;
-    const char* p = bytes.value.data();
-    const char* end = p + bytes.value.size();
+    const char* p = bytes.get();
+    const char* end = p + got;
     while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))))) {
       ++lines;
       ++p;
