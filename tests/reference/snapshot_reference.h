@@ -51,8 +51,13 @@ inline Error plainRecord(std::string_view element, const std::vector<std::string
 
 inline Result<workspace> plainParseSnapshot(std::string_view document) {
   Result<workspace> r;
-  if (Error e = json::validate(document)) return e;
-  if (json::kind(document).value == json::Kind::Null) return Error::of("Expected a JSON object");
+  // A document that begins as null is judged as a whole value; any other is read as an object, so that
+  // a value of another kind is named as such even with a fault after it.
+  size_t first = document.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && document[first] == 'n') {
+    if (Error e = json::validate(document)) return e;
+    return Error::of("Expected a JSON object");
+  }
   Result<std::vector<json::Member>> members = json::objectMembers(document);
   if (!members.ok()) return members.error;
   workspace ws;

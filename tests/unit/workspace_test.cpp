@@ -136,6 +136,8 @@ TEST(Snapshot, LoaderAgreesWithPlainReader) {
       "{\"QSOs\":[{\"Call\":\"A\",}],\"Evidence\":[]}",
       "{\"QSOs\":[1,],\"Evidence\":[]}",
       "{\"QSOs\":[],\"Evidence\":[{\"Year\":1.5}]}",
+      // A top level of another kind is named as such, even with a fault after it.
+      "0\xE7{\"", "[1] x", " null x", "nul",
   };
   for (const std::string& doc : docs) {
     SCOPED_TRACE(doc);
