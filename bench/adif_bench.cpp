@@ -1,7 +1,10 @@
-// Reading an 8 MiB ADIF log as an import does (decode, parse, clean every record), beside a plain
-// scan of the same bytes; the ratio `x_scan` (processor time per run against that of the scan, both
+// Reading an 8 MiB ADIF log as an import does, beside a plain scan of the same bytes; the ratio
+// `x_scan` (processor time per run against that of the scan, a vectorised count of "<", both
 // measured in the same process) is the figure to watch. A second yardstick, `x_walk`, is the least
 // any reader of the format does: find every tag, read its length and skip its value, keeping nothing.
+//   Read     the reader alone, each record handed on and dropped (what the import's preview reads by)
+//   Parse    the reader keeping every record as a contact (parseADIF)
+//   Import   the import's preview into a new workspace: decoding, reading, cleaning, classifying
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,8 +13,8 @@
 #include "adif_log.h"
 #include "base/decode_text.h"
 #include "logimport/adif.h"
+#include "logimport/preview.h"
 #include "measure.h"
-#include "workspace/clean.h"
 
 namespace {
 
@@ -85,14 +88,29 @@ void BM_Parse(benchmark::State& state) {
   run(state, [](const std::string& bytes) { benchmark::DoNotOptimize(sky::parseADIF(bytes)); });
 }
 
+class CountRecords final : public sky::adifRecords {
+ public:
+  void record(const sky::contactText& read, size_t, size_t) override { count += !read.Call.empty(); }
+  size_t count = 0;
+};
+
+void BM_Read(benchmark::State& state) {
+  run(state, [](const std::string& bytes) {
+    CountRecords records;
+    benchmark::DoNotOptimize(sky::readADIF(bytes, records));
+    benchmark::DoNotOptimize(records.count);
+  });
+}
+
 void BM_Import(benchmark::State& state) {
-  run(state, [&state](const std::string& bytes) {
-    auto text = sky::decodeText(bytes);
-    auto parsed = sky::parseADIF(text.value);
-    size_t accepted = 0;
-    for (const sky::contact& c : parsed.value) accepted += sky::cleanContact(c, sky::bench::kAdifStation).ok();
-    if (accepted != parsed.value.size() || parsed.value.empty()) state.SkipWithError("records rejected");
-    benchmark::DoNotOptimize(accepted);
+  const sky::workspace empty;
+  run(state, [&state, &empty](const std::string& bytes) {
+    // The copy stands in for the file's reading, whose buffer the decoding keeps as the text.
+    auto text = sky::decodeText(std::string(bytes));
+    auto preview = sky::previewADIF(text.value, sky::bench::kAdifStation, empty);
+    if (!preview.ok() || preview.value.rejected != 0 || preview.value.contacts.empty())
+      state.SkipWithError("records rejected");
+    benchmark::DoNotOptimize(preview);
   });
 }
 
@@ -101,6 +119,7 @@ void BM_Import(benchmark::State& state) {
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

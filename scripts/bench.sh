@@ -47,12 +47,12 @@ for b in "$bin"/*_bench; do
 done
 
 # --- Snapshot opening against its baselines (2/2). Each size is opened by our reader, by simdjson's DOM
-# parser and by a plain read with a memchr scan (bench/open_tool), in turns, RUNS times (default 5) on
-# one core (CORE, default the last), so that the machine's noise falls on all alike. Printed: median
+# parser and by a plain read with a memchr scan (bench/open_tool), in turns, SNAPSHOT_RUNS times (default 5) on
+# one core (BENCH_CORE, default the last), so that the machine's noise falls on all alike. Printed: median
 # and min-max of the time inside the process and of the whole process (GNU time), the peak memory per
 # byte of snapshot, and our medians as multiples of each baseline's.
 snapshot_open_vs_peers() {  # MIB
-  local data=build/native-release/bench-data file bytes runs=${RUNS:-5} core=${CORE:-$(($(nproc) - 1))}
+  local data=build/native-release/bench-data file bytes runs=${SNAPSHOT_RUNS:-5} core=${BENCH_CORE:-$(($(nproc) - 1))}
   mkdir -p "$data"
   file=$data/snapshot-$1.json
   [ -f "$file" ] || "$bin/snapshot_tool" "$file" "$1" >/dev/null || { status=1; return; }
@@ -98,6 +98,37 @@ snapshot_open_vs_peers() {  # MIB
 snapshot_open_vs_peers 64
 [ $quick = 1 ] || snapshot_open_vs_peers 256
 # --- end of snapshot baselines (2/2)
+# ---- ADIF import, whole processes: SkyrillQuery's import preview of an 8 MiB log into a new
+# workspace beside the least a program can do with the file (read it, memchr every "<") and beside
+# the trustedqsl package's library reading the same log (bench/baseline/tqsl_adif.cpp). The library
+# is a benchmark dependency only: installed here, with apt-get, when it is missing. Pinned to one
+# core (BENCH_CORE, default the last), the commands taking turns; medians with minimum and maximum.
+adif_block() {
+  local tools=build/native-release/bench data=build/native-release/bench-data
+  local log=$data/adif-8.adi tqsl=/usr/lib/trustedqsl/libtqsllib.so
+  mkdir -p "$data"
+  [ -f "$log" ] || "$tools/adif_tool" write "$log" 8 || return 1
+  if ! dpkg-query -W -f='${Status}' trustedqsl 2>/dev/null | grep -q 'install ok installed'; then
+    local sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends trustedqsl >/dev/null ||
+      echo "(the trustedqsl package could not be installed: no baseline line)"
+  fi
+  local baseline=()
+  if [ -f "$tqsl" ] && c++ -std=c++20 -O2 -o "$tools/tqsl_adif" bench/baseline/tqsl_adif.cpp \
+       -L"$(dirname "$tqsl")" -ltqsllib -Wl,-rpath,"$(dirname "$tqsl")"; then
+    mkdir -p "$data/tqsl-home"  # the library keeps its settings under HOME
+    baseline=("tqsllib reading the log" "env HOME=$root/$data/tqsl-home $tools/tqsl_adif $log")
+  fi
+  local core=${BENCH_CORE:-$(($(nproc) - 1))}
+  step "ADIF import preview, $(stat -c %s "$log")-byte log, whole processes on core $core"
+  python3 bench/compare.py --runs "${ADIF_RUNS:-15}" --core "$core" --bytes "$(stat -c %s "$log")" \
+    --ratio "SkyrillQuery import --new" "tqsllib reading the log" -- \
+    "memchr scan" "$tools/adif_tool scan $log" \
+    "SkyrillQuery import --new" "build/native-release/SkyrillQuery import --new --adif $log --station Q0SKYW" \
+    "${baseline[@]}"
+}
+adif_block || status=1
+# ---- end of the ADIF import block
 
 [ $quick = 1 ] && exit $status
 

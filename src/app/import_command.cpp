@@ -14,7 +14,8 @@ namespace {
 
 Result<importPreview> readAndPreview(std::string_view text, bool cabrillo, bool eme,
                                      const std::string& station, const workspace& ws) {
-  auto records = cabrillo ? parseCabrillo(text, eme) : parseADIF(text);
+  if (!cabrillo) return previewADIF(text, station, ws);
+  auto records = parseCabrillo(text, eme);
   if (!records.ok()) return records.error;
   return previewContacts(records.value, station, ws);
 }
@@ -36,7 +37,7 @@ std::string importSummary(const importPreview& p) {
 Result<importPreview> previewLog(App& app, const std::string& path, bool cabrillo, const std::string& station) {
   auto bytes = readLimited(path, kTextFileLimit);
   if (!bytes.ok()) return bytes.error;
-  auto text = decodeText(bytes.value);
+  auto text = decodeText(std::move(bytes.value));
   if (!text.ok()) return text.error;
 
   auto preview = readAndPreview(text.value, cabrillo, false, station, app.current);

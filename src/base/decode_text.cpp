@@ -41,4 +41,18 @@ Result<std::string> decodeText(std::string_view bytes) {
   return result;
 }
 
+Result<std::string> decodeText(std::string&& bytes) {
+  if (bytes.size() >= 2) {
+    auto b0 = static_cast<unsigned char>(bytes[0]);
+    auto b1 = static_cast<unsigned char>(bytes[1]);
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return decodeText(std::string_view(bytes));
+  }
+  std::string_view text = bytes;
+  if (text.size() > 2 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  bool hasNul = !text.empty() && std::memchr(text.data(), '\0', text.size()) != nullptr;
+  if (hasNul || !validUtf8(text)) return Error::of(kNotText);
+  bytes.erase(0, bytes.size() - text.size());
+  return std::move(bytes);
+}
+
 }  // namespace sky

@@ -11,4 +11,8 @@ namespace sky {
 // byte-order mark, either byte order.
 Result<std::string> decodeText(std::string_view bytes);
 
+// The same, reusing the buffer of `bytes` for the text when they are UTF-8 already (nearly every
+// file), so that a file is held in memory once rather than twice.
+Result<std::string> decodeText(std::string&& bytes);
+
 }  // namespace sky

@@ -257,46 +257,31 @@ bool fieldLength(std::string_view s, size_t remaining, size_t& out) {
   return true;
 }
 
-// Makes room for the next contact. The records read so far predict how many the rest of the text
-// holds, so the list mostly grows once instead of doubling again and again (each time moving every
-// contact and touching fresh memory). The prediction is trusted only up to about twice the text's
-// size in contacts, so that a text whose first records mislead cannot make it reserve much more.
-void makeRoom(std::vector<contact>& out, size_t consumed, size_t total) {
-  constexpr size_t kFirst = 64;  // records enough to judge their typical size by
-  if (out.size() < out.capacity() || out.size() < kFirst || consumed == 0) return;
-  double predicted = static_cast<double>(out.size()) * static_cast<double>(total) / static_cast<double>(consumed);
-  predicted *= 1.0625;  // records vary: a little slack rather than one more growth at the end
-  double limit = 2.0 * static_cast<double>(total) / sizeof(contact);
-  predicted = std::min(predicted, limit);
-  if (predicted > 2.0 * static_cast<double>(out.size())) out.reserve(static_cast<size_t>(predicted));
-}
-
-void appendContact(std::vector<contact>& out, const Record& r) {
-  std::string_view band;
+// The fields of a finished record as the contact they make.
+contactText contactOf(const Record& r) {
+  contactText c;
   if (r.has(kBand)) {
     // A band and a frequency that disagree give no band, so that cleaning rejects the record.
     std::string_view b = bandAlias(r.value(kBand)), f = freqBand(r.value(kFreq));
-    band = !f.empty() && f != b ? std::string_view() : b;
+    c.Band = !f.empty() && f != b ? std::string_view() : b;
   } else {
-    band = freqBand(r.value(kFreq));
+    c.Band = freqBand(r.value(kFreq));
   }
-  std::string_view mode = r.has(kSubmode) ? r.value(kSubmode) : r.value(kMode);
-  contact& c = out.emplace_back();  // filled in place: no contact is built only to be moved
   c.Call = r.value(kCall);
-  c.Band = band;
   c.Day = r.value(kDate);
   c.UTC = r.value(kTime);
-  c.Mode = mode;
+  c.Mode = r.has(kSubmode) ? r.value(kSubmode) : r.value(kMode);
   c.Prop = r.value(kProp);
   c.Grid = r.value(kGrid);
   c.Station = r.value(kStation);
+  return c;
 }
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, adifRecords& sink) : text_(text), sink_(sink) {}
 
-  Result<std::vector<contact>> run() {
+  Error run() {
     const char* p = text_.data();
     const size_t n = text_.size();
     size_t pos = 0;
@@ -334,8 +319,8 @@ class Reader {
       if (Error e = tag(open, close, colon, colons, pos)) return failWith(std::move(e));
     }
     if (!record_.empty()) return fail("Incomplete ADIF record: missing EOR");
-    if (contacts_.empty()) return fail("No complete ADIF records");
-    return std::move(contacts_);
+    if (records_ == 0) return fail("No complete ADIF records");
+    return Error();
   }
 
  private:
@@ -352,12 +337,12 @@ class Reader {
       if (parts > 1) return Error::of("Invalid ADIF delimiter");
       if (Error e = duplicateCheck()) return e;
       if (kind == kEOH) {
-        if (headerSeen_ || !contacts_.empty()) return Error::of("Unexpected EOH");
+        if (headerSeen_ || records_ != 0) return Error::of("Unexpected EOH");
         headerSeen_ = true;
       } else {
         if (record_.empty()) return Error::of("Empty ADIF record");
-        makeRoom(contacts_, pos, text_.size());
-        appendContact(contacts_, record_);
+        ++records_;
+        sink_.record(contactOf(record_), pos, text_.size());
       }
       record_.clear();  // the header's fields are dropped with it
       return Error();
@@ -382,21 +367,58 @@ class Reader {
   }
 
   // A duplicated field read before the failure is the earlier fault, so it is the one reported.
-  Result<std::vector<contact>> failWith(Error e) {
+  Error failWith(Error e) {
     if (Error dup = duplicateCheck()) e = std::move(dup);
     return e;
   }
-  Result<std::vector<contact>> fail(const char* text) { return failWith(Error::of(text)); }
+  Error fail(const char* text) { return failWith(Error::of(text)); }
 
   std::string_view text_;
+  adifRecords& sink_;
   const KnownNames known_;
   Record record_;
   bool headerSeen_ = false;
-  std::vector<contact> contacts_;
+  size_t records_ = 0;
+};
+
+// The records kept as contacts.
+class Collect final : public adifRecords {
+ public:
+  void record(const contactText& read, size_t consumed, size_t total) override {
+    makeRoom(list, consumed, total);
+    contact& c = list.emplace_back();  // filled in place: no contact is built only to be moved
+    c.Call = read.Call;
+    c.Band = read.Band;
+    c.Day = read.Day;
+    c.UTC = read.UTC;
+    c.Mode = read.Mode;
+    c.Prop = read.Prop;
+    c.Grid = read.Grid;
+    c.Station = read.Station;
+  }
+  std::vector<contact> list;
 };
 
 }  // namespace
 
-Result<std::vector<contact>> parseADIF(std::string_view text) { return Reader(text).run(); }
+// The prediction is trusted only up to about twice the text's size in contacts, so that a text whose
+// first records mislead cannot make it reserve much more.
+void makeRoom(std::vector<contact>& out, size_t consumed, size_t total) {
+  constexpr size_t kFirst = 64;  // records enough to judge their typical size by
+  if (out.size() < out.capacity() || out.size() < kFirst || consumed == 0) return;
+  double predicted = static_cast<double>(out.size()) * static_cast<double>(total) / static_cast<double>(consumed);
+  predicted *= 1.0625;  // records vary: a little slack rather than one more growth at the end
+  double limit = 2.0 * static_cast<double>(total) / sizeof(contact);
+  predicted = std::min(predicted, limit);
+  if (predicted > 2.0 * static_cast<double>(out.size())) out.reserve(static_cast<size_t>(predicted));
+}
+
+Error readADIF(std::string_view text, adifRecords& sink) { return Reader(text, sink).run(); }
+
+Result<std::vector<contact>> parseADIF(std::string_view text) {
+  Collect records;
+  if (Error e = readADIF(text, records)) return e;
+  return std::move(records.list);
+}
 
 }  // namespace sky

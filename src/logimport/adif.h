@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "workspace/clean.h"
 #include "workspace/workspace.h"
 
 namespace sky {
@@ -13,5 +14,24 @@ namespace sky {
 // Strict about structure: one malformed tag, duplicated field or unterminated record fails the whole
 // text and no record is returned.
 Result<std::vector<contact>> parseADIF(std::string_view text);
+
+// Receives the records of a text one by one, as the reader finishes each (at its EOR).
+class adifRecords {
+ public:
+  // `read` views the text; `consumed` bytes of the text's `total` have been read so far.
+  virtual void record(const contactText& read, size_t consumed, size_t total) = 0;
+
+ protected:
+  ~adifRecords() = default;
+};
+
+// The same reading as parseADIF, each record handed to `sink` as soon as it is complete instead of
+// being kept. The error is parseADIF's; records handed over before a failure are to be dropped.
+Error readADIF(std::string_view text, adifRecords& sink);
+
+// Makes room in `list` for the next record. The records read so far predict how many the rest of
+// the text holds, so the list mostly grows once instead of doubling again and again (each time
+// moving every contact and touching fresh memory).
+void makeRoom(std::vector<contact>& list, size_t consumed, size_t total);
 
 }  // namespace sky

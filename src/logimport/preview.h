@@ -27,6 +27,10 @@ struct importPreview {
 Result<importPreview> previewContacts(const std::vector<contact>& list, std::string_view owner,
                                       const workspace& ws);
 
+// previewContacts of the records of an ADIF text (parseADIF), each record cleaned and classified as
+// soon as it is read, without a list of the records as read. The reader's error comes first.
+Result<importPreview> previewADIF(std::string_view text, std::string_view owner, const workspace& ws);
+
 // Counts record number `record` (from 1) as rejected and keeps its issue line while there is room.
 void reject(importPreview& preview, int record, const Error& error);
 

@@ -69,7 +69,7 @@ std::string stationOf(std::string_view raw, std::string_view owner) {
 
 }  // namespace
 
-Result<contact> cleanContact(const contact& read, std::string_view owner) {
+Result<contact> cleanContact(const contactText& read, std::string_view owner) {
   // Every field is built in its place in the result: no field is made only to be moved.
   Result<contact> out{contact{normalized(read.Call), std::string(bandAlias(read.Band)),
                               std::string(trimSpace(read.Day)), utcOf(read.UTC), normalized(read.Mode),

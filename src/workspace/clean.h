@@ -7,9 +7,22 @@
 
 namespace sky {
 
+// A record's fields as read, viewed in the text they were read from: readers hand records to
+// cleaning this way, so that no raw copy of a record is made only to be cleaned.
+struct contactText {
+  std::string_view Call, Band, Day, UTC, Mode, Prop, Grid, Station;
+  contactText() = default;
+  explicit contactText(const contact& c)
+      : Call(c.Call), Band(c.Band), Day(c.Day), UTC(c.UTC), Mode(c.Mode), Prop(c.Prop), Grid(c.Grid),
+        Station(c.Station) {}
+};
+
 // Brings each field of a record as read into its stored form and judges it. The owner is the
 // transmitting station's callsign, already normalised. The cleaned contact is in `value` even when
 // `error` is set (its text then being the lower-case reason), but callers use it only without one.
-Result<contact> cleanContact(const contact& read, std::string_view owner);
+Result<contact> cleanContact(const contactText& read, std::string_view owner);
+inline Result<contact> cleanContact(const contact& read, std::string_view owner) {
+  return cleanContact(contactText(read), owner);
+}
 
 }  // namespace sky
