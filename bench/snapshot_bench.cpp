@@ -3,9 +3,10 @@
 // the system (Wine's figure for the latter is not a true peak).
 //   snapshot_bench [MiB]     (default 64)
 // Generates a deterministic snapshot of about that size in a folder of its own under the temporary
-// folder, loads it, saves it as a new file (which must equal the generated one byte for byte),
-// commits an import of 10,000 contacts and saves again (refused when that passes the 256 MiB limit,
-// as it does from about 254 MiB up). The folder is removed at the end.
+// folder, loads it, saves it as a new file (which must equal the generated one byte for byte), commits
+// an import of 10,000 contacts and saves again (refused when that passes the 256 MiB limit, as it does
+// from about 254 MiB up); last, when the bench build has simdjson, it opens the generated file with
+// simdjson's DOM parser and prints the load time as a multiple of that. The folder is removed at the end.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -17,6 +18,9 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "workspace/workspace.h"
+#ifdef SKY_BENCH_SIMDJSON
+#include <simdjson.h>
+#endif
 
 using namespace sky;
 
@@ -85,7 +89,8 @@ int main(int argc, char** argv) {
     bench::Stopwatch loadTime;
     Result<workspace> ws = loadWorkspace(generated);
     if (!ws.ok()) return void(status = fail("load", ws.error));
-    report("load", loadTime.seconds());
+    double loadSeconds = loadTime.seconds();
+    report("load", loadSeconds);
 
     bench::Stopwatch saveTime;
     if (Error e = saveCopy(ws.value, saved, shape.profile)) return void(status = fail("save", e));
@@ -115,6 +120,19 @@ int main(int argc, char** argv) {
       report("save again", againTime.seconds());
     }
     std::printf("QSOs after commit: %zu\n", ws.value.QSOs.size());
+#ifdef SKY_BENCH_SIMDJSON
+    {
+      // The same file opened by simdjson's DOM parser (reading included), in the same process; last,
+      // so that its memory stays out of the figures above.
+      bench::Stopwatch peerTime;
+      simdjson::dom::parser parser;
+      simdjson::dom::element doc;
+      if (auto error = parser.load(generated).get(doc))
+        return void(status = fail("simdjson load", Error::of(simdjson::error_message(error))));
+      double peer = peerTime.seconds();
+      std::printf("simdjson   %6.3f s: the DOM parse of the same file; load is x%.2f of it\n", peer, loadSeconds / peer);
+    }
+#endif
   }();
   platform::removeTree(dir);
   return status;

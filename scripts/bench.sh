@@ -14,6 +14,21 @@ status=0
 step() { printf '\n== %s\n' "$*"; }
 
 ./scripts/install-deps.sh >/dev/null || exit 1
+
+# --- Snapshot opening against its baselines (1/2): simdjson's development package, a benchmark
+# dependency only (the bench build compares with it when it is found; nothing else needs it).
+snapshot_peers=(libsimdjson-dev)
+snapshot_missing=()
+for p in "${snapshot_peers[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || snapshot_missing+=("$p")
+done
+if [ ${#snapshot_missing[@]} -gt 0 ]; then
+  echo "bench: installing the baseline packages ${snapshot_missing[*]}"
+  sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${snapshot_missing[@]}" >/dev/null ||
+    echo "bench: could not install ${snapshot_missing[*]}: the snapshot baselines are left out"
+fi
+# --- end of snapshot baselines (1/2)
 step "build native-release"
 cmake --preset native-release >/dev/null || exit 1
 cmake --build --preset native-release -j "${JOBS:-$(nproc)}" >/dev/null || exit 1
@@ -32,6 +47,58 @@ for b in "$bin"/*_bench; do
   done
 done
 
+# --- Snapshot opening against its baselines (2/2). Each size is opened by our reader, by simdjson's DOM
+# parser and by a plain read with a memchr scan (bench/open_tool), in turns, SNAPSHOT_RUNS times (default 5) on
+# one core (BENCH_CORE, default the last), so that the machine's noise falls on all alike. Printed: median
+# and min-max of the time inside the process and of the whole process (GNU time), the peak memory per
+# byte of snapshot, and our medians as multiples of each baseline's.
+snapshot_open_vs_peers() {  # MIB
+  local data=build/native-release/bench-data file bytes runs=${SNAPSHOT_RUNS:-5} core=${BENCH_CORE:-$(($(nproc) - 1))}
+  mkdir -p "$data"
+  file=$data/snapshot-$1.json
+  [ -f "$file" ] || "$bin/snapshot_tool" "$file" "$1" >/dev/null || { status=1; return; }
+  bytes=$(stat -c %s "$file")
+  local readers=(skyrill memchr)
+  "$bin/open_tool" simdjson "$file" >/dev/null 2>&1 && readers=(skyrill simdjson memchr)
+  local results=$data/open-$1.txt
+  : >"$results"
+  for _ in $(seq "$runs"); do
+    for reader in "${readers[@]}"; do
+      local out
+      if ! out=$( { /usr/bin/time -f 'whole %e %M' taskset -c "$core" "$bin/open_tool" "$reader" "$file"; } 2>&1 ); then
+        echo "open_tool $reader: failed: $out"; status=1; return
+      fi
+      printf '%s %s\n' "$reader" "$(printf '%s\n' "$out" | awk '/^open /{i=$3} /^whole /{w=$2; m=$3*1024} END{print i, w, m}')" >>"$results"
+    done
+  done
+  step "open a $1 MiB snapshot ($bytes bytes), $runs runs each on core $core: median (min-max)"
+  awk -v b="$bytes" '
+    function sorted(list, a,   k, i, j, t) {  # split and sort numerically (mawk has no asort)
+      k = split(list, a, " ")
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return k
+    }
+    function median(list,   a, k) { k = sorted(list, a); return a[int((k + 1) / 2)] }
+    function range(list,   a, k) { k = sorted(list, a); return sprintf("%.3f-%.3f", a[1], a[k]) }
+    { inproc[$1] = inproc[$1] " " $2; whole[$1] = whole[$1] " " $3; if ($4 > peak[$1]) peak[$1] = $4
+      if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+    END {
+      for (i = 1; i <= n; i++) { r = order[i]; mi[r] = median(inproc[r]); mw[r] = median(whole[r]) }
+      for (i = 1; i <= n; i++) {
+        r = order[i]
+        printf "%-9s in-process %.3f s (%s)  whole process %.2f s (%s)  peak %.2f B/B\n",
+          r, mi[r], range(inproc[r]), mw[r], range(whole[r]), peak[r] / b
+      }
+      for (i = 2; i <= n; i++) {
+        r = order[i]
+        printf "skyrill / %-8s in-process x%.2f  whole process x%.2f  peak x%.2f\n",
+          r, mi["skyrill"] / mi[r], mw["skyrill"] / mw[r], peak["skyrill"] / peak[r]
+      }
+    }' "$results"
+}
+snapshot_open_vs_peers 64
+[ $quick = 1 ] || snapshot_open_vs_peers 256
+# --- end of snapshot baselines (2/2)
 # ---- ADIF import, whole processes: SkyrillQuery's import preview of an 8 MiB log into a new
 # workspace beside the least a program can do with the file (read it, memchr every "<") and beside
 # the trustedqsl package's library reading the same log (bench/baseline/tqsl_adif.cpp). The library

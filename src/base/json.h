@@ -56,6 +56,12 @@ class ObjectReader {
  public:
   explicit ObjectReader(std::string_view text) : text_(text) {}
   bool next(std::string& key, std::string_view& value);
+  // next() in two steps, so that the caller can look at the key before the value is read: the key,
+  // then the value (nextValue returns false unless a key was just read). When `elements` is given and
+  // the value is an array, its elements are appended to it as ArrayReader would hand them out, found
+  // in the same pass that checks the value.
+  bool nextKey(std::string& key);
+  bool nextValue(std::string_view& value, std::vector<std::string_view>* elements = nullptr);
   const Error& error() const { return error_; }
   // The number of elements (or members) of the last value handed out; 0 for other kinds. Found while
   // checking the value, so a large array need not be walked once more to be counted.

@@ -164,10 +164,12 @@ bool Scanner::value(int maxDepth) {
   char open[kMaxDepth];  // '{' or '[' per level: the stack lives here, not in call frames
   int depth = 0;
   outerCommas = 0;
+  size_t elementStart = 0;
   for (;;) {
     // A value is expected at pos.
     skipSpace();
     if (atEnd()) return endOfInput();
+    if (depth == 1 && elements && open[0] == '[') elementStart = pos;
     char c = s[pos];
     if (c == '{' || c == '[') {
       if (depth >= maxDepth) {
@@ -190,9 +192,11 @@ bool Scanner::value(int maxDepth) {
     } else if (!scalar()) {
       return false;
     }
-    // A value ended: close what it completes, up to the next value.
+    // A value ended: close what it completes, up to the next value. At depth 1 that value was an
+    // element of the outermost container.
     for (;;) {
       if (depth == 0) return true;
+      if (depth == 1 && elements && open[0] == '[') elements->push_back(s.substr(elementStart, pos - elementStart));
       skipSpace();
       if (atEnd()) return endOfInput();
       bool inObject = open[depth - 1] == '{';
@@ -259,7 +263,7 @@ Result<Kind> kind(std::string_view text) {
 
 namespace {
 
-enum State { kStart, kAfter, kDone };
+enum State { kStart, kAfter, kDone, kValue };
 
 // Moves past what stands before the next element of an array or object: its opener when nothing was
 // read yet, else the comma after the last element. True when an element (or a member's key) follows
@@ -306,28 +310,44 @@ bool ArrayReader::next(std::string_view& element) {
 }
 
 bool ObjectReader::next(std::string& key, std::string_view& value) {
+  return nextKey(key) && nextValue(value);
+}
+
+bool ObjectReader::nextKey(std::string& key) {
   if (state_ == kDone) return false;
   Scanner sc{text_, pos_};
   if (elementFollows(sc, state_, '{', '}', "an object", "after object key:value pair")) {
     size_t keyStart = sc.pos;
     if (sc.key()) {
       size_t keyEnd = text_.rfind('"', sc.pos - 1);  // the closing quote, before white space and ':'
-      sc.skipSpace();
-      size_t start = sc.pos;
-      if (sc.value(kMaxDepth - 1)) {
-        valueSize_ = 0;
-        if (text_[start] == '[' || text_[start] == '{') {
-          char inner = text_[text_.find_first_not_of(" \t\n\r", start + 1)];
-          if (inner != ']' && inner != '}') valueSize_ = sc.outerCommas + 1;
-        }
-        key.clear();
-        detail::decodeString(text_.substr(keyStart + 1, keyEnd - keyStart - 1), key);
-        value = text_.substr(start, sc.pos - start);
-        pos_ = sc.pos;
-        state_ = kAfter;
-        return true;
-      }
+      key.clear();
+      detail::decodeString(text_.substr(keyStart + 1, keyEnd - keyStart - 1), key);
+      pos_ = sc.pos;
+      state_ = kValue;
+      return true;
     }
+  }
+  error_ = sc.error;
+  state_ = kDone;
+  return false;
+}
+
+bool ObjectReader::nextValue(std::string_view& value, std::vector<std::string_view>* elements) {
+  if (state_ != kValue) return false;
+  Scanner sc{text_, pos_};
+  sc.elements = elements;
+  sc.skipSpace();
+  size_t start = sc.pos;
+  if (sc.value(kMaxDepth - 1)) {
+    valueSize_ = 0;
+    if (text_[start] == '[' || text_[start] == '{') {
+      char inner = text_[text_.find_first_not_of(" \t\n\r", start + 1)];
+      if (inner != ']' && inner != '}') valueSize_ = sc.outerCommas + 1;
+    }
+    value = text_.substr(start, sc.pos - start);
+    pos_ = sc.pos;
+    state_ = kAfter;
+    return true;
   }
   error_ = sc.error;
   state_ = kDone;

@@ -3,6 +3,7 @@
 // costs no call depth and every byte is looked at a bounded number of times.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 #include "base/json.h"
@@ -16,6 +17,9 @@ struct Scanner {
   size_t pos = 0;
   Error error;
   size_t outerCommas = 0;  // commas directly inside the outermost container of the last value()
+  // When set and the value that value() reads is an array, each of its elements (without the white
+  // space around it) is appended here as it is found.
+  std::vector<std::string_view>* elements = nullptr;
 
   void skipSpace() {
     while (pos < s.size() && isSpace(s[pos])) ++pos;

@@ -38,9 +38,16 @@ std::optional<int64_t> int32Cell(const std::string& s) {
 struct sortEntry {
   std::optional<int64_t> number;
   uint64_t prefix;         // of `upper`: most texts are told apart by it alone
-  std::string_view upper;  // into the upper-cased cells, which outlive the sort
+  std::string_view upper;  // the cell upper-cased: the cell itself or a copy, both outliving the sort
   size_t row;
 };
+
+// Text that upper-casing leaves as it is: ASCII without lower-case letters (numbers, dates, callsigns).
+bool alreadyUpper(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z')) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -50,29 +57,50 @@ void tableData::sort(int column, bool descending) {
   // A row shorter than the headers has empty cells at its end.
   static const std::string empty;
   auto cell = [&](const row& r) -> const std::string& { return col < r.size() ? r[col] : empty; };
+  // The sort keys look at the cells themselves where upper-casing changes nothing; only the other
+  // cells are copied upper-cased. Rows stay where they are until the order is known.
   std::vector<std::string> upper;
-  upper.reserve(Rows.size());
-  for (const row& r : Rows) upper.push_back(upperCase(cell(r)));
   std::vector<sortEntry> entries;
   entries.reserve(Rows.size());
-  for (size_t i = 0; i < Rows.size(); ++i)
-    entries.push_back({int32Cell(cell(Rows[i])), bytePrefix(upper[i]), upper[i], i});
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    const std::string& c = cell(Rows[i]);
+    entries.push_back({int32Cell(c), 0, c, i});
+    if (!alreadyUpper(c)) upper.push_back(upperCase(c));
+  }
+  size_t next = 0;
+  for (sortEntry& e : entries) {
+    if (!alreadyUpper(e.upper)) e.upper = upper[next++];
+    e.prefix = bytePrefix(e.upper);
+  }
   auto less = [descending](const sortEntry& x, const sortEntry& y) {
     if (x.number && y.number) return descending ? *x.number > *y.number : *x.number < *y.number;
     if (x.prefix != y.prefix) return descending ? x.prefix > y.prefix : x.prefix < y.prefix;
     return descending ? x.upper > y.upper : x.upper < y.upper;
   };
   std::stable_sort(entries.begin(), entries.end(), less);
-  std::vector<row> rows;
-  std::vector<int> ids;
-  rows.reserve(entries.size());
-  ids.reserve(entries.size());
-  for (const sortEntry& e : entries) {
-    rows.push_back(std::move(Rows[e.row]));
-    ids.push_back(e.row < IDs.size() ? IDs[e.row] : -1);
+  // Row k of the result is row entries[k].row of the input: moved there in place, one cycle of the
+  // permutation at a time, instead of into a second list. (The keys point into the cells and are not
+  // looked at again.)
+  IDs.resize(Rows.size(), -1);
+  constexpr size_t kPlaced = ~size_t(0);
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (entries[k].row == kPlaced) continue;
+    row held = std::move(Rows[k]);
+    int heldId = IDs[k];
+    size_t to = k;
+    for (;;) {
+      size_t from = entries[to].row;
+      entries[to].row = kPlaced;
+      if (from == k) {
+        Rows[to] = std::move(held);
+        IDs[to] = heldId;
+        break;
+      }
+      Rows[to] = std::move(Rows[from]);
+      IDs[to] = IDs[from];
+      to = from;
+    }
   }
-  Rows = std::move(rows);
-  IDs = std::move(ids);
 }
 
 std::string keys(const std::set<std::string>& members) {

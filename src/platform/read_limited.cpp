@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <memory>
 
 #include "platform/file.h"
 
@@ -29,24 +30,25 @@ Result<std::string> readLimited(const std::string& path, int64_t limit) {
     return Error::of(kNotRegular);
   }
 
-  // One byte beyond the limit tells that the file grew while it was read. The buffer starts at the
-  // size the file had, plus that byte, and grows only if the file did.
+  // One byte beyond the limit tells that the file grew while it was read. The text is reserved at the
+  // size the file had, plus that byte, and read in pieces through a small buffer that stays in the
+  // processor's cache: the large text is written once, never filled with zeros first.
   const int64_t maxBuffer = static_cast<int64_t>(std::numeric_limits<std::ptrdiff_t>::max() / 2);
   const size_t cap = static_cast<size_t>(std::min(limit, maxBuffer) + 1);
-  std::string bytes(static_cast<size_t>(info.value.size) + 1, '\0');
-  size_t got = 0;
+  std::string bytes;
+  bytes.reserve(std::min(cap, static_cast<size_t>(info.value.size) + 1));
+  constexpr size_t kPiece = size_t(1) << 18;
+  std::unique_ptr<char[]> piece(new char[kPiece]);
   for (;;) {
-    if (got == bytes.size()) {
-      if (got >= cap) break;
-      bytes.resize(std::min(cap, std::max(bytes.size() * 2, size_t{4096})));
-    }
-    auto n = file.read(bytes.data() + got, bytes.size() - got);
+    size_t want = std::min(kPiece, cap - bytes.size());
+    if (want == 0) break;
+    auto n = file.read(piece.get(), want);
     if (!n.ok()) return n.error;
     if (n.value == 0) break;
-    got += n.value;
+    bytes.append(piece.get(), n.value);
   }
+  size_t got = bytes.size();
   if (static_cast<int64_t>(got) > limit) return Error::of(kGrew);
-  bytes.resize(got);
   // A file only read: an error of closing it changes nothing that was read.
   (void)file.close();
   return bytes;

@@ -11,20 +11,24 @@
 namespace sky {
 namespace {
 
-// Decodes every element of a stored array (already validated) into `out`, allocated once at its final
-// size `count`.
+using Elements = std::vector<std::string_view>;
+
+// Decodes each element of a stored array, already checked and found by the scan of the document, into
+// `out`, allocated once at its final size. Each record is read where it will stay.
 template <class Record, class Read>
-Error readRecords(std::string_view array, size_t count, const char* name, std::vector<Record>& out, Read read) {
-  out.reserve(count);
-  std::string_view element;
-  json::ArrayReader reader(array);
-  while (reader.next(element)) {
-    Record r;
+Error readRecords(const Elements& elements, const char* name, std::vector<Record>& out, Read read) {
+  out.reserve(elements.size());
+  for (std::string_view element : elements) {
+    Record& r = out.emplace_back();
     if (Error e = read(element, r))
-      return Error::of(std::string(name) + " record " + std::to_string(out.size() + 1) + ": " + e.text());
-    out.push_back(std::move(r));
+      return Error::of(std::string(name) + " record " + std::to_string(out.size()) + ": " + e.text());
   }
-  return reader.error();
+  return {};
+}
+
+// The elements found in `from` as the same places in `to`, a copy of it.
+void moveElements(Elements& elements, std::string_view from, std::string_view to) {
+  for (std::string_view& e : elements) e = to.substr(static_cast<size_t>(e.data() - from.data()), e.size());
 }
 
 }  // namespace
@@ -38,16 +42,19 @@ Result<workspace> parseSnapshot(std::string document) {
     return r;
   }
 
-  // Top-level members: a later duplicate key replaces an earlier one.
+  // One pass checks the whole document and finds the elements of the two record arrays. Top-level
+  // members: a later duplicate key replaces an earlier one.
   std::map<std::string, std::string_view> members;
-  std::map<std::string, size_t> sizes;  // elements of each array value
+  Elements qsoElements, evidenceElements;
   {
     json::ObjectReader reader(document);
     std::string key;
     std::string_view value;
-    while (reader.next(key, value)) {
+    while (reader.nextKey(key)) {
+      Elements* elements = key == "QSOs" ? &qsoElements : key == "Evidence" ? &evidenceElements : nullptr;
+      if (elements) elements->clear();
+      if (!reader.nextValue(value, elements)) break;
       members.insert_or_assign(key, value);
-      sizes.insert_or_assign(key, reader.valueSize());
     }
     if (reader.error()) {
       return reader.error();
@@ -60,23 +67,31 @@ Result<workspace> parseSnapshot(std::string document) {
     }
   }
 
-  // The largest value takes over the document's buffer; only the others are copied.
+  // The largest value keeps the document's buffer when little of it would be left over; otherwise it
+  // is copied out like the others, once, and the document is dropped.
   auto largest = std::max_element(members.begin(), members.end(),
                                   [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
   workspace& ws = r.value;
   for (auto it = members.begin(); it != members.end(); ++it)
     if (it != largest) ws.raw.emplace(it->first, std::string(it->second));
-  size_t offset = static_cast<size_t>(largest->second.data() - document.data());
   size_t length = largest->second.size();
-  std::memmove(document.data(), document.data() + offset, length);
-  document.resize(length);
-  // Give back the room of the other values when it is worth a copy; the records are not decoded
-  // yet, so the copy does not raise the peak.
-  if (document.capacity() - length > document.capacity() / 8) document.shrink_to_fit();
-  ws.raw.emplace(largest->first, std::move(document));
+  if (document.capacity() - length > document.capacity() / 8) {
+    ws.raw.emplace(largest->first, std::string(largest->second));
+    std::string().swap(document);
+  } else {
+    size_t offset = static_cast<size_t>(largest->second.data() - document.data());
+    std::memmove(document.data(), document.data() + offset, length);
+    document.resize(length);
+    ws.raw.emplace(largest->first, std::move(document));
+  }
+  const std::string& qsos = ws.raw["QSOs"];
+  const std::string& rows = ws.raw["Evidence"];
+  moveElements(qsoElements, members["QSOs"], qsos);
+  moveElements(evidenceElements, members["Evidence"], rows);
 
-  Error e = readRecords(ws.raw["QSOs"], sizes["QSOs"], "QSOs", ws.QSOs, readContact);
-  if (!e) e = readRecords(ws.raw["Evidence"], sizes["Evidence"], "Evidence", ws.Evidence, readEvidence);
+  Error e = readRecords(qsoElements, "QSOs", ws.QSOs, readContact);
+  Elements().swap(qsoElements);
+  if (!e) e = readRecords(evidenceElements, "Evidence", ws.Evidence, readEvidence);
   if (e) {
     r.value = workspace{};
     r.error = e;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "../reference/snapshot_reference.h"
 #include "base/json.h"
 #include "workspace/workspace.h"
 
@@ -38,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   sky::Result<workspace> ws = parseSnapshot(std::string(text));
+  // The loader reads as the plain reader does: the same error, or the same stored text and records.
+  sky::Result<workspace> plain = reference::plainParseSnapshot(text);
+  check(ws.error.text() == plain.error.text());
+  check(ws.value.raw == plain.value.raw && ws.value.QSOs == plain.value.QSOs &&
+        ws.value.Evidence == plain.value.Evidence);
   if (ws.ok()) {
     check(!invalid);
     auto qsos = json::arrayElements(ws.value.raw["QSOs"]);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../reference/snapshot_reference.h"
 #include "workspace/records.h"
 #include "workspace/workspace.h"
 
@@ -107,6 +108,46 @@ TEST(Snapshot, LoadKeepsStoredTextAndDecodesRecords) {
   ASSERT_EQ(ws.Evidence.size(), 2u);
   EXPECT_EQ(ws.Evidence[0], (evidence{"Q2DEF", "", "", "", "", "", 2023}));
   EXPECT_EQ(ws.Evidence[1], (evidence{"", "", "", "", "", "", -1}));
+}
+
+// The loader finds the records in the same pass that checks the document and keeps the largest value
+// in the document's own buffer when that wastes little; a plain reader that does each step on its own
+// must agree with it, in records, stored text and errors.
+TEST(Snapshot, LoaderAgreesWithPlainReader) {
+  std::string bigQsos = "{\"Evidence\":[],\"QSOs\":[";
+  for (int i = 0; i < 200; ++i) bigQsos += std::string(i ? "," : "") + "{\"Call\":\"Q" + std::to_string(i) + "\"}";
+  bigQsos += "]}";
+  const std::string docs[] = {
+      bigQsos,  // QSOs nearly the whole document
+      "{\"Zeta\":\"" + std::string(5000, 'z') + "\",\"QSOs\":[{\"Call\":\"Q1\"}],\"Evidence\":[]}",
+      // Elements with white space around them, nested values, records that are not flat.
+      "{ \"QSOs\" : [ \n{\"Call\" : \"Q1\", \"X\":[[1,{\"a\":[]}],{}]} ,\tnull , {\"call\":\"Q2\\n\",\"Band\":\"1\\u00e9\"}\n] ,"
+      "\"Evidence\":[ [] ] }",
+      "{\"QSOs\":[[1],{}],\"Evidence\":[]}",
+      // A repeated key: the later value and its records win, also when it has fewer elements.
+      "{\"QSOs\":[{\"Call\":\"A\"},{\"Call\":\"B\"}],\"Evidence\":[{\"Year\":1}],\"QSOs\":[{\"Call\":\"C\"}]}",
+      "{\"QSOs\":[{\"Call\":\"A\"}],\"QSOs\":{},\"Evidence\":[]}",
+      "{\"QSOs\":[],\"Evidence\":[{\"Year\":-0,\"Kind\":\"\\ud800x\",\"Source\":\"\xff\"}, {\"YEAR\":12}]}",
+      // Errors: a record of the wrong type before a syntax fault later in the document, records of
+      // both arrays wrong, a fault inside an element.
+      "{\"QSOs\":[{\"Call\":1}],\"Evidence\":[],\"Watch\":[}",
+      "{\"Evidence\":[{\"Call\":2}],\"QSOs\":[{},{\"Mode\":false}]}",
+      "{\"QSOs\":[{\"Call\":\"A\"} {}],\"Evidence\":[]}",
+      "{\"QSOs\":[{\"Call\":\"A\",}],\"Evidence\":[]}",
+      "{\"QSOs\":[1,],\"Evidence\":[]}",
+      "{\"QSOs\":[],\"Evidence\":[{\"Year\":1.5}]}",
+      // A top level of another kind is named as such, even with a fault after it.
+      "0\xE7{\"", "[1] x", " null x", "nul",
+  };
+  for (const std::string& doc : docs) {
+    SCOPED_TRACE(doc);
+    Result<workspace> fast = parseSnapshot(doc);
+    Result<workspace> plain = reference::plainParseSnapshot(doc);
+    EXPECT_EQ(fast.error.text(), plain.error.text());
+    EXPECT_EQ(fast.value.raw, plain.value.raw);
+    EXPECT_EQ(fast.value.QSOs, plain.value.QSOs);
+    EXPECT_EQ(fast.value.Evidence, plain.value.Evidence);
+  }
 }
 
 TEST(Records, FieldsMatchByNameThenLetterCase) {
