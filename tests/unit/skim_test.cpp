@@ -140,9 +140,11 @@ skimResult referenceSkim(std::string_view text) {
     std::string upper = normalized(line);
     if (upper.empty() || upper[0] == '#') continue;
     std::set<std::string> calls;
-    for (size_t from = 0; auto token = tokenPattern.find(upper, from); from = token->pos + token->len) {
+    size_t from = 0;
+    while (auto token = tokenPattern.find(upper, from)) {
       std::string call = upper.substr(token->pos, token->len);
       if (validCall(call)) calls.insert(call);
+      from = token->pos + token->len;
     }
     if (calls.size() > 1)
       ++r.Ambiguous;
