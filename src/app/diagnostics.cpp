@@ -2,22 +2,18 @@
 
 #include <cstdio>
 
+#include "base/utc.h"
+
 namespace sky {
 
 std::string rfc3339(utcTime t) {
-  using namespace std::chrono;
-  auto day = floor<days>(t);
-  year_month_day ymd{day};
-  hh_mm_ss<nanoseconds> hms{t - day};
+  civilTime c = civilOf(t);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                static_cast<int>(hms.seconds().count()));
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
+                c.second);
   std::string out = buffer;
-  long long fraction = hms.subseconds().count();
-  if (fraction != 0) {
-    std::snprintf(buffer, sizeof buffer, ".%09lld", fraction);
+  if (c.nanoseconds != 0) {
+    std::snprintf(buffer, sizeof buffer, ".%09lld", c.nanoseconds);
     std::string digits = buffer;
     while (digits.back() == '0') digits.pop_back();
     out += digits;

@@ -1,12 +1,12 @@
 #include "app/profile.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "app/refresh.h"
 #include "base/json.h"
 #include "base/memory.h"
 #include "base/text.h"
+#include "base/utc.h"
 #include "platform/file.h"
 #include "workspace/fields.h"
 #include "workspace/workspace.h"
@@ -82,16 +82,10 @@ std::string defaultStorePath(const std::string& localAppData) {
 }
 
 std::string localSaveStamp(utcTime t) {
-  using namespace std::chrono;
-  auto day = floor<days>(t);
-  year_month_day ymd{day};
-  hh_mm_ss<nanoseconds> time{t - day};
+  civilTime c = civilOf(t);
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d%02u%02uT%02d%02d%02d.%09lld", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()),
-                static_cast<long long>(time.subseconds().count()));
+  std::snprintf(buffer, sizeof buffer, "%04d%02u%02uT%02d%02d%02d.%09lld", c.year, c.month, c.day, c.hour, c.minute,
+                c.second, c.nanoseconds);
   return buffer;
 }
 

@@ -92,6 +92,15 @@ std::string isoDate(const date& d) {
   return out;
 }
 
+civilTime civilOf(std::chrono::sys_time<std::chrono::nanoseconds> t) {
+  chr::sys_days day = chr::floor<chr::days>(t);
+  date ymd{day};
+  chr::hh_mm_ss<chr::nanoseconds> hms{t - day};
+  return {static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+          static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+          static_cast<int>(hms.seconds().count()), static_cast<long long>(hms.subseconds().count())};
+}
+
 std::string isoDateTime(instant t) {
   chr::sys_days day = chr::floor<chr::days>(t);
   chr::hh_mm_ss<chr::seconds> hms{t - day};

@@ -29,6 +29,15 @@ std::optional<instant> readIsoDateTime(std::string_view s);
 // 00:00:00 UTC of the date.
 instant midnight(const date& d);
 
+// The calendar fields of an instant with a fraction of a second, for writers of other stamp forms.
+struct civilTime {
+  int year;
+  unsigned month, day;
+  int hour, minute, second;
+  long long nanoseconds;
+};
+civilTime civilOf(std::chrono::sys_time<std::chrono::nanoseconds> t);
+
 std::string isoDate(const date& d);          // "YYYY-MM-DD"
 std::string isoDateTime(instant t);          // "YYYY-MM-DDTHH:MM:SSZ"
 

@@ -18,9 +18,9 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
-import traceback
-from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+from case_runner import Failure, run_cases  # noqa: E402
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
@@ -45,10 +45,6 @@ STATUSES = [
     "Worked", "Not in imported EME log", "Review propagation", "Insufficient EME history", "Review log",
     "Non-EME only", "Band unknown", "Select audit station", "Not in selected period", "Review QSO date/time",
 ]
-
-
-class Failure(Exception):
-    pass
 
 
 def expect(condition, message):
@@ -313,41 +309,7 @@ def main():
 
     checks = Checks(a)
     names = [n for n in vars(Checks) if not n.startswith("_") and n not in ("read", "tool") and a.only in n]
-    results = []
-    for name in names:
-        start = time.time()
-        message = None
-        try:
-            getattr(checks, name)()
-        except Failure as f:
-            message = str(f)
-        except Exception:
-            message = traceback.format_exc()
-        elapsed = time.time() - start
-        results.append((name, message, elapsed))
-        print(f"[{'  OK  ' if message is None else 'FAILED'}] {name} ({elapsed:.2f} s)")
-        if message:
-            print(message)
-
-    failed = sum(1 for _, m, _ in results if m)
-    print(f"{len(results)} cases, {failed} failed")
-    if a.report:
-        with open(a.report, "w", encoding="utf-8") as f:
-            total = sum(t for _, _, t in results)
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-            f.write(f'<testsuites tests="{len(results)}" failures="{failed}" disabled="0" errors="0" '
-                    f'time="{total:.3f}" name="AllTests">\n')
-            f.write(f'  <testsuite name="Documents" tests="{len(results)}" failures="{failed}" '
-                    f'disabled="0" errors="0" time="{total:.3f}">\n')
-            for name, message, t in results:
-                f.write(f'    <testcase name={quoteattr(name)} classname="Documents" time="{t:.3f}"')
-                if message:
-                    f.write(f'>\n      <failure message={quoteattr(message[:200])}>'
-                            f'{quoteattr(message)[1:-1]}</failure>\n    </testcase>\n')
-                else:
-                    f.write('/>\n')
-            f.write('  </testsuite>\n</testsuites>\n')
-    return 1 if failed or not results else 0
+    return run_cases("Documents", [(name, getattr(checks, name)) for name in names], a.report)
 
 
 if __name__ == "__main__":

@@ -15,17 +15,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
-import traceback
-from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+from case_runner import Failure, run_cases  # noqa: E402
 
 import query_cases
 
 CASES = query_cases.CASES
-
-
-class Failure(Exception):
-    pass
 
 
 class Run:
@@ -111,46 +107,16 @@ def main():
     ap.add_argument("-k", dest="only", default="")
     a = ap.parse_args()
 
-    results = []
-    for name, case in CASES:
-        if a.only not in name:
-            continue
-        folder = tempfile.mkdtemp(prefix="skyrill-query-e2e-")
-        start = time.time()
-        message = None
-        try:
-            case(Context(os.path.abspath(a.program), a.runner, a.data, folder))
-        except Failure as f:
-            message = str(f)
-        except Exception:  # a fault of the case itself counts as a failure too
-            message = traceback.format_exc()
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
-        elapsed = time.time() - start
-        results.append((name, message, elapsed))
-        print(f"[{'  OK  ' if message is None else 'FAILED'}] {name} ({elapsed:.2f} s)")
-        if message:
-            print(message)
+    def bind(case):
+        def run():
+            folder = tempfile.mkdtemp(prefix="skyrill-query-e2e-")
+            try:
+                case(Context(os.path.abspath(a.program), a.runner, a.data, folder))
+            finally:
+                shutil.rmtree(folder, ignore_errors=True)
+        return run
 
-    failed = sum(1 for _, m, _ in results if m)
-    print(f"{len(results)} cases, {failed} failed")
-    if a.report:
-        with open(a.report, "w", encoding="utf-8") as f:
-            total = sum(t for _, _, t in results)
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-            f.write(f'<testsuites tests="{len(results)}" failures="{failed}" disabled="0" errors="0" '
-                    f'time="{total:.3f}" name="AllTests">\n')
-            f.write(f'  <testsuite name="SkyrillQuery" tests="{len(results)}" failures="{failed}" '
-                    f'disabled="0" errors="0" time="{total:.3f}">\n')
-            for name, message, t in results:
-                f.write(f'    <testcase name={quoteattr(name)} classname="SkyrillQuery" time="{t:.3f}"')
-                if message:
-                    f.write(f'>\n      <failure message={quoteattr(message[:200])}>'
-                            f'{quoteattr(message)[1:-1]}</failure>\n    </testcase>\n')
-                else:
-                    f.write('/>\n')
-            f.write('  </testsuite>\n</testsuites>\n')
-    return 1 if failed or not results else 0
+    return run_cases("SkyrillQuery", [(name, bind(case)) for name, case in CASES if a.only in name], a.report)
 
 
 if __name__ == "__main__":
