@@ -42,6 +42,8 @@ sleep 1
 if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
   "$wine" wineboot -i >/dev/null 2>&1; wineserver -w >/dev/null 2>&1 || true; touch "$WINEPREFIX/.skyrill-ready"
 fi
+. "$root/scripts/wine-fonts.sh"
+map_ui_font "$wine"
 user=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 profile=$user/AppData/Local/Halvorn/Skyrill/standard/workspace.json
 logs=$user/Temp/Halvorn-Skyrill-Diagnostics

@@ -10,6 +10,8 @@ cross=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
 wine=(wine wine32:i386 wine64 xvfb xauth)
 # The desktop end-to-end tests: a window manager, screenshots, and xprop to see the manager is up.
 wine+=(openbox imagemagick x11-utils xdotool)
+# The free font that stands in for "Segoe UI" in our Wine prefixes (scripts/wine-fonts.sh).
+wine+=(fonts-liberation2)
 # The shipped documents and the program icon: icon and artwork from SVG, the guide from HTML to PDF,
 # checks of both.
 documents=(librsvg2-bin icoutils weasyprint poppler-utils tidy fonts-dejavu-core)

@@ -76,6 +76,8 @@ if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
   wineserver -w >/dev/null 2>&1 || true
   touch "$WINEPREFIX/.skyrill-ready"
 fi
+. "$root/scripts/wine-fonts.sh"
+map_ui_font "$wine"
 user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 profile_dir="$user_dir/AppData/Local/Halvorn/Skyrill/$edition"
 if [ ! -f "$profile_dir/workspace.json" ]; then

@@ -28,6 +28,7 @@ wine() { "$wine_loader" "$@"; }
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=${WINEPREFIX:-$PWD/wineprefix}
+. "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh"
 
 prepare_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -41,6 +42,7 @@ prepare_prefix() {
       wineserver -w >/dev/null 2>&1
       touch "$WINEPREFIX/.skyrill-ready"
     fi
+    map_ui_font wine
   ) 9>"$WINEPREFIX.lock"
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/refresh.h"
 #include "base/decode_text.h"
+#include "base/memory.h"
 #include "directory/sources.h"
 #include "logimport/adif.h"
 #include "logimport/preview.h"
@@ -31,7 +32,9 @@ void watchStart(App& app) {
   watchTick(app);
 }
 
-void watchTick(App& app) {
+namespace {
+
+void watchPass(App& app) {
   // Inside a modal dialog's message loop a pass could commit records between an import's preview
   // and its confirmation: the next tick after the dialog closes runs instead.
   if (app.modalDepth > 0 || !app.watchOn) return;
@@ -68,6 +71,14 @@ void watchTick(App& app) {
   app.setStatusLine("Monitor: " + std::to_string(p.contacts.size()) + " added, " +
                     std::to_string(p.duplicates) + " duplicate, " + std::to_string(p.rejected) +
                     " rejected | " + std::string(baseName(app.watchPath)));
+}
+
+}  // namespace
+
+// A pass that runs out of memory is a failure like the others: the commit adds every new record or
+// none, the file's time and size stay as they were, so the next tick reads it again.
+void watchTick(App& app) {
+  if (Error e = memoryGuard([&] { watchPass(app); })) app.setStatusLine("Monitor: " + e.text());
 }
 
 void stopMonitor(App& app) {

@@ -9,7 +9,8 @@ namespace sky {
 void watchStart(App& app);
 
 // One pass; the window's timer calls it every five seconds. While a modal dialog is open
-// (App::modalDepth above zero) it returns at once.
+// (App::modalDepth above zero) it returns at once. Every failure, running out of memory included,
+// goes to the status line and the next tick tries again.
 void watchTick(App& app);
 
 // "Stop monitor": the file stays chosen.

@@ -5,6 +5,7 @@
 #include "analysis/skim.h"
 #include "app/views.h"
 #include "base/decode_text.h"
+#include "base/memory.h"
 #include "platform/read_limited.h"
 #include "workspace/fields.h"
 
@@ -18,9 +19,7 @@ void selectBand(App& app, const std::string& band) {
   if (it != bands.end()) app.port.select(Control::band, static_cast<int>(it - bands.begin()) + 1);
 }
 
-}  // namespace
-
-void doSkim(App& app) {
+void doSkimNow(App& app) {
   // The choice is held aside: the scope in force changes only when the comparison is confirmed.
   auto choice = app.selectScope(true);
   if (!choice) return;
@@ -39,13 +38,24 @@ void doSkim(App& app) {
   run.value.Candidates = {};
   if (!app.ask(skimQuestion(choice->skimBand, description(choice->scope), path.value, run.value))) return;
 
-  app.currentScope = choice->scope;
+  // The comparison and its scope are made whole first and then take their places together.
+  skimChoice kept{std::move(text.value), choice->skimBand, choice->skimNeededOnly};
+  comparisonScope scope = choice->scope;
+  app.currentScope = std::move(scope);
+  app.lastSkim = std::move(kept);
   app.updateScopeLabel();
-  app.lastSkim = skimChoice{std::move(text.value), choice->skimBand, choice->skimNeededOnly};
   selectBand(app, choice->skimBand);
   app.port.set(Control::search, "");
   app.changeView(view::skim);
   app.notice(skimDoneMessage(run.value, description(app.currentScope)));
+}
+
+}  // namespace
+
+// Running out of memory stops the comparison with the one sentence; the workspace is never changed
+// by it, and the scope in force changes only together with the comparison shown.
+void doSkim(App& app) {
+  if (Error e = memoryGuard([&] { doSkimNow(app); })) app.fail(e);
 }
 
 }  // namespace sky

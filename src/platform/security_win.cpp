@@ -1,44 +1,49 @@
 #include "platform/security_win.h"
 
 #include <cstring>
-#include <string>
+#include <exception>
 #include <vector>
+
+#include "platform/handle_win.h"
+#include "platform/sysdll_win.h"
 
 namespace sky::platform {
 namespace {
 
-using OpenProcessTokenFn = BOOL(WINAPI*)(HANDLE, DWORD, PHANDLE);
-using GetTokenInformationFn = BOOL(WINAPI*)(HANDLE, TOKEN_INFORMATION_CLASS, LPVOID, DWORD, PDWORD);
+struct Advapi32 {
+  decltype(&::OpenProcessToken) OpenProcessToken = nullptr;
+  decltype(&::GetTokenInformation) GetTokenInformation = nullptr;
+};
 
-// The SID of the user running the program, as bytes. advapi32 is loaded by its full path in the
-// system folder, like every system library but kernel32.
+Advapi32 bindAdvapi32() {
+  Binder lib(L"advapi32.dll");
+  Advapi32 a;
+  lib.bind(a.OpenProcessToken, "OpenProcessToken");
+  lib.bind(a.GetTokenInformation, "GetTokenInformation");
+  return a;
+}
+
+// The SID of the user running the program, as bytes; empty when it cannot be found out (advapi32
+// or its functions missing, the token unreadable).
 std::vector<unsigned char> currentUserSid() {
-  wchar_t folder[MAX_PATH];
-  UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return {};
-  std::wstring dll = std::wstring(folder, n) + L"\\advapi32.dll";
-  HMODULE advapi = LoadLibraryExW(dll.c_str(), nullptr, 0);
-  if (!advapi) return {};
-  auto openToken = reinterpret_cast<OpenProcessTokenFn>(
-      reinterpret_cast<void*>(GetProcAddress(advapi, "OpenProcessToken")));
-  auto tokenInfo = reinterpret_cast<GetTokenInformationFn>(
-      reinterpret_cast<void*>(GetProcAddress(advapi, "GetTokenInformation")));
-  std::vector<unsigned char> sid;
-  HANDLE token = nullptr;
-  if (openToken && tokenInfo && openToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-    DWORD size = 0;
-    tokenInfo(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size != 0 && tokenInfo(token, TokenUser, buffer.data(), size, &size)) {
-      const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
-      const auto* s = static_cast<const unsigned char*>(user->User.Sid);
-      size_t length = 8 + 4 * size_t{s[1]};  // revision, count, authority, sub-authorities
-      sid.assign(s, s + length);
-    }
-    CloseHandle(token);
+  Advapi32 advapi;
+  try {
+    advapi = bindAdvapi32();  // once: the descriptor below is built once per process
+  } catch (const std::exception&) {
+    return {};
   }
-  FreeLibrary(advapi);
-  return sid;
+  HANDLE raw = nullptr;
+  if (!advapi.OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+  KernelHandle token(raw);
+  DWORD size = 0;
+  advapi.GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  if (size == 0) return {};
+  std::vector<unsigned char> buffer(size);
+  if (!advapi.GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return {};
+  const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+  const auto* s = static_cast<const unsigned char*>(user->User.Sid);
+  size_t length = 8 + 4 * size_t{s[1]};  // revision, count, authority, sub-authorities
+  return std::vector<unsigned char>(s, s + length);
 }
 
 // An absolute security descriptor and its access list, built by hand from the structures.

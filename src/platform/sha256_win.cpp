@@ -1,17 +1,42 @@
-// SHA-256 through Windows CNG. bcrypt.dll is loaded at run time by its full path in the system
-// folder (never from the search path), and every handle has an owner that releases it.
+// SHA-256 through Windows CNG. bcrypt is bound once by its full path in the system folder and its
+// SHA-256 algorithm provider opened once; every hash then needs only a hash object of its own.
 #include <windows.h>
 #include <bcrypt.h>
 
+#include <stdexcept>
 #include <string>
 
+#include "platform/handle_win.h"
 #include "platform/sha256.h"
+#include "platform/sysdll_win.h"
 
 namespace sky {
 
 namespace {
 
-Error unavailable(const std::string& why) { return Error::of("SHA-256 is not available: " + why); }
+struct Bcrypt {
+  decltype(&::BCryptOpenAlgorithmProvider) BCryptOpenAlgorithmProvider = nullptr;
+  decltype(&::BCryptCloseAlgorithmProvider) BCryptCloseAlgorithmProvider = nullptr;
+  decltype(&::BCryptCreateHash) BCryptCreateHash = nullptr;
+  decltype(&::BCryptHashData) BCryptHashData = nullptr;
+  decltype(&::BCryptFinishHash) BCryptFinishHash = nullptr;
+  decltype(&::BCryptDestroyHash) BCryptDestroyHash = nullptr;
+};
+
+const Bcrypt& bcrypt();
+
+struct AlgorithmTraits {
+  using type = BCRYPT_ALG_HANDLE;
+  static type none() { return nullptr; }
+  static void close(type h) { bcrypt().BCryptCloseAlgorithmProvider(h, 0); }
+};
+struct HashTraits {
+  using type = BCRYPT_HASH_HANDLE;
+  static type none() { return nullptr; }
+  static void close(type h) { bcrypt().BCryptDestroyHash(h); }
+};
+using AlgorithmHandle = platform::Owned<AlgorithmTraits>;
+using HashHandle = platform::Owned<HashTraits>;
 
 std::string hexStatus(unsigned long status) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -20,114 +45,77 @@ std::string hexStatus(unsigned long status) {
   return out;
 }
 
-class Library {
- public:
-  explicit Library(HMODULE h) : h_(h) {}
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-  ~Library() {
-    if (h_) FreeLibrary(h_);
-  }
-  HMODULE get() const { return h_; }
-
-  template <class Fn>
-  bool bind(Fn& fn, const char* name) const {
-    fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(h_, name)));
-    return fn != nullptr;
-  }
-
- private:
-  HMODULE h_;
-};
-
-Library loadSystemLibrary(const wchar_t* name) {
-  wchar_t folder[MAX_PATH];
-  UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return Library(nullptr);
-  std::wstring path(folder, n);
-  path += L'\\';
-  path += name;
-  return Library(LoadLibraryExW(path.c_str(), nullptr, 0));
+Bcrypt bindBcrypt() {
+  platform::Binder lib(L"bcrypt.dll");
+  Bcrypt b;
+  lib.bind(b.BCryptOpenAlgorithmProvider, "BCryptOpenAlgorithmProvider");
+  lib.bind(b.BCryptCloseAlgorithmProvider, "BCryptCloseAlgorithmProvider");
+  lib.bind(b.BCryptCreateHash, "BCryptCreateHash");
+  lib.bind(b.BCryptHashData, "BCryptHashData");
+  lib.bind(b.BCryptFinishHash, "BCryptFinishHash");
+  lib.bind(b.BCryptDestroyHash, "BCryptDestroyHash");
+  return b;
 }
 
-struct Cng {
-  decltype(&BCryptOpenAlgorithmProvider) openAlgorithm = nullptr;
-  decltype(&BCryptCloseAlgorithmProvider) closeAlgorithm = nullptr;
-  decltype(&BCryptCreateHash) createHash = nullptr;
-  decltype(&BCryptHashData) hashData = nullptr;
-  decltype(&BCryptFinishHash) finishHash = nullptr;
-  decltype(&BCryptDestroyHash) destroyHash = nullptr;
+// Bound on first use; a library or function that is missing raises std::runtime_error.
+const Bcrypt& bcrypt() {
+  static const Bcrypt b = bindBcrypt();
+  return b;
+}
 
-  bool bind(const Library& lib) {
-    return lib.bind(openAlgorithm, "BCryptOpenAlgorithmProvider") &&
-           lib.bind(closeAlgorithm, "BCryptCloseAlgorithmProvider") &&
-           lib.bind(createHash, "BCryptCreateHash") && lib.bind(hashData, "BCryptHashData") &&
-           lib.bind(finishHash, "BCryptFinishHash") && lib.bind(destroyHash, "BCryptDestroyHash");
-  }
+// The SHA-256 provider, opened once for the life of the process (a provider handle may be shared
+// by threads that each create their own hash objects), or why it cannot be used.
+struct Provider {
+  AlgorithmHandle algorithm;
+  std::string failure;
 };
 
-class Algorithm {
- public:
-  explicit Algorithm(const Cng& cng) : cng_(cng) {}
-  Algorithm(const Algorithm&) = delete;
-  Algorithm& operator=(const Algorithm&) = delete;
-  ~Algorithm() {
-    if (h_) cng_.closeAlgorithm(h_, 0);
+Provider openProvider() {
+  Provider p;
+  try {
+    const Bcrypt& b = bcrypt();
+    BCRYPT_ALG_HANDLE h = nullptr;
+    NTSTATUS status = b.BCryptOpenAlgorithmProvider(&h, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+    if (BCRYPT_SUCCESS(status)) {
+      p.algorithm.reset(h);
+    } else {
+      p.failure = "status " + hexStatus(static_cast<unsigned long>(status));
+    }
+  } catch (const std::exception& e) {
+    p.failure = e.what();
   }
-  BCRYPT_ALG_HANDLE* out() { return &h_; }
-  BCRYPT_ALG_HANDLE get() const { return h_; }
+  return p;
+}
 
- private:
-  const Cng& cng_;
-  BCRYPT_ALG_HANDLE h_ = nullptr;
-};
-
-class Hash {
- public:
-  explicit Hash(const Cng& cng) : cng_(cng) {}
-  Hash(const Hash&) = delete;
-  Hash& operator=(const Hash&) = delete;
-  ~Hash() {
-    if (h_) cng_.destroyHash(h_);
-  }
-  BCRYPT_HASH_HANDLE* out() { return &h_; }
-  BCRYPT_HASH_HANDLE get() const { return h_; }
-
- private:
-  const Cng& cng_;
-  BCRYPT_HASH_HANDLE h_ = nullptr;
-};
+const Provider& provider() {
+  static const Provider p = openProvider();
+  return p;
+}
 
 }  // namespace
 
 Result<sha256Digest> sha256(std::string_view bytes) {
-  Library lib = loadSystemLibrary(L"bcrypt.dll");
-  if (!lib.get()) {
-    return unavailable("bcrypt.dll could not be loaded (error " + std::to_string(GetLastError()) + ")");
-  }
-  Cng cng;
-  if (!cng.bind(lib)) return unavailable("bcrypt.dll lacks the hash functions");
+  const Provider& p = provider();
+  if (!p.algorithm) return Error::of("SHA-256 is not available: " + p.failure);
+  const Bcrypt& b = bcrypt();
 
-  // The owners are declared after `lib` so that they are released before the library is freed.
-  Algorithm algorithm(cng);
-  NTSTATUS status = cng.openAlgorithm(algorithm.out(), BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-  if (!BCRYPT_SUCCESS(status)) return unavailable("status " + hexStatus(status));
-  Hash hash(cng);
-  status = cng.createHash(algorithm.get(), hash.out(), nullptr, 0, nullptr, 0, 0);
+  BCRYPT_HASH_HANDLE h = nullptr;
+  NTSTATUS status = b.BCryptCreateHash(p.algorithm.get(), &h, nullptr, 0, nullptr, 0, 0);
+  HashHandle hash(BCRYPT_SUCCESS(status) ? h : nullptr);
   // ULONG bounds one call; longer input is fed in pieces.
   constexpr size_t kPiece = 0x40000000;
   while (BCRYPT_SUCCESS(status) && !bytes.empty()) {
     size_t n = bytes.size() < kPiece ? bytes.size() : kPiece;
     auto* data = reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data()));
-    status = cng.hashData(hash.get(), data, static_cast<ULONG>(n), 0);
+    status = b.BCryptHashData(hash.get(), data, static_cast<ULONG>(n), 0);
     bytes.remove_prefix(n);
   }
   sha256Digest digest{};
   if (BCRYPT_SUCCESS(status)) {
-    status = cng.finishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0);
+    status = b.BCryptFinishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0);
   }
   if (!BCRYPT_SUCCESS(status)) {
-    return Error::of("SHA-256 computation failed (status " + hexStatus(status) + ")");
+    return Error::of("SHA-256 computation failed (status " + hexStatus(static_cast<unsigned long>(status)) + ")");
   }
   return digest;
 }

@@ -11,10 +11,14 @@
 #include "alloc_seam.h"
 #include "app/directory_commands.h"
 #include "app/import_command.h"
+#include "app/monitor.h"
 #include "app/profile.h"
 #include "app/refresh.h"
+#include "app/skim_command.h"
 #include "base/memory.h"
 #include "command_harness.h"
+#include "platform/file.h"
+#include "scope/scope.h"
 #include "workspace/workspace.h"
 
 namespace sky {
@@ -40,12 +44,14 @@ State stateOf(const App& app) {
 // Runs the operation once for every allocation it makes, with that allocation failing. Each run
 // must end either as the operation ends without a failure, or with the workspace as it was and the
 // out-of-memory sentence as its only error; `refreshAfter` allows a failed view refresh after a
-// complete change. Returns the number of allocations the operation makes.
+// complete change. `check`, when given, is called after every run. Returns the number of
+// allocations the operation makes.
 int64_t sweep(const std::function<void(CommandHarness&)>& setUp, const std::function<void(App&)>& operation,
-              bool refreshAfter = true) {
+              bool refreshAfter = true, Edition edition = Edition::standard,
+              const std::function<void(const App&)>& check = {}) {
   State before, done;
   {
-    CommandHarness h;
+    CommandHarness h(edition);
     setUp(h);
     before = stateOf(h.app);
     operation(h.app);
@@ -53,7 +59,7 @@ int64_t sweep(const std::function<void(CommandHarness&)>& setUp, const std::func
     done = stateOf(h.app);
   }
   for (int64_t n = 1; n < 200000; ++n) {
-    CommandHarness h;
+    CommandHarness h(edition);
     setUp(h);
     bool fired;
     {
@@ -64,7 +70,9 @@ int64_t sweep(const std::function<void(CommandHarness&)>& setUp, const std::func
     if (!fired) return n - 1;
     h.port.answers.clear();  // a run that stopped early leaves its questions unasked
     h.port.picks.clear();
+    h.port.scopeScripts.clear();
     SCOPED_TRACE("allocation " + std::to_string(n));
+    if (check) check(h.app);
     State after = stateOf(h.app);
     // Some failures are absorbed where an allocation only saves memory (shrink_to_fit): the
     // operation then ends as it does without one.
@@ -159,6 +167,99 @@ TEST(OutOfMemory, AViewRefreshFailsWithAnEmptyView) {
                 },
                 [](App& app) { refreshDataset(app); }, false),
             0);
+}
+
+TEST(OutOfMemory, ASkimComparisonFailsWithTheSentenceAndKeepsTheScope) {
+  const std::string heard = "Q1AW\r\nQ2BB\nQ3CC\n";
+  auto march = parseScope("Selected UTC date", "", "2024-03-01");
+  ASSERT_TRUE(march.ok());
+  EXPECT_GT(sweep(
+                [&](CommandHarness& h) {
+                  h.load(snapshotText(kOneQso));
+                  h.app.lastSkim = {"Q9OLD", "432", false};
+                  h.port.chooseScope(scopeChoice{march.value, "144", false});
+                  h.port.choose(h.write("heard.txt", heard));
+                  h.port.answer(box::yes);
+                },
+                [](App& app) { doSkim(app); }, true, Edition::x1zd,
+                [&](const App& app) {
+                  // The comparison shown and the scope in force change together or not at all.
+                  bool compared = app.lastSkim.Text == heard;
+                  EXPECT_EQ(compared, app.currentScope == march.value);
+                  if (!compared) {
+                    EXPECT_EQ(app.lastSkim.Text, "Q9OLD");
+                    EXPECT_EQ(app.lastSkim.Band, "432");
+                  }
+                }),
+            0);
+}
+
+// The monitor never opens a dialog: a pass that runs out of memory says so on the status line, the
+// monitor stays on, and the next tick adds what the failed pass did not.
+TEST(OutOfMemory, AMonitorPassFailsOnTheStatusLineAndTheNextTickCatchesUp) {
+  const std::string before = std::string(kAdifHeader) + emeQso("Q5EF");
+  const std::string after = before + emeQso("Q3AB", "020304") + emeQso("Q4CD", "030405");
+  const std::string failed = std::string("Monitor: ") + kOutOfMemory;
+  const std::string caughtUp = "Monitor: 2 added, 1 duplicate, 0 rejected | live.adi";
+  auto setUp = [&](CommandHarness& h) {
+    h.load(snapshotText(kOneQso));
+    h.station("Q1ABC");
+    std::string path = h.write("live.adi", before);
+    h.port.choose(path);
+    h.port.answer(box::yes);
+    watchStart(h.app);
+    ASSERT_EQ(h.app.current.QSOs.size(), 2u);  // kOneQso's and Q5EF
+    ASSERT_FALSE(platform::removeFile(path));
+    h.write("live.adi", after);
+  };
+  State done;
+  {
+    CommandHarness h;
+    setUp(h);
+    watchTick(h.app);
+    ASSERT_EQ(h.port.statusLines.back(), caughtUp);
+    done = stateOf(h.app);
+  }
+  int refused = 0;
+  for (int64_t n = 1;; ++n) {
+    CommandHarness h;
+    setUp(h);
+    State start = stateOf(h.app);
+    int64_t seenSize = h.app.watchSize;
+    bool fired;
+    {
+      FailAllocation failing(n);
+      watchTick(h.app);
+      fired = failing.fired();
+    }
+    if (!fired) break;
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    State left = stateOf(h.app);
+    EXPECT_TRUE(h.app.watchOn);
+    // A failed view refresh after a complete pass is the only box.
+    if (!h.port.errors().empty()) {
+      EXPECT_EQ(h.port.errors(), std::vector<std::string>{kOutOfMemory});
+      EXPECT_EQ(left, done);
+    }
+    if (h.port.statusLines.back() == failed) {
+      ++refused;
+      // Either nothing was added and the file is read again, or all was and it is done with.
+      if (left == start) {
+        EXPECT_EQ(h.app.watchSize, seenSize);
+      } else {
+        EXPECT_EQ(left, done);
+        EXPECT_EQ(h.app.watchSize, static_cast<int64_t>(after.size()));
+      }
+    } else if (h.port.errors().empty()) {
+      EXPECT_EQ(h.port.statusLines.back(), caughtUp);  // absorbed (shrink_to_fit)
+      EXPECT_EQ(left, done);
+    }
+    watchTick(h.app);
+    EXPECT_EQ(stateOf(h.app), done);
+    EXPECT_EQ(h.app.watchSize, static_cast<int64_t>(after.size()));
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(refused, 10);  // the seam did reach the pass
 }
 
 TEST(OutOfMemory, StartUpGoesOnWithANewWorkspaceWhenTheProfileDoesNotFit) {

@@ -79,7 +79,8 @@ inline std::string readWholeFile(const std::string& path) {
   }
 }
 
-// The fixture folder (tests/data) as this build sees it: under Wine, drive Z: is the Unix root.
+// The fixture folder (tests/data as the build copied it into the build tree) as this build sees it:
+// under Wine, drive Z: is the Unix root.
 inline std::string testData(std::string_view name) {
 #ifdef _WIN32
   std::string base = "Z:" SKYRILL_TEST_DATA;

@@ -38,9 +38,10 @@ class Program {
   ~Program();
 
   // Starts `exe` with `args` (each quoted as needed) and the driver's environment, in which the entries
-  // named in `env` are replaced (or added); an empty value removes the entry. Failures throw.
+  // named in `env` are replaced (or added); an empty value removes the entry. It runs in `folder` (the
+  // driver's own working folder when empty). Failures throw.
   static Program start(const std::wstring& exe, const std::vector<std::wstring>& args,
-                       const std::map<std::wstring, std::wstring>& env);
+                       const std::map<std::wstring, std::wstring>& env, const std::wstring& folder = L"");
 
   DWORD pid() const { return pid_; }
   HANDLE handle() const { return process_; }
@@ -160,6 +161,16 @@ std::vector<std::wstring> listFiles(const std::wstring& folder, const std::wstri
 std::wstring join(const std::wstring& a, const std::wstring& b);
 std::vector<std::string> lines(const std::string& text);  // split on LF; no trailing empty line
 std::wstring env(const wchar_t* name, const std::wstring& fallback = L"");
+
+// ---- shell links -------------------------------------------------------------------------------
+
+struct Shortcut {
+  std::wstring target, arguments, workingFolder;
+};
+// A .lnk file read through IShellLinkW; nothing when it is missing or unreadable.
+std::optional<Shortcut> readShortcut(const std::wstring& path);
+// A shortcut's argument string split as a program's command line is split.
+std::vector<std::wstring> splitArguments(const std::wstring& arguments);
 
 // ---- screenshots --------------------------------------------------------------------------------
 

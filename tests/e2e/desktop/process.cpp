@@ -111,14 +111,14 @@ Program& Program::operator=(Program&& other) noexcept {
 Program::~Program() { kill(); }
 
 Program Program::start(const std::wstring& exe, const std::vector<std::wstring>& args,
-                       const std::map<std::wstring, std::wstring>& env) {
+                       const std::map<std::wstring, std::wstring>& env, const std::wstring& folder) {
   std::wstring line = commandLine(exe, args);
   std::wstring block = environmentBlock(env);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                      block.data(), nullptr, &si, &pi)) {
+                      block.data(), folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
     throw std::runtime_error("CreateProcessW failed for " + narrow(exe) + ": error " +
                              std::to_string(GetLastError()));
   }

@@ -28,12 +28,12 @@ std::wstring queryExe() { return existing(L"SKYRILL_QUERY_EXE"); }
 std::wstring demoSnapshot() { return existing(L"SKYRILL_DEMO"); }
 
 Skyrill::Skyrill(const Build& b, const CaseFolder& folder, std::vector<std::wstring> args,
-                 std::map<std::wstring, std::wstring> extra)
+                 std::map<std::wstring, std::wstring> extra, const std::wstring& workingFolder)
     : build_(b), temp_(folder.temp) {
   logsBefore_ = listFiles(diagnosticsFolder(), L"*.log");
   auto environment = folder.environment();
   for (auto& [k, v] : extra) environment[k] = v;
-  program_ = Program::start(b.exe, args, environment);
+  program_ = Program::start(b.exe, args, environment, workingFolder);
 }
 
 Skyrill::~Skyrill() {
@@ -154,8 +154,9 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
   return records;
 }
 
-Table queryTable(const std::vector<std::wstring>& selection) {
-  std::vector<std::wstring> args = {L"table", demoSnapshot()};
+Table queryTable(const std::vector<std::wstring>& selection, std::wstring snapshot) {
+  if (snapshot.empty()) snapshot = demoSnapshot();
+  std::vector<std::wstring> args = {L"table", snapshot};
   args.insert(args.end(), selection.begin(), selection.end());
   DWORD code = 0;
   std::string text = runCapture(queryExe(), args, code);

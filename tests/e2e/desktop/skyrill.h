@@ -49,9 +49,10 @@ std::wstring demoSnapshot();
 // A started Skyrill.exe.
 class Skyrill {
  public:
-  // Starts the build in the case folder; `env` adds entries (e.g. SKYRILL_TEST_THROW).
+  // Starts the build in the case folder; `env` adds entries (e.g. SKYRILL_TEST_THROW); `workingFolder`
+  // is the folder it runs in (the driver's when empty).
   Skyrill(const Build& b, const CaseFolder& folder, std::vector<std::wstring> args = {},
-          std::map<std::wstring, std::wstring> env = {});
+          std::map<std::wstring, std::wstring> env = {}, const std::wstring& workingFolder = L"");
   ~Skyrill();
 
   // Waits for the main window and for the log line that ends the start-up ("Normal start ready" or
@@ -97,7 +98,8 @@ struct Table {
   std::vector<std::vector<std::wstring>> rows;
   std::string summary;
 };
-Table queryTable(const std::vector<std::wstring>& selection);
+// `snapshot` is the demo snapshot unless given.
+Table queryTable(const std::vector<std::wstring>& selection, std::wstring snapshot = {});
 std::vector<std::vector<std::string>> parseCsv(const std::string& text);
 
 }  // namespace e2e

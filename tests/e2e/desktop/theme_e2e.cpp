@@ -156,6 +156,12 @@ void expectThemed(Skyrill& app, const Palette& p) {
   expectPixel({station.left + 4, station.top + 4}, rgb(p.control), edition + " station box");
   Rect search = windowRect(app.control(kSearch));
   expectPixel({search.left + 4, search.top + 4}, rgb(p.control), edition + " search box");
+  // The drop-down boxes' selection fields take the edit fields' colours too (WM_CTLCOLOREDIT).
+  for (int id : {kBand, kView, kStatus}) {
+    Rect box = windowRect(app.control(id));
+    expectPixel({box.left + 4, box.top + 4}, rgb(p.control), edition + " drop-down box " + std::to_string(id));
+    expectText(app.control(id), p.text, edition + " drop-down box " + std::to_string(id) + " text");
+  }
 
   // Typing in the search box empties the table and disables "Export view CSV": its caption turns dim
   // on the normal face and border.

@@ -14,6 +14,7 @@ if [ "$WINEARCH" = win64 ]; then
 fi
 export WINEPREFIX=$prefix HOME=$prefix-home
 mkdir -p "$HOME" "$work"
+. "$(dirname "$0")/../../../scripts/wine-fonts.sh"
 
 xvfb_pid=
 cleanup() {
@@ -47,6 +48,7 @@ fi
     wineserver -w >/dev/null 2>&1
     touch "$WINEPREFIX/.skyrill-ready"
   fi
+  map_ui_font wine
 ) 9>"$WINEPREFIX.lock"
 
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
