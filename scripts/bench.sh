@@ -133,8 +133,8 @@ adif_block || status=1
 
 # Views at 10,000 and 100,000 QSOs (half as many evidence rows), pinned to one core: per view the
 # median and min-max of the runs at each size and the growth from 10k to 100k (fastest runs). The aim:
-# at most 40 ms at 100k and at most 11x growth for every view, scoped or not. VIEWS_CORE picks the core.
-views_core=${VIEWS_CORE:-$(( $(nproc) - 1 ))}
+# at most 40 ms at 100k and at most 11x growth for every view, scoped or not. BENCH_CORE picks the core.
+views_core=${BENCH_CORE:-$(( $(nproc) - 1 ))}
 step "views_bench: views at 10k and 100k QSOs, core $views_core"
 views_json=$(mktemp)
 views_pin=()
@@ -164,6 +164,49 @@ else
   status=1
 fi
 rm -f "$views_json"
+
+# SKIM and directory imports of 8 MiB lists, whole process (SkyrillQuery), each run 5 times on one
+# processor (taskset; BENCH_CORE, default the last) beside a plain scan of the same file (wc -l): median wall
+# time with its range, processor time, peak resident memory, and the ratio of the medians.
+# SKYRILL_QUERY=PROGRAM measures another build of SkyrillQuery (an earlier commit, say) the same way.
+list_block() {
+  local data=build/native-release/bench-data cpu=${BENCH_CORE:-$(($(nproc) - 1))} runs=5 kind file
+  mkdir -p "$data"
+  for kind in skim bandlist tagged general; do
+    file=$data/list-$kind-8.txt
+    [ -f "$file" ] || build/native-release/bench/list_tool "$kind" "$file" 8 >/dev/null || return 1
+  done
+  # one LABEL COMMAND...: prints "wall user+sys rss" per run, one line each.
+  one() {
+    local label=$1 i runs_out wall cpu_t rss; shift
+    runs_out=$(for ((i = 0; i < runs; i++)); do
+      /usr/bin/time -f '%e %U %S %M' taskset -c "$cpu" "$@" 2>&1 >/dev/null | tail -1
+    done)
+    wall=$(printf '%s\n' "$runs_out" | awk '{ print $1 }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }')
+    cpu_t=$(printf '%s\n' "$runs_out" | awk '{ print $2 + $3 }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    rss=$(printf '%s\n' "$runs_out" | awk '{ m = $4 > m ? $4 : m } END { print m * 1024 }')
+    printf '%s|%s %s %s\n' "$label" "$wall" "$cpu_t" "$rss"
+  }
+  report() {  # SCAN-LINE RUN-LINE
+    awk -v s="${1#*|}" -v r="${2#*|}" -v l="${2%%|*}" 'BEGIN { split(s, a, " "); split(r, b, " ");
+      printf "%-34s %6.3f s (min %.3f, max %.3f; cpu %.3f s) = x%4.0f of scan (%.3f s)   peak RSS %5.0f MiB\n",
+        l, b[1], b[2], b[3], b[4], b[1] / (a[1] > 0.001 ? a[1] : 0.001), a[1], b[5] / 1048576 }'
+  }
+  local q=${SKYRILL_QUERY:-build/native-release/SkyrillQuery} out=$data/list-import-out.json scan line
+  scan=$(one scan wc -l "$data/list-skim-8.txt")
+  line=$(one "SKIM 8 MiB, --all" "$q" skim docs/demo/demo-workspace.json --text "$data/list-skim-8.txt" --band 144 --all)
+  report "$scan" "$line"
+  for kind in bandlist tagged general; do
+    scan=$(one scan wc -l "$data/list-$kind-8.txt")
+    local band=() ; [ $kind = bandlist ] && band=(--band 144)
+    line=$(one "directory $kind 8 MiB --out" sh -c 'rm -f "$1"; shift; exec "$@"' - "$out" \
+      "$q" directory --new --kind $kind --file "$data/list-$kind-8.txt" "${band[@]}" --out "$out")
+    report "$scan" "$line"
+  done
+  rm -f "$out"
+}
+step "SkyrillQuery SKIM and directory imports of 8 MiB lists (whole process, one processor)"
+list_block || status=1
 
 [ $quick = 1 ] && exit $status
 

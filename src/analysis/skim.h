@@ -23,7 +23,7 @@ inline constexpr size_t skimLineLimit = 1048576;
 struct skimResult {
   struct row {  // one unique candidate
     std::string Call;    // upper-case callsign
-    std::string Status;  // its scoped status against skimStation; empty after `skim`
+    std::string_view Status;  // its scoped status against skimStation (a text of `statuses`); empty after `skim`
     bool operator==(const row&) const = default;
   };
   std::vector<row> Candidates;  // one per unique candidate, by Call in byte order
@@ -48,9 +48,13 @@ struct skimTable {
   Error error;        // on error: the headers alone, and the counts made before it
 };
 
-// Rates every candidate against skimStation's QSOs on the band within the scope. With `neededOnly`,
-// the table lists only the candidates still to be worked ("Not in selected period", "Not in imported
-// EME log").
+// Rates every candidate against skimStation's QSOs on the band within the scope: every Status and
+// the four counts of the statuses, without the table.
+Result<skimResult> ratedSkim(const workspace& ws, std::string_view text, std::string_view band,
+                             const comparisonScope& scope);
+
+// The same with the "SKIM results" table. With `neededOnly`, the table lists only the candidates
+// still to be worked ("Not in selected period", "Not in imported EME log").
 skimTable scopedSkim(const workspace& ws, std::string_view text, std::string_view band,
                      const comparisonScope& scope, bool neededOnly);
 

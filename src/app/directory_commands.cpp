@@ -81,11 +81,11 @@ void importBandListNow(App& app) {
 
   auto preview = previewBandList(file.text, band, file.source, app.current);
   if (!preview.ok()) return app.fail(preview.error);
-  const bandListPreview& p = preview.value;
+  bandListPreview& p = preview.value;
   int rows = static_cast<int>(p.rows.size());
   if (!app.ask(bandListQuestion(rows, band, p.duplicates, p.rejected))) return;
-  if (Error e = commitEvidence(app.current, p.rows)) return app.fail(e);
-  if (!p.rows.empty()) app.unsaved = true;
+  if (Error e = commitEvidence(app.current, std::move(p.rows))) return app.fail(e);
+  if (rows > 0) app.unsaved = true;
   app.changeView(view::dxTargets);
   app.setSummary(bandListSummary(rows, p.duplicates, p.rejected));
 }
@@ -119,11 +119,12 @@ void directoryImportNow(App& app, directoryKind kind) {
     app.unsaved = true;
     return app.changeView(view::lookup);
   }
-  auto added = addDirectory(app.current, rows);
+  int eligible = static_cast<int>(rows.size());
+  auto added = addDirectory(app.current, std::move(rows));
   if (!added.ok()) return app.fail(added.error);
   if (added.value > 0) app.unsaved = true;
   app.changeView(view::dxTargets);
-  app.notice(directoryResult(added.value, static_cast<int>(rows.size()) - added.value, excluded));
+  app.notice(directoryResult(added.value, eligible - added.value, excluded));
 }
 
 }  // namespace

@@ -66,11 +66,12 @@ void showSkim(App& app, const std::string& name) {
   int statusColumn = column(s.table, "Selected scope status");
   tableData shown;
   shown.Headers = s.table.Headers;
+  s.result.Candidates = {};
   for (size_t i = 0; i < s.table.Rows.size(); ++i) {
-    const row& r = s.table.Rows[i];
+    row& r = s.table.Rows[i];
     if (!search.empty() && normalized(cell(r, callColumn)).find(search) == std::string::npos) continue;
     if (!status.empty() && status != "All" && cell(r, statusColumn) != status) continue;
-    shown.add(r, i < s.table.IDs.size() ? s.table.IDs[i] : -1);
+    shown.add(std::move(r), i < s.table.IDs.size() ? s.table.IDs[i] : -1);
   }
   size_t displayed = shown.Rows.size();
   app.showTable(name, std::move(shown));

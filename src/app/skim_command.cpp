@@ -32,9 +32,11 @@ void doSkimNow(App& app) {
   auto text = decodeText(bytes.value);
   if (!text.ok()) return app.fail(text.error);
 
-  skimTable run = scopedSkim(app.current, text.value, choice->skimBand, choice->scope, choice->skimNeededOnly);
+  // The counts alone: the table is built by the refresh once the comparison is confirmed.
+  Result<skimResult> run = ratedSkim(app.current, text.value, choice->skimBand, choice->scope);
   if (run.error) return app.fail(run.error);
-  if (!app.ask(skimQuestion(choice->skimBand, description(choice->scope), path.value, run.result))) return;
+  run.value.Candidates = {};
+  if (!app.ask(skimQuestion(choice->skimBand, description(choice->scope), path.value, run.value))) return;
 
   // The comparison and its scope are made whole first and then take their places together.
   skimChoice kept{std::move(text.value), choice->skimBand, choice->skimNeededOnly};
@@ -45,7 +47,7 @@ void doSkimNow(App& app) {
   selectBand(app, choice->skimBand);
   app.port.set(Control::search, "");
   app.changeView(view::skim);
-  app.notice(skimDoneMessage(run.result, description(app.currentScope)));
+  app.notice(skimDoneMessage(run.value, description(app.currentScope)));
 }
 
 }  // namespace

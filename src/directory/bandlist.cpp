@@ -42,11 +42,15 @@ Result<bandListPreview> previewBandList(std::string_view text, std::string_view 
     return Error::of("Select a band");
   }
   bandListPreview& p = result.value;
-  std::vector<evidence> accepted;
+  // Each accepted line is made into its row in place at the end of the result and taken back when it
+  // repeats a row: no list of every line's row, no set of copies.
+  p.rows.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  rowFilter filter(ws.Evidence, p.rows, p.rows.capacity());
+  std::string up;
   forEachTrimmedLine(text, [&](std::string_view line) {
     if (line.empty() || line.front() == '#') return;
     // Upper-cased first, and commas count as white space: "q1abc, fn42" reads as "Q1ABC FN42".
-    std::string up = upperCase(line);
+    up = upperCase(line);
     std::replace(up.begin(), up.end(), ',', ' ');
     std::string_view f[2];
     int n = splitFields(up, f);
@@ -55,12 +59,13 @@ Result<bandListPreview> previewBandList(std::string_view text, std::string_view 
       ++p.rejected;
       return;
     }
-    accepted.push_back(evidence{std::string(f[0]), std::string(band), "", std::string(grid),
-                                std::string(source), std::string(kBandListKind), 0});
+    p.rows.push_back(evidence{std::string(f[0]), std::string(band), "", std::string(grid), std::string(source),
+                              std::string(kBandListKind), 0});
+    if (!filter.remember(p.rows.size() - 1)) {
+      p.rows.pop_back();
+      ++p.duplicates;
+    }
   });
-  size_t read = accepted.size();
-  p.rows = freshRows(ws.Evidence, std::move(accepted));
-  p.duplicates = static_cast<int>(read - p.rows.size());
   return result;
 }
 

@@ -31,11 +31,11 @@ directoryRows directoryContacts(const std::vector<contact>& records, std::string
   return result;
 }
 
-Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows, int64_t limit) {
-  std::vector<evidence> fresh = freshRows(ws.Evidence, rows);
+Result<int> addDirectory(workspace& ws, std::vector<evidence> rows, int64_t limit) {
+  std::vector<evidence> fresh = freshRows(ws.Evidence, std::move(rows));
   Result<int> result;
   result.value = static_cast<int>(fresh.size());
-  result.error = commitEvidence(ws, fresh, limit);
+  result.error = commitEvidence(ws, std::move(fresh), limit);
   return result;
 }
 

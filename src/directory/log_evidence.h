@@ -24,7 +24,7 @@ directoryRows directoryContacts(const std::vector<contact>& records, std::string
 // Appends the rows that equal no evidence row already in the workspace (nor an earlier given row) and
 // returns how many were added; the error is that of commitEvidence, and then nothing changed.
 // `limit` is the largest stored evidence array that may result.
-Result<int> addDirectory(workspace& ws, const std::vector<evidence>& rows, int64_t limit = kSnapshotLimit);
+Result<int> addDirectory(workspace& ws, std::vector<evidence> rows, int64_t limit = kSnapshotLimit);
 
 // The question every directory import asks before it adds anything: its first line counts the rows
 // read and the lines or records excluded; the second names the file (its base name). Then the notice

@@ -10,7 +10,17 @@
 namespace sky {
 
 void storeLookup(workspace& ws, const std::vector<evidence>& rows) {
-  std::string text = "[";
+  // Measured first, so that the stored text is made once at its exact size.
+  size_t size = 2 + (rows.empty() ? 0 : rows.size() - 1);
+  std::string one;
+  for (const evidence& e : rows) {
+    one.clear();
+    appendEvidenceJson(one, e);
+    size += one.size();
+  }
+  std::string text;
+  text.reserve(size);
+  text += '[';
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i) text += ',';
     appendEvidenceJson(text, rows[i]);

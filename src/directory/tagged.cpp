@@ -1,5 +1,6 @@
 #include "directory/tagged.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/text.h"
@@ -40,7 +41,11 @@ size_t cutFields(std::string_view line, std::string_view (&out)[4]) {
 
 taggedList parseTagged(std::string_view text, std::string_view source, bool tagged) {
   taggedList result;
-  std::vector<evidence> accepted;
+  // Rows are made in place at the end of the result and taken back when they repeat an earlier row of
+  // the file (rows already in the workspace are the importer's duplicates, counted when added).
+  const std::vector<evidence> none;
+  result.rows.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  rowFilter filter(none, result.rows, result.rows.capacity());
   const std::string kind(tagged ? kTaggedKind : kLookupKind);
   bool afterHeader = false;
   forEachTrimmedLine(text, [&](std::string_view line) {
@@ -51,24 +56,24 @@ taggedList parseTagged(std::string_view text, std::string_view source, bool tagg
     if (skipped(line)) return;
     std::string_view f[4];
     size_t n = cutFields(line, f);
-    evidence row{normalized(f[0]), "", "", n >= 2 ? normalized(f[1]) : "", std::string(source), kind, 0};
-    bool ok = n >= 2 && validCall(row.Call) && (row.Grid.empty() || gridPattern.matches(row.Grid));
+    std::string call = normalized(f[0]), grid = n >= 2 ? normalized(f[1]) : "";
+    std::string_view band;
+    bool ok = n >= 2 && validCall(call) && (grid.empty() || gridPattern.matches(grid));
     if (ok && tagged) {
       ok = n >= 3 && normalized(f[2]) == "EME";
       if (ok && afterHeader && n >= 4) {
-        row.Band = std::string(bandAlias(f[3]));
-        ok = !row.Band.empty();
+        band = bandAlias(f[3]);
+        ok = !band.empty();
       }
     }
     if (!ok) {
       ++result.excluded;
       return;
     }
-    accepted.push_back(std::move(row));
+    evidence row{std::move(call), std::string(band), "", std::move(grid), std::string(source), kind, 0};
+    result.rows.push_back(std::move(row));
+    if (!filter.remember(result.rows.size() - 1)) result.rows.pop_back();
   });
-  // Only repeats within the file are dropped here; rows already in the workspace are the importer's
-  // duplicates, counted when they are added.
-  result.rows = freshRows({}, std::move(accepted));
   return result;
 }
 

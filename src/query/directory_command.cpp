@@ -84,6 +84,7 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
     excluded = read.value.excluded;
   }
   int eligible = static_cast<int>(rows.size());
+  std::string().swap(file.value.text);  // read; the rows hold what is kept of it
 
   // Without --out the import is not made; the counts are those it would report.
   auto out = o.value("out");
@@ -91,7 +92,7 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
   std::string result;
   if (kind == "bandlist") {
     if (out) {
-      if (Error e = commitEvidence(ws, rows)) return failed(io, e);
+      if (Error e = commitEvidence(ws, std::move(rows))) return failed(io, e);
     }
     result = bandListSummary(eligible, duplicates, excluded);
   } else if (kind == "general") {
@@ -101,11 +102,11 @@ int directoryCommand(const std::vector<std::string>& args, Streams& io) {
   } else {
     int added = 0;
     if (out) {
-      auto a = addDirectory(ws, rows);
+      auto a = addDirectory(ws, std::move(rows));
       if (!a.ok()) return failed(io, a.error);
       added = a.value;
     } else {
-      added = static_cast<int>(freshRows(ws.Evidence, std::move(rows)).size());
+      added = static_cast<int>(freshCount(ws.Evidence, rows));
     }
     result = directoryResult(added, eligible - added, excluded);
   }

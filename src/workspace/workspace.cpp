@@ -12,7 +12,7 @@ namespace {
 // before the list grows, so that the two largest allocations of an append are never held at once;
 // should the list fail to grow, the stored text is cut back to its old content.
 template <class Record, class Encode>
-Error append(workspace& ws, const char* key, std::vector<Record>& list, const std::vector<Record>& add,
+Error append(workspace& ws, const char* key, std::vector<Record>& list, std::vector<Record> add,
              int64_t limit, const char* overLimit, Encode encode) {
   auto it = ws.raw.find(key);
   Result<json::Kind> k = it == ws.raw.end() ? Result<json::Kind>{} : json::kind(it->second);
@@ -20,14 +20,17 @@ Error append(workspace& ws, const char* key, std::vector<Record>& list, const st
     return Error::of(std::string("Missing or invalid ") + key + " array");
   std::string_view stored = it->second;
 
-  std::string added;  // ",{...},{...}"
+  // The encoded records are measured first, so that their text is made once at its exact size.
+  uint64_t addedSize = 0;
+  std::string one;
   for (const Record& r : add) {
-    added.push_back(',');
-    encode(added, r);
+    one.clear();
+    encode(one, r);
+    addedSize += 1 + one.size();
   }
   size_t base = json::compactSize(stored);  // "[]" when empty
   bool wasEmpty = base == 2;
-  uint64_t total = uint64_t(base) + added.size() - (wasEmpty && !add.empty() ? 1 : 0);
+  uint64_t total = uint64_t(base) + addedSize - (wasEmpty && !add.empty() ? 1 : 0);
   if (total > uint64_t(limit)) return Error::of(overLimit);
 
   std::string text;
@@ -35,20 +38,26 @@ Error append(workspace& ws, const char* key, std::vector<Record>& list, const st
   json::appendCompact(text, stored);
   if (!add.empty()) {
     text.pop_back();  // ']'
-    text.append(std::string_view(added).substr(wasEmpty ? 1 : 0));
+    for (size_t i = 0; i < add.size(); ++i) {
+      if (i || !wasEmpty) text.push_back(',');
+      encode(text, add[i]);
+    }
     text.push_back(']');
   }
-  std::vector<Record> copies(add);
   it->second.swap(text);
   std::string().swap(text);  // the old stored text, released
+  if (list.empty()) {
+    list.swap(add);
+    return {};
+  }
   try {
-    list.reserve(list.size() + copies.size());
+    list.reserve(list.size() + add.size());
   } catch (...) {
     it->second.resize(base - 1);  // the old elements, compact: the content as it was
     it->second.push_back(']');
     throw;
   }
-  for (Record& r : copies) list.push_back(std::move(r));
+  for (Record& r : add) list.push_back(std::move(r));
   return {};
 }
 
@@ -66,6 +75,11 @@ Error commit(workspace& ws, const std::vector<contact>& contacts, int64_t limit)
 
 Error commitEvidence(workspace& ws, const std::vector<evidence>& rows, int64_t limit) {
   return append(ws, "Evidence", ws.Evidence, rows, limit, "Evidence array exceeds limit", appendEvidenceJson);
+}
+
+Error commitEvidence(workspace& ws, std::vector<evidence>&& rows, int64_t limit) {
+  return append(ws, "Evidence", ws.Evidence, std::move(rows), limit, "Evidence array exceeds limit",
+                appendEvidenceJson);
 }
 
 }  // namespace sky

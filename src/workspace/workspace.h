@@ -53,5 +53,8 @@ Error saveCopy(const workspace& ws, const std::string& path, std::string_view pr
 // largest stored array that may result. Neither filters nor validates the records.
 Error commit(workspace& ws, const std::vector<contact>& contacts, int64_t limit = kSnapshotLimit);
 Error commitEvidence(workspace& ws, const std::vector<evidence>& rows, int64_t limit = kSnapshotLimit);
+// The same, taking the rows over instead of copying them (a large directory import holds them once).
+// On failure the rows may be gone; the workspace is unchanged.
+Error commitEvidence(workspace& ws, std::vector<evidence>&& rows, int64_t limit = kSnapshotLimit);
 
 }  // namespace sky

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "base/text.h"
+#include "workspace/fields.h"
 
 namespace sky {
 namespace {
@@ -120,6 +126,75 @@ TEST(Skim, LongLineOfManyCallsIsOneAmbiguousLine) {
   EXPECT_EQ(r.value.Unique, 1);
 }
 
+// The plain reading the counting is checked against: a set of the single candidates seen, then a
+// sort of the unique ones.
+skimResult referenceSkim(std::string_view text) {
+  skimResult r;
+  std::set<std::string> seen;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string upper = normalized(line);
+    if (upper.empty() || upper[0] == '#') continue;
+    std::set<std::string> calls;
+    size_t from = 0;
+    while (auto token = tokenPattern.find(upper, from)) {
+      std::string call = upper.substr(token->pos, token->len);
+      if (validCall(call)) calls.insert(call);
+      from = token->pos + token->len;
+    }
+    if (calls.size() > 1)
+      ++r.Ambiguous;
+    else if (calls.empty() || *calls.begin() == skimStation)
+      ++r.Rejected;
+    else if (!seen.insert(*calls.begin()).second)
+      ++r.Duplicates;
+  }
+  for (const std::string& call : seen) r.Candidates.push_back({call, {}});
+  r.Unique = static_cast<int>(r.Candidates.size());
+  return r;
+}
+
+// Texts made of pieces that test each step: short and long calls (up to the 24 bytes a callsign may
+// have, so that calls sharing their first sixteen bytes meet), lower case, suffixes, the own station,
+// locators, free text, comments, blank lines, CR LF and non-ASCII letters.
+TEST(Skim, AgreesWithThePlainReadingOnMixedTexts) {
+  const char* const pieces[] = {"Q1AW", "q1aw", "Q1AW/P", "Q2BB", "Q1A", "Q1AWA", "X1ZD", "JO20", "599", "tnx",
+                                "ABCDEFGH/Q1ABCDE", "ABCDEFGH/Q1ABCDF", "Q1ABCDE/ABCDEFGH", "Q1ABCDE/ABCDEFGI",
+                                "ABCDEFGH/Q1ABCD", "AB1CDEF/Q1ABCDE", "QQQ1ABCDE/ABCDEFGH", "QQQ1ABCDE/ABCDEFGI",
+                                "QQQ1ABCDE/ABCDEFG", "ABCDEFGH/QQQ1ABCDE", "ABCDEFGH/QQQ1ABCDF", "qqq1abcde/abcdefgh", "q1a\xC5\xBF", "#", " ", "\t", "\r",
+                                "Q1AW-Q2BB", "\xC2\xA0", "123456789/Q1AB"};
+  uint64_t state = 12345;
+  auto next = [&](uint64_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    size_t lines = 1 + next(60);
+    for (size_t l = 0; l < lines; ++l) {
+      size_t words = next(4);
+      for (size_t w = 0; w < words; ++w) {
+        if (w) text += ' ';
+        text += pieces[next(std::size(pieces))];
+      }
+      if (l + 1 < lines || next(2)) text += '\n';
+    }
+    SCOPED_TRACE(text);
+    auto fast = skim(text, "144");
+    ASSERT_FALSE(fast.error);
+    skimResult plain = referenceSkim(text);
+    EXPECT_EQ(fast.value.Candidates, plain.Candidates);
+    EXPECT_EQ(fast.value.Unique, plain.Unique);
+    EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
+    EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
+    EXPECT_EQ(fast.value.Rejected, plain.Rejected);
+  }
+}
+
 // X1ZD's log on 144: Q1AW by EME before April, Q2BB by EME in April, Q3CC in April without a
 // propagation, Q4DD by EME at an unreadable date; Q5EE only on 432; Q6FF only in another station's log.
 workspace x1zdLog() {
@@ -222,7 +297,7 @@ TEST(ScopedSkim, StatusOfEveryCandidateIsItsScopedStatus) {
                            true);
   ASSERT_FALSE(t.error);
   std::vector<std::string> statuses;
-  for (const auto& c : t.result.Candidates) statuses.push_back(c.Status);
+  for (const auto& c : t.result.Candidates) statuses.emplace_back(c.Status);
   EXPECT_EQ(statuses, (std::vector<std::string>{"Not in selected period", "Worked", "Review propagation",
                                                 "Review QSO date/time", "Not in selected period",
                                                 "Not in selected period", "Not in selected period"}));
