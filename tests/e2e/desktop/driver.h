@@ -165,7 +165,8 @@ std::wstring env(const wchar_t* name, const std::wstring& fallback = L"");
 // ---- shell links -------------------------------------------------------------------------------
 
 struct Shortcut {
-  std::wstring target, arguments, workingFolder;
+  std::wstring target, arguments, workingFolder, description, iconPath;
+  int iconIndex = -1;
 };
 // A .lnk file read through IShellLinkW; nothing when it is missing or unreadable.
 std::optional<Shortcut> readShortcut(const std::wstring& path);

@@ -25,6 +25,14 @@ std::optional<Shortcut> readShortcut(const std::wstring& path) {
         if (SUCCEEDED(link->GetArguments(buffer, MAX_PATH * 2))) s.arguments = buffer;
         buffer[0] = 0;
         if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH * 2))) s.workingFolder = buffer;
+        buffer[0] = 0;
+        if (SUCCEEDED(link->GetDescription(buffer, MAX_PATH * 2))) s.description = buffer;
+        buffer[0] = 0;
+        int index = -1;
+        if (SUCCEEDED(link->GetIconLocation(buffer, MAX_PATH * 2, &index))) {
+          s.iconPath = buffer;
+          s.iconIndex = index;
+        }
         result = s;
       }
       file->Release();

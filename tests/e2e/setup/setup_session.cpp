@@ -82,41 +82,6 @@ Outcome runSetup(const std::wstring& exe, const std::wstring& arguments, std::de
   return out;
 }
 
-std::optional<Link> readLink(const std::wstring& path) {
-  if (!pathExists(path)) return std::nullopt;
-  std::optional<Link> result;
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  IShellLinkW* link = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                 reinterpret_cast<void**>(&link)))) {
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
-        Link l;
-        wchar_t buffer[MAX_PATH * 2] = {};
-        if (SUCCEEDED(link->GetPath(buffer, MAX_PATH * 2, nullptr, SLGP_RAWPATH))) l.target = buffer;
-        buffer[0] = 0;
-        if (SUCCEEDED(link->GetArguments(buffer, MAX_PATH * 2))) l.arguments = buffer;
-        buffer[0] = 0;
-        if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH * 2))) l.workingFolder = buffer;
-        buffer[0] = 0;
-        if (SUCCEEDED(link->GetDescription(buffer, MAX_PATH * 2))) l.description = buffer;
-        buffer[0] = 0;
-        int index = -1;
-        if (SUCCEEDED(link->GetIconLocation(buffer, MAX_PATH * 2, &index))) {
-          l.iconPath = buffer;
-          l.iconIndex = index;
-        }
-        result = l;
-      }
-      file->Release();
-    }
-    link->Release();
-  }
-  CoUninitialize();
-  return result;
-}
-
 std::optional<std::wstring> readText(const std::wstring& key, const std::wstring& name) {
   HKEY k = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;

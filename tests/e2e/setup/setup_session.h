@@ -4,6 +4,8 @@
 // shell links, registry values). Test code: links the Windows libraries directly.
 #include <windows.h>
 
+#include "driver.h"
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -28,11 +30,8 @@ struct Outcome {
 // reports and errors with OK.
 Outcome runSetup(const std::wstring& exe, const std::wstring& arguments, std::deque<int> answers);
 
-struct Link {
-  std::wstring target, arguments, workingFolder, description, iconPath;
-  int iconIndex = -1;
-};
-std::optional<Link> readLink(const std::wstring& path);
+using Link = e2e::Shortcut;
+inline std::optional<Link> readLink(const std::wstring& path) { return e2e::readShortcut(path); }
 
 // A REG_SZ value under HKEY_CURRENT_USER; nullopt when missing or of another type or size.
 std::optional<std::wstring> readText(const std::wstring& key, const std::wstring& name);
