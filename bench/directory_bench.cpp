@@ -95,6 +95,6 @@ int main(int argc, char** argv) {
     printImport(tagged ? "tagged list, read + add" : "general lookup, read + store", t, scan.median, heap, rows,
                 count, list.size());
   }
-  std::printf("(%zu)\n", sink % 2);
+  bench::kept = sink;
   return 0;
 }

@@ -12,6 +12,9 @@
 
 namespace sky::bench {
 
+// Where a benchmark leaves a value made from its results, so the timed work is not optimised away.
+inline volatile size_t kept = 0;
+
 // The yardstick: finds every line end of the text, as any reader of it must.
 inline size_t plainScan(std::string_view text) {
   size_t lines = 0;

@@ -42,6 +42,6 @@ int main(int argc, char** argv) {
   bench::printStep("rated (the confirmation)", t, scan.median, heap, text.size());
   t = bench::timeStep(runs, [&] { sink += scopedSkim(ws, text, "144", all, false).table.Rows.size(); }, &heap);
   bench::printStep("table, all classifications", t, scan.median, heap, text.size());
-  std::printf("(%zu)\n", sink % 2);
+  bench::kept = sink;
   return 0;
 }
