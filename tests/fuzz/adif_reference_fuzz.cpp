@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "../unit/adif_reference.h"
+#include "../reference/adif_reference.h"
 #include "logimport/adif.h"
 #include "logimport/preview.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adif_reference.h"
+#include "../reference/adif_reference.h"
 #include "adif_text.h"
 #include "logimport/adif.h"
 #include "logimport/preview.h"
