@@ -39,44 +39,43 @@ void appendField(std::string& out, std::string_view guard, std::string_view cell
   out += '"';
 }
 
-void appendRecord(std::string& out, const std::vector<std::string>& cells, bool guarded) {
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) out += ',';
-    const std::string& cell = cells[i];
+// Appends the cells of one record, each preceded by a comma unless it is the record's first.
+template <class Cells>
+void appendFields(std::string& out, const Cells& cells, bool guarded, bool first) {
+  for (std::string_view cell : cells) {
+    if (!first) out += ',';
+    first = false;
     appendField(out, guarded && formulaLike(cell) ? "'" : "", cell);
   }
-  out += '\n';
 }
 
 }  // namespace
 
-Error writeTable(const byteWriter& writer, const std::vector<std::string>& headers,
-                 const std::vector<row>& rows) {
+Error writeTable(const byteWriter& writer, const std::vector<std::string>& headers, const rowTable& rows,
+                 const std::vector<std::string>& context) {
   std::string buffer;
   buffer.reserve(kBufferSize);
-  appendRecord(buffer, headers, false);
-  for (const row& r : rows) {
+  appendFields(buffer, headers, false, true);
+  buffer += '\n';
+  for (const rowView r : rows) {
     if (buffer.size() >= kBufferSize) {
       if (Error e = writer(buffer)) return e;
       buffer.clear();
     }
-    appendRecord(buffer, r, true);
+    appendFields(buffer, r, true, true);
+    appendFields(buffer, context, true, r.empty());
+    buffer += '\n';
   }
   return writer(buffer);
 }
 
-std::pair<std::vector<std::string>, std::vector<row>> exportWithContext(
-    const std::vector<std::string>& headers, const std::vector<row>& rows,
-    const std::string& station, const comparisonScope& scope, bool withContext) {
-  std::pair<std::vector<std::string>, std::vector<row>> out{headers, rows};
+exportColumns exportWithContext(const std::vector<std::string>& headers, const std::string& station,
+                                const comparisonScope& scope, bool withContext) {
+  exportColumns out{headers, {}};
   if (!withContext) return out;
-  out.first.push_back("Comparison station");
-  out.first.push_back("Comparison scope (UTC)");
-  const std::string period = description(scope);
-  for (row& r : out.second) {
-    r.push_back(station);
-    r.push_back(period);
-  }
+  out.headers.push_back("Comparison station");
+  out.headers.push_back("Comparison scope (UTC)");
+  out.context = {station, description(scope)};
   return out;
 }
 

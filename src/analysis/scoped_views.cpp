@@ -23,9 +23,28 @@ std::vector<size_t> insideScope(const workspace& ws, const comparisonScope& scop
   return kept;
 }
 
+// The table with `more(row)`'s cells after each row's own: rebuilt, since stored rows do not grow.
+template <class More>
+tableData extended(const tableData& t, const More& more) {
+  tableData out;
+  out.Headers = t.Headers;
+  out.Rows.reserve(t.Rows.size());
+  out.IDs.reserve(t.Rows.size());
+  std::vector<std::string_view> cells;
+  for (size_t r = 0; r < t.Rows.size(); ++r) {
+    const rowView old = t.Rows[r];
+    cells.assign(old.begin(), old.end());
+    const auto added = more(old);
+    cells.insert(cells.end(), added.begin(), added.end());
+    out.addRow(r < t.IDs.size() ? t.IDs[r] : -1, cells);
+  }
+  return out;
+}
+
 void appendGrids(tableData& t, const std::vector<size_t>& grids) {
-  for (size_t r = 0; r < t.Rows.size(); ++r)
-    t.Rows[r].push_back(std::to_string(grids[static_cast<size_t>(bandIndex(t.Rows[r][0]))]));
+  t = extended(t, [&](const rowView& r) {
+    return std::array<std::string, 1>{std::to_string(grids[static_cast<size_t>(bandIndex(r[0]))])};
+  });
 }
 
 // What the audit station's QSOs on one band over the whole list say, as the comparison index
@@ -98,14 +117,11 @@ tableData scopedBandAudit(const workspace& ws, const viewQuery& q, const compari
   for (const char* h : {"First-time initials", "Unique EME grids", "Unplaced QSOs", "Lifetime unique EME calls"})
     t.Headers.push_back(h);
   const std::vector<size_t> grids = uniqueEMEGrids(inside, q);
-  for (row& r : t.Rows) {
+  return extended(t, [&](const rowView& r) {
     const auto b = static_cast<size_t>(bandIndex(r[0]));
-    r.push_back(std::to_string(history[b].firstTime));
-    r.push_back(std::to_string(grids[b]));
-    r.push_back(std::to_string(history[b].unplaced));
-    r.push_back(std::to_string(history[b].lifetime));
-  }
-  return t;
+    return std::array<std::string, 4>{std::to_string(history[b].firstTime), std::to_string(grids[b]),
+                                      std::to_string(history[b].unplaced), std::to_string(history[b].lifetime)};
+  });
 }
 
 }  // namespace

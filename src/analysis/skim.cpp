@@ -193,7 +193,7 @@ skimTable scopedSkim(const workspace& ws, std::string_view text, std::string_vie
   for (skimResult::row& c : r.Candidates) {
     auto [lifetime, scoped] = index.status(c.Call);
     rate(r, c, scoped);
-    if (!neededOnly || stillNeeded(scoped)) out.table.add(makeRow(c.Call, band, lifetime, scoped), -1);
+    if (!neededOnly || stillNeeded(scoped)) out.table.add(-1, c.Call, band, lifetime, scoped);
   }
   return out;
 }

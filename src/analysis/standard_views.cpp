@@ -52,7 +52,7 @@ tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q) {
     if (!q.stationMatch(c) || !q.bandMatch(c) || !q.searchMatch(c.Call, c.Grid)) return;
     std::string_view status = statusOf(c);
     if (!q.statusMatch(status)) return;
-    t.add(makeRow(c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, status), static_cast<int>(i));
+    t.add(static_cast<int>(i), c.Day, c.UTC, c.Call, c.Band, c.Mode, c.Prop, c.Grid, status);
   });
   // Made in list order and sorted as a table: the records are read in sequence, and the sort moves
   // only the rows' handles.
@@ -89,9 +89,8 @@ tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
     }
   for (std::string_view band : q.bandsConsidered()) {
     const auto b = static_cast<size_t>(bandIndex(band));
-    t.add(makeRow(band, std::to_string(count[b]), std::to_string(calls[b][0]), std::to_string(eme[b]),
-                  std::to_string(calls[b][1]), std::to_string(calls[b][2]), std::to_string(calls[b][3])),
-          -1);
+    t.add(-1, band, std::to_string(count[b]), std::to_string(calls[b][0]), std::to_string(eme[b]),
+          std::to_string(calls[b][1]), std::to_string(calls[b][2]), std::to_string(calls[b][3]));
   }
   return t;
 }
@@ -194,9 +193,7 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
         grids += g;
       }
       if (!q.searchMatch(c, grids)) continue;
-      t.add(makeRow(c, bands[a.band], iso(a.first), iso(a.last), std::move(grids), std::to_string(a.n),
-                    std::to_string(a.m)),
-            -1);
+      t.add(-1, c, bands[a.band], iso(a.first), iso(a.last), grids, std::to_string(a.n), std::to_string(a.m));
     }
   }
   // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort

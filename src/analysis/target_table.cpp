@@ -202,15 +202,15 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
       }
       if (!q.statusMatch(scoped ? inScope : life)) continue;
       if (scoped)
-        t.add(makeRow(call, bands[b], s.grid, s.kind, life, inScope), -1);
+        t.add(-1, call, bands[b], s.grid, s.kind, life, inScope);
       else
-        t.add(makeRow(call, bands[b], s.grid, s.kind, life), -1);
+        t.add(-1, call, bands[b], s.grid, s.kind, life);
     }
     if (slots[noBand].touched) {
       if (scoped)
-        t.add(makeRow(call, "", slots[noBand].grid, unknown, unknown, unknown), -1);
+        t.add(-1, call, "", slots[noBand].grid, unknown, unknown, unknown);
       else
-        t.add(makeRow(call, "", slots[noBand].grid, unknown, unknown), -1);
+        t.add(-1, call, "", slots[noBand].grid, unknown, unknown);
     }
   }
   // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort

@@ -45,10 +45,13 @@ void showDetails(App& app) {
   const tableData& t = app.shown.currentTable;
   int r = app.port.selectedRow();
   if (r < 0 || static_cast<size_t>(r) >= t.Rows.size()) return;
-  const row& cells = t.Rows[static_cast<size_t>(r)];
+  const rowView cells = t.Rows[static_cast<size_t>(r)];
   std::string text;
   for (size_t j = 0; j < cells.size() && j < t.Headers.size(); ++j) {
-    text += t.Headers[j] + ": " + cells[j] + "\n";
+    text += t.Headers[j];
+    text += ": ";
+    text += cells[j];
+    text += "\n";
   }
   app.notice(text);
 }

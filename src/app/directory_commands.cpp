@@ -150,7 +150,7 @@ void removeSource(App& app) {
       shown.currentTable.Rows[static_cast<size_t>(row)].empty()) {
     return app.fail("Select a tracked directory import");
   }
-  std::string source = shown.currentTable.Rows[static_cast<size_t>(row)].front();
+  std::string source(shown.currentTable.Rows[static_cast<size_t>(row)].front());
 
   if (!app.ask("Remove this directory import? Original files and personal QSOs are retained. Save a new "
                "backup first.")) {

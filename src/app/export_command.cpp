@@ -30,10 +30,10 @@ void exportView(App& app) {
   // Created new: an existing file is never replaced, whatever the save dialog asked.
   auto file = platform::File::createNew(path.value);
   if (!file.ok()) return app.fail(file.error);
-  auto [headers, rows] = exportWithContext(shown.currentTable.Headers, shown.currentTable.Rows,
-                                           shown.shownStation, shown.shownScope, shown.scopedView);
+  exportColumns columns =
+      exportWithContext(shown.currentTable.Headers, shown.shownStation, shown.shownScope, shown.scopedView);
   Error written = writeTable([&file](std::string_view bytes) { return file.value.writeAll(bytes); },
-                             headers, rows);
+                             columns.headers, shown.currentTable.Rows, columns.context);
   Error closed = file.value.close();
   if (written || closed) {
     // A partial file would pass for an export; the write error says more than a removal error.

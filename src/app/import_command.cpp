@@ -52,7 +52,7 @@ Result<importPreview> previewLog(App& app, const std::string& path, bool cabrill
 tableData issueTable(const importPreview& preview) {
   tableData t;
   t.Headers = {"Issue"};
-  for (const std::string& issue : preview.issues) t.add({issue}, -1);
+  for (const std::string& issue : preview.issues) t.add(-1, issue);
   return t;
 }
 

@@ -25,15 +25,24 @@ std::vector<std::string> viewNames(Edition e) {
 
 namespace {
 
-// Keeps the rows (with their ids) whose last cell is not exactly "Worked".
-tableData withoutWorked(tableData t) {
+// The rows (with their ids) of `t` that `keep` accepts, copied into a new table with its headers.
+template <class Keep>
+tableData rowsWhere(const tableData& t, const Keep& keep) {
   tableData out;
-  out.Headers = std::move(t.Headers);
+  out.Headers = t.Headers;
+  std::vector<std::string_view> cells;
   for (size_t i = 0; i < t.Rows.size(); ++i) {
-    if (!t.Rows[i].empty() && t.Rows[i].back() == "Worked") continue;
-    out.add(std::move(t.Rows[i]), i < t.IDs.size() ? t.IDs[i] : -1);
+    const rowView r = t.Rows[i];
+    if (!keep(r)) continue;
+    cells.assign(r.begin(), r.end());
+    out.addRow(i < t.IDs.size() ? t.IDs[i] : -1, cells);
   }
   return out;
+}
+
+// Keeps the rows (with their ids) whose last cell is not exactly "Worked".
+tableData withoutWorked(const tableData& t) {
+  return rowsWhere(t, [](const rowView& r) { return r.empty() || r.back() != "Worked"; });
 }
 
 int column(const tableData& t, std::string_view header) {
@@ -44,8 +53,8 @@ int column(const tableData& t, std::string_view header) {
 }
 
 // The cell of a row, empty where the row is short.
-std::string_view cell(const row& r, int i) {
-  return i >= 0 && static_cast<size_t>(i) < r.size() ? std::string_view(r[static_cast<size_t>(i)]) : "";
+std::string_view cell(const rowView& r, int i) {
+  return i >= 0 && static_cast<size_t>(i) < r.size() ? r[static_cast<size_t>(i)] : "";
 }
 
 // The SKIM table of the comparison kept in `lastSkim`, rated afresh against the workspace and scope.
@@ -64,15 +73,12 @@ void showSkim(App& app, const std::string& name) {
   std::string status = app.selectedStatus();
   int callColumn = column(s.table, "Callsign");
   int statusColumn = column(s.table, "Selected scope status");
-  tableData shown;
-  shown.Headers = s.table.Headers;
   s.result.Candidates = {};
-  for (size_t i = 0; i < s.table.Rows.size(); ++i) {
-    row& r = s.table.Rows[i];
-    if (!search.empty() && normalized(cell(r, callColumn)).find(search) == std::string::npos) continue;
-    if (!status.empty() && status != "All" && cell(r, statusColumn) != status) continue;
-    shown.add(std::move(r), i < s.table.IDs.size() ? s.table.IDs[i] : -1);
-  }
+  const bool anyStatus = status.empty() || status == "All";
+  tableData shown = search.empty() && anyStatus ? std::move(s.table) : rowsWhere(s.table, [&](const rowView& r) {
+    if (!search.empty() && normalized(cell(r, callColumn)).find(search) == std::string::npos) return false;
+    return anyStatus || cell(r, statusColumn) == status;
+  });
   size_t displayed = shown.Rows.size();
   app.showTable(name, std::move(shown));
   const skimResult& c = s.result;
@@ -106,7 +112,7 @@ void refreshDatasetNow(App& app) {
   tableData t = scopedTable(app.current, name, station, band, search, status, now, app.currentScope);
   if (name == view::newInitials) {
     if (!app.validSelection()) return app.clearView();
-    t = withoutWorked(std::move(t));
+    t = withoutWorked(t);
   }
   app.showTable(name, std::move(t));
 }

@@ -17,7 +17,7 @@ int columnWidth(std::string_view h) {
 bool cellText(const tableData& table, int r, int column, char16_t* buffer, int textMax) {
   if (!buffer || textMax < 1 || textMax > 65535) return false;
   if (r < 0 || static_cast<size_t>(r) >= table.Rows.size()) return false;
-  const row& cells = table.Rows[static_cast<size_t>(r)];
+  const rowView cells = table.Rows[static_cast<size_t>(r)];
   if (column < 0 || static_cast<size_t>(column) >= cells.size()) {
     // Beyond the row's cells but within the headers: an empty cell.
     if (column < 0 || static_cast<size_t>(column) >= table.Headers.size()) return false;

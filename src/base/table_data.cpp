@@ -1,106 +1,216 @@
 #include "base/table_data.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <optional>
-#include <string_view>
-
-#include "base/text.h"
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace sky {
 
-void tableData::add(row r, int id) {
-  Rows.push_back(std::move(r));
-  IDs.push_back(id);
-}
-
 namespace {
 
-// A whole decimal integer: optional "+" or "-", then only digits, within the signed 32-bit range.
-std::optional<int64_t> int32Cell(const std::string& s) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == s.size()) return std::nullopt;
-  int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return std::nullopt;
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) return std::nullopt;
+// Lengths are stored seven bits a byte, low bits first; the top bit says another byte follows.
+size_t readLength(const unsigned char*& p) {
+  size_t v = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const unsigned char b = *p++;
+    v |= static_cast<size_t>(b & 0x7F) << shift;
+    if (b < 0x80) return v;
   }
-  if (negative) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return std::nullopt;
-  return v;
 }
 
-// One row's place in the sort: its key and where it came from. The entries are sorted themselves,
-// not indices into a side table, so that merging reads them in sequence.
-struct sortEntry {
-  std::optional<int64_t> number;
-  uint64_t prefix;         // of `upper`: most texts are told apart by it alone
-  std::string_view upper;  // the cell upper-cased: the cell itself or a copy, both outliving the sort
-  size_t row;
-};
+size_t lengthBytes(size_t v) {
+  size_t n = 1;
+  for (; v >= 0x80; v >>= 7) ++n;
+  return n;
+}
 
-// Text that upper-casing leaves as it is: ASCII without lower-case letters (numbers, dates, callsigns).
-bool alreadyUpper(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z')) return false;
-  return true;
+char* writeLength(char* p, size_t v) {
+  for (; v >= 0x80; v >>= 7) *p++ = static_cast<char>((v & 0x7F) | 0x80);
+  *p++ = static_cast<char>(v);
+  return p;
 }
 
 }  // namespace
 
-void tableData::sort(int column, bool descending) {
-  if (column < 0 || column >= static_cast<int>(Headers.size())) return;
-  const auto col = static_cast<size_t>(column);
-  // A row shorter than the headers has empty cells at its end.
-  static const std::string empty;
-  auto cell = [&](const row& r) -> const std::string& { return col < r.size() ? r[col] : empty; };
-  // The sort keys look at the cells themselves where upper-casing changes nothing; only the other
-  // cells are copied upper-cased. Rows stay where they are until the order is known.
-  std::vector<std::string> upper;
-  std::vector<sortEntry> entries;
-  entries.reserve(Rows.size());
-  for (size_t i = 0; i < Rows.size(); ++i) {
-    const std::string& c = cell(Rows[i]);
-    entries.push_back({int32Cell(c), 0, c, i});
-    if (!alreadyUpper(c)) upper.push_back(upperCase(c));
+// --- rowView
+
+rowView::rowView(const char* stored) {
+  const auto* p = reinterpret_cast<const unsigned char*>(stored);
+  size_ = readLength(p);
+  lengths_ = p;
+  for (size_t i = 0; i < size_; ++i) (void)readLength(p);
+  text_ = reinterpret_cast<const char*>(p);
+}
+
+std::string_view rowView::operator[](size_t c) const {
+  const unsigned char* p = lengths_;
+  size_t offset = 0;
+  for (size_t i = 0; i < c; ++i) offset += readLength(p);
+  return {text_ + offset, readLength(p)};
+}
+
+std::string_view rowView::at(size_t c) const {
+  if (c >= size_) throw std::out_of_range("rowView::at");
+  return (*this)[c];
+}
+
+row rowView::copy() const { return row(begin(), end()); }
+
+std::string_view rowView::iterator::operator*() const {
+  const unsigned char* p = length_;
+  return {text_, readLength(p)};
+}
+
+rowView::iterator& rowView::iterator::operator++() {
+  text_ += readLength(length_);
+  --left_;
+  return *this;
+}
+
+bool operator==(const rowView& a, const rowView& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool operator==(const rowView& a, const row& b) {
+  if (a.size() != b.size()) return false;
+  size_t i = 0;
+  for (std::string_view c : a)
+    if (c != b[i++]) return false;
+  return true;
+}
+
+// --- rowTable
+
+rowTable::rowTable(std::initializer_list<row> rows) {
+  for (const row& r : rows) {
+    std::vector<std::string_view> cells(r.begin(), r.end());
+    push(cells);
   }
-  size_t next = 0;
-  for (sortEntry& e : entries) {
-    if (!alreadyUpper(e.upper)) e.upper = upper[next++];
-    e.prefix = bytePrefix(e.upper);
+}
+
+rowTable::rowTable(const std::vector<row>& rows) {
+  for (const row& r : rows) {
+    std::vector<std::string_view> cells(r.begin(), r.end());
+    push(cells);
   }
-  auto less = [descending](const sortEntry& x, const sortEntry& y) {
-    if (x.number && y.number) return descending ? *x.number > *y.number : *x.number < *y.number;
-    if (x.prefix != y.prefix) return descending ? x.prefix > y.prefix : x.prefix < y.prefix;
-    return descending ? x.upper > y.upper : x.upper < y.upper;
-  };
-  std::stable_sort(entries.begin(), entries.end(), less);
-  // Row k of the result is row entries[k].row of the input: moved there in place, one cycle of the
-  // permutation at a time, instead of into a second list. (The keys point into the cells and are not
-  // looked at again.)
-  IDs.resize(Rows.size(), -1);
-  constexpr size_t kPlaced = ~size_t(0);
-  for (size_t k = 0; k < entries.size(); ++k) {
-    if (entries[k].row == kPlaced) continue;
-    row held = std::move(Rows[k]);
-    int heldId = IDs[k];
-    size_t to = k;
-    for (;;) {
-      size_t from = entries[to].row;
-      entries[to].row = kPlaced;
-      if (from == k) {
-        Rows[to] = std::move(held);
-        IDs[to] = heldId;
-        break;
-      }
-      Rows[to] = std::move(Rows[from]);
-      IDs[to] = IDs[from];
-      to = from;
-    }
+}
+
+rowTable::rowTable(const rowTable& o) : at_(o.at_) {
+  if (o.used_ > 0) {
+    std::memcpy(grow(o.used_), o.text_, o.used_);
   }
+}
+
+rowTable::rowTable(rowTable&& o) noexcept
+    : text_(std::exchange(o.text_, nullptr)),
+      used_(std::exchange(o.used_, 0)),
+      capacity_(std::exchange(o.capacity_, 0)),
+      at_(std::move(o.at_)) {
+  o.at_.clear();
+}
+
+rowTable& rowTable::operator=(const rowTable& o) {
+  if (this != &o) {
+    rowTable copy(o);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+rowTable& rowTable::operator=(rowTable&& o) noexcept {
+  if (this != &o) {
+    std::free(text_);
+    text_ = std::exchange(o.text_, nullptr);
+    used_ = std::exchange(o.used_, 0);
+    capacity_ = std::exchange(o.capacity_, 0);
+    at_ = std::move(o.at_);
+    o.at_.clear();
+  }
+  return *this;
+}
+
+rowTable::~rowTable() { std::free(text_); }
+
+void rowTable::reserve(size_t rows, size_t bytes) {
+  at_.reserve(rows);
+  if (bytes > capacity_) {
+    void* more = std::realloc(text_, bytes);
+    if (!more) throw std::bad_alloc();
+    text_ = static_cast<char*>(more);
+    capacity_ = bytes;
+  }
+}
+
+void rowTable::clear() { *this = rowTable(); }
+
+char* rowTable::grow(size_t bytes) {
+  if (bytes > capacity_ - used_) {
+    if (bytes > SIZE_MAX - used_) throw std::bad_alloc();
+    // Doubling keeps appends linear; pages of a large buffer that were never written cost no memory.
+    size_t want = std::max({used_ + bytes, capacity_ + capacity_ / 2, size_t{256}});
+    void* more = std::realloc(text_, want);
+    if (!more) throw std::bad_alloc();
+    text_ = static_cast<char*>(more);
+    capacity_ = want;
+  }
+  char* at = text_ + used_;
+  used_ += bytes;
+  return at;
+}
+
+void rowTable::push(std::span<const std::string_view> cells) {
+  size_t bytes = lengthBytes(cells.size());
+  for (std::string_view c : cells) bytes += lengthBytes(c.size()) + c.size();
+  const size_t start = used_;
+  char* p = writeLength(grow(bytes), cells.size());
+  for (std::string_view c : cells) p = writeLength(p, c.size());
+  for (std::string_view c : cells) {
+    if (!c.empty()) std::memcpy(p, c.data(), c.size());
+    p += c.size();
+  }
+  at_.push_back(start);
+}
+
+void rowTable::reorder(std::span<const size_t> from) {
+  std::vector<size_t> at(from.size());
+  for (size_t k = 0; k < from.size(); ++k) at[k] = at_[from[k]];
+  at_ = std::move(at);
+}
+
+std::vector<row> rowTable::copy() const {
+  std::vector<row> out;
+  out.reserve(size());
+  for (const rowView r : *this) out.push_back(r.copy());
+  return out;
+}
+
+bool operator==(const rowTable& a, const rowTable& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+bool operator==(const rowTable& a, const std::vector<row>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+// --- tableData
+
+void tableData::add(const row& r, int id) {
+  std::vector<std::string_view> cells(r.begin(), r.end());
+  addRow(id, cells);
+}
+
+void tableData::addRow(int id, std::span<const std::string_view> cells) {
+  Rows.push(cells);
+  IDs.push_back(id);
 }
 
 std::string keys(const std::set<std::string>& members) {

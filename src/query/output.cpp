@@ -45,7 +45,8 @@ size_t widthOf(std::string_view cell) {
   return width;
 }
 
-void writeLine(Writer& out, const std::vector<std::string>& cells, const std::vector<size_t>& widths) {
+template <class Cells>
+void writeLine(Writer& out, const Cells& cells, const std::vector<size_t>& widths) {
   std::string text;
   size_t end = 0;      // where the last non-empty cell ends: no line ends in padding
   size_t pending = 0;  // padding owed before the next cell
@@ -102,37 +103,32 @@ Error Writer::flush() {
   return error_;
 }
 
-void writeTextTable(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows) {
+void writeTextTable(Writer& out, const std::vector<std::string>& headers, const rowTable& rows) {
   std::vector<size_t> widths(headers.size(), 0);
   for (size_t i = 0; i < headers.size(); ++i) widths[i] = widthOf(headers[i]);
-  for (const row& r : rows)
-    for (size_t i = 0; i < r.size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], widthOf(r[i]));
+  for (const rowView r : rows) {
+    size_t i = 0;
+    for (auto c = r.begin(); c != r.end() && i < widths.size(); ++c, ++i) widths[i] = std::max(widths[i], widthOf(*c));
+  }
   writeLine(out, headers, widths);
   std::vector<std::string> rule;
   for (size_t w : widths) rule.emplace_back(w, '-');
   writeLine(out, rule, widths);
-  for (const row& r : rows) writeLine(out, r, widths);
+  std::vector<std::string_view> cells;
+  for (const rowView r : rows) {
+    cells.assign(r.begin(), r.end());
+    writeLine(out, cells, widths);
+  }
 }
 
-void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows, bool header) {
-  // writeTable always begins with the header record: its bytes are dropped when it is not wanted.
-  size_t drop = 0;
-  if (!header) {
-    (void)writeTable(  // its sink never fails
-        [&drop](std::string_view bytes) {
-          drop += bytes.size();
-          return Error();
-        },
-        headers, {});
-  }
+void writeCsv(Writer& out, const std::vector<std::string>& headers, const rowTable& rows,
+              const std::vector<std::string>& context) {
   (void)writeTable(  // its sink never fails
-      [&out, &drop](std::string_view bytes) {
-        size_t skipped = std::min(drop, bytes.size());
-        drop -= skipped;
-        out.put(bytes.substr(skipped));
+      [&out](std::string_view bytes) {
+        out.put(bytes);
         return Error();  // write errors are kept by the writer and reported once at the end
       },
-      headers, rows);
+      headers, rows, context);
 }
 
 void writeMessage(Writer& out, std::string_view message) {

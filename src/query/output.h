@@ -44,12 +44,12 @@ class Writer {
 // The table as aligned columns: the headers, a rule of dashes, one line per row. Cells are shown
 // with control characters replaced (a snapshot's text must not steer the terminal); the last column
 // is not padded.
-void writeTextTable(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows);
+void writeTextTable(Writer& out, const std::vector<std::string>& headers, const rowTable& rows);
 
-// The records of a CSV export file (quoting and formula guard included), byte for byte; without the
-// header record when `header` is false (for the rows of a file written a slice at a time).
-void writeCsv(Writer& out, const std::vector<std::string>& headers, const std::vector<row>& rows,
-              bool header = true);
+// The records of a CSV export file (quoting and formula guard included), byte for byte: each row's
+// cells followed by the `context` cells.
+void writeCsv(Writer& out, const std::vector<std::string>& headers, const rowTable& rows,
+              const std::vector<std::string>& context = {});
 
 // The lines of a message, one per line (a message may hold line breaks), each written by line().
 void writeMessage(Writer& out, std::string_view message);

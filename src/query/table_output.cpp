@@ -1,16 +1,9 @@
 #include "query/table_output.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "analysis/csv.h"
 #include "query/console_port.h"
 
 namespace sky::query {
-
-namespace {
-constexpr size_t kSlice = 4096;  // rows exported at a time
-}  // namespace
 
 Result<Format> formatOption(const Options& o) {
   Result<Format> r;
@@ -30,16 +23,9 @@ void printShown(Streams& io, Session& s, Format format) {
   const tableData& t = shown.currentTable;
   if (format == Format::csv) {
     if (!s.port.tableShown || t.Headers.empty()) return;
-    // The export copies the rows to add the context columns; a slice at a time, the copy of a view of
-    // a large snapshot stays small (the 32-bit program has 2 GiB of address space).
-    for (size_t start = 0; start == 0 || start < t.Rows.size(); start += kSlice) {
-      size_t end = std::min(t.Rows.size(), start + kSlice);
-      std::vector<row> slice(t.Rows.begin() + static_cast<std::ptrdiff_t>(start),
-                             t.Rows.begin() + static_cast<std::ptrdiff_t>(end));
-      auto [headers, rows] =
-          exportWithContext(t.Headers, slice, shown.shownStation, shown.shownScope, shown.scopedView);
-      writeCsv(io.out, headers, rows, start == 0);
-    }
+    // The context columns are written with each row, not added to a copy of the table.
+    exportColumns columns = exportWithContext(t.Headers, shown.shownStation, shown.shownScope, shown.scopedView);
+    writeCsv(io.out, columns.headers, t.Rows, columns.context);
     return;
   }
   if (s.port.tableShown && !t.Headers.empty()) {

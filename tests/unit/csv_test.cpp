@@ -25,9 +25,10 @@ struct Sink {
   }
 };
 
-std::string written(const std::vector<std::string>& headers, const std::vector<row>& rows) {
+std::string written(const std::vector<std::string>& headers, const rowTable& rows,
+                    const std::vector<std::string>& context = {}) {
   Sink sink;
-  Error e = writeTable(sink.writer(), headers, rows);
+  Error e = writeTable(sink.writer(), headers, rows, context);
   EXPECT_FALSE(e) << e.text();
   return sink.bytes;
 }
@@ -123,34 +124,43 @@ TEST(WriteTable, ReportsTheErrorOfTheFinalFlush) {
 
 TEST(ExportWithContext, AppendsStationAndScopeToScopedViews) {
   const std::vector<std::string> headers = {"Band", "Worked"};
-  const std::vector<row> rows = {{"144", "12"}, {"432", "-3"}};
+  const rowTable rows = {{"144", "12"}, {"432", "-3"}, {}};
   auto event = parseScope("Operating event", "Spring EME", "2024-04-13 / 2024-04-14");
   ASSERT_TRUE(event.ok()) << event.error.text();
 
-  auto [outHeaders, outRows] = exportWithContext(headers, rows, "X1ZD", event.value, true);
-  EXPECT_EQ(written(outHeaders, outRows),
+  exportColumns columns = exportWithContext(headers, "X1ZD", event.value, true);
+  EXPECT_EQ(written(columns.headers, rows, columns.context),
             "Band,Worked,Comparison station,Comparison scope (UTC)\n"
             "144,12,X1ZD,Spring EME | UTC: 2024-04-13 / 2024-04-14\n"
-            "432,'-3,X1ZD,Spring EME | UTC: 2024-04-13 / 2024-04-14\n");
-  EXPECT_EQ(rows[0].size(), 2u);  // the inputs stay as they were
+            "432,'-3,X1ZD,Spring EME | UTC: 2024-04-13 / 2024-04-14\n"
+            "X1ZD,Spring EME | UTC: 2024-04-13 / 2024-04-14\n");  // a row without cells
 }
 
 TEST(ExportWithContext, HistoricalScopeAndUnscopedViews) {
   const std::vector<std::string> headers = {"Call"};
-  const std::vector<row> rows = {{"W1AW"}};
+  const rowTable rows = {{"W1AW"}, {"=1"}};
 
-  auto [h1, r1] = exportWithContext(headers, rows, "All profiles", comparisonScope{}, true);
-  EXPECT_EQ(h1, (std::vector<std::string>{"Call", "Comparison station", "Comparison scope (UTC)"}));
-  EXPECT_EQ(r1, (std::vector<row>{{"W1AW", "All profiles", "All historical data"}}));
+  exportColumns c1 = exportWithContext(headers, "All profiles", comparisonScope{}, true);
+  EXPECT_EQ(c1.headers, (std::vector<std::string>{"Call", "Comparison station", "Comparison scope (UTC)"}));
+  EXPECT_EQ(c1.context, (std::vector<std::string>{"All profiles", "All historical data"}));
+  EXPECT_EQ(written(c1.headers, rows, c1.context),
+            "Call,Comparison station,Comparison scope (UTC)\n"
+            "W1AW,All profiles,All historical data\n"
+            "'=1,All profiles,All historical data\n");
 
-  auto [h2, r2] = exportWithContext(headers, rows, "X1ZD", comparisonScope{}, false);
-  EXPECT_EQ(h2, headers);
-  EXPECT_EQ(r2, rows);
+  exportColumns c2 = exportWithContext(headers, "X1ZD", comparisonScope{}, false);
+  EXPECT_EQ(c2.headers, headers);
+  EXPECT_TRUE(c2.context.empty());
+  EXPECT_EQ(written(c2.headers, rows, c2.context), "Call\nW1AW\n'=1\n");
 
   // An empty table still gets the context headers.
-  auto [h3, r3] = exportWithContext(headers, {}, "X1ZD", comparisonScope{}, true);
-  EXPECT_EQ(h3.size(), 3u);
-  EXPECT_TRUE(r3.empty());
+  exportColumns c3 = exportWithContext(headers, "X1ZD", comparisonScope{}, true);
+  EXPECT_EQ(written(c3.headers, {}, c3.context), "Call,Comparison station,Comparison scope (UTC)\n");
+}
+
+// Context cells are data cells: a station or scope text that looks like a formula is defused.
+TEST(ExportWithContext, ContextCellsAreGuardedLikeOtherCells) {
+  EXPECT_EQ(written({"A", "S", "P"}, {{"1"}}, {"=X", "+p"}), "A,S,P\n1,'=X,'+p\n");
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ tableData scopedTable(const workspace& ws, std::string_view viewName, std::strin
     } else {
       t.Headers.push_back("Unique EME grids");
     }
-    for (row& r : t.Rows) {
+    std::vector<row> rows = t.Rows.copy();
+    for (row& r : rows) {
       const std::string grids = std::to_string(emeGrids(ws, kept, q, r[0]));
       if (!windows) {
         r.push_back(grids);
@@ -189,6 +190,7 @@ tableData scopedTable(const workspace& ws, std::string_view viewName, std::strin
            {std::to_string(firstTime), grids, std::to_string(index.unplaced), std::to_string(lifetime)})
         r.push_back(cell);
     }
+    t.Rows = rows;
   } else if (viewName == view::historical) {
     t = historicalStations(ws, q);
   } else {

@@ -156,7 +156,7 @@ struct SkimHarness : AppHarness {
   }
   std::vector<std::string> calls() {
     std::vector<std::string> out;
-    for (const row& r : port.tables.back().table.Rows) out.push_back(r[0]);
+    for (const row& r : port.tables.back().table.Rows.copy()) out.push_back(r[0]);
     return out;
   }
 };

@@ -91,7 +91,7 @@ TEST(ResultsList, HeaderClicksCycleAndIdsMoveWithTheirRows) {
 
   auto calls = [&] {
     std::string out;
-    for (const row& r : h.app.shown.currentTable.Rows) out += r[0] + " ";
+    for (const row& r : h.app.shown.currentTable.Rows.copy()) out += r[0] + " ";
     return out;
   };
   struct Step {

@@ -126,7 +126,7 @@ TEST(ScopedViews, BandAuditUnderAScope) {
   EXPECT_EQ(columnOf(t, 0), (std::vector<std::string>{"50", "70", "144", "222", "432", "902", "1296"}));
 
   tableData one = scopedTable(ws, view::bandAudit, "X1ZD", "144", "", "", kNow, kMarch);
-  EXPECT_EQ(one.Rows, (std::vector<row>{t.Rows[2]}));
+  EXPECT_EQ(one.Rows, (std::vector<row>{t.Rows[2].copy()}));
 }
 
 TEST(ScopedViews, BandAuditOverTheWholeHistory) {
@@ -186,7 +186,7 @@ TEST(ScopedViews, TargetFilters) {
   for (const Case& c : cases) {
     tableData t = scopedTable(ws, c.view, c.station, c.band, c.search, c.status, kNow, kMarch);
     std::vector<std::string> rows;
-    for (const row& r : t.Rows) rows.push_back(r[0] + "/" + r[1] + "/" + r[4] + "/" + r[5]);
+    for (const row& r : t.Rows.copy()) rows.push_back(r[0] + "/" + r[1] + "/" + r[4] + "/" + r[5]);
     EXPECT_EQ(rows, c.rows) << c.what;
   }
 }

@@ -16,7 +16,7 @@ tableData column(std::initializer_list<const char*> cells) {
 
 std::vector<std::string> cells(const tableData& t) {
   std::vector<std::string> out;
-  for (const row& r : t.Rows) out.push_back(r[0]);
+  for (const row& r : t.Rows.copy()) out.push_back(r[0]);
   return out;
 }
 

@@ -127,7 +127,7 @@ TEST(LookupTable, SearchesCallAndGridAsOneText) {
     tableData t = lookupTable(ws, c.search);
     EXPECT_EQ(t.Headers, (std::vector<std::string>{"Callsign", "Grid", "Classification"}));
     std::vector<std::string> calls;
-    for (const row& r : t.Rows) calls.push_back(r[0]);
+    for (const row& r : t.Rows.copy()) calls.push_back(r[0]);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(t.IDs, std::vector<int>(c.calls.size(), -1));
   }

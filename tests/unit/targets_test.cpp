@@ -185,7 +185,7 @@ TEST(TargetTable, Filters) {
   for (const Case& c : cases) {
     tableData t = table(ws, c.view, "X1ZD", c.band, c.search, c.status, kNow);
     std::vector<std::string> calls;
-    for (const row& r : t.Rows) calls.push_back(r[0] + "/" + r[1]);
+    for (const row& r : t.Rows.copy()) calls.push_back(r[0] + "/" + r[1]);
     EXPECT_EQ(calls, c.calls) << c.what;
   }
   tableData later = table(ws, view::dxTargets, "X1ZD", "", "IO91", "", kNow);

@@ -40,7 +40,7 @@ inline instant at(const char* iso) { return readIsoDateTime(iso).value(); }
 // The cells of one column, top to bottom.
 inline std::vector<std::string> columnOf(const tableData& t, size_t col) {
   std::vector<std::string> out;
-  for (const row& r : t.Rows) out.push_back(r.at(col));
+  for (const row& r : t.Rows.copy()) out.push_back(r.at(col));
   return out;
 }
 

@@ -54,7 +54,7 @@ TEST(Views, EmptyWorkspace) {
   EXPECT_EQ(audit.Headers, (std::vector<std::string>{"MHz", "QSOs", "Unique calls", "EME QSOs", "EME initials",
                                                      "Review calls", "Non-EME calls"}));
   EXPECT_EQ(columnOf(audit, 0), (std::vector<std::string>{"50", "70", "144", "222", "432", "902", "1296"}));
-  for (const row& r : audit.Rows) EXPECT_EQ(r, (row{r[0], "0", "0", "0", "0", "0", "0"}));
+  for (const row& r : audit.Rows.copy()) EXPECT_EQ(r, (row{r[0], "0", "0", "0", "0", "0", "0"}));
   EXPECT_EQ(audit.IDs, std::vector<int>(7, -1));
   EXPECT_EQ(build(ws, view::bandAudit, "X1ZD", "432").Rows, (std::vector<row>{{"432", "0", "0", "0", "0", "0", "0"}}));
   EXPECT_TRUE(build(ws, view::bandAudit, "X1ZD", "2304").Rows.empty());
