@@ -174,7 +174,7 @@ void rowTable::push(std::span<const std::string_view> cells) {
   at_.push_back(start);
 }
 
-void rowTable::reorder(std::span<const size_t> from) {
+void rowTable::reorder(std::span<const uint32_t> from) {
   std::vector<size_t> at(from.size());
   for (size_t k = 0; k < from.size(); ++k) at[k] = at_[from[k]];
   at_ = std::move(at);

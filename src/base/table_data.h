@@ -121,7 +121,7 @@ class rowTable {
   // Appends a row of these cells, copied into the table's text.
   void push(std::span<const std::string_view> cells);
   // Row k becomes the row that was at from[k]; `from` is a permutation of the row numbers.
-  void reorder(std::span<const size_t> from);
+  void reorder(std::span<const uint32_t> from);
 
   friend bool operator==(const rowTable& a, const rowTable& b);
   friend bool operator==(const rowTable& a, const std::vector<row>& b);

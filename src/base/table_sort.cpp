@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "base/table_data.h"
@@ -40,23 +41,28 @@ bool alreadyUpper(std::string_view s) {
   return true;
 }
 
-// The key of a row in one radix ordering, and the row.
+// The key of a row in one radix ordering, and the row: eight bytes of text, or a number.
 struct keyed {
   uint64_t key;
-  size_t row;
+  uint32_t row;
+};
+struct numbered {
+  uint32_t key;
+  uint32_t row;
 };
 
 // Stable ascending sort by key: one counting pass per byte that differs between the keys.
-void radixSort(std::span<keyed> v, std::span<keyed> spare) {
+template <class Entry>
+void radixSort(std::span<Entry> v, std::span<Entry> spare) {
   if (v.size() < 64) {
-    std::stable_sort(v.begin(), v.end(), [](const keyed& a, const keyed& b) { return a.key < b.key; });
+    std::stable_sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return;
   }
-  uint64_t differ = 0;
-  for (const keyed& e : v) differ |= e.key ^ v[0].key;
-  keyed* from = v.data();
-  keyed* to = spare.data();
-  for (unsigned shift = 0; shift < 64; shift += 8) {
+  decltype(Entry::key) differ = 0;
+  for (const Entry& e : v) differ |= e.key ^ v[0].key;
+  Entry* from = v.data();
+  Entry* to = spare.data();
+  for (unsigned shift = 0; shift < 8 * sizeof differ; shift += 8) {
     if (((differ >> shift) & 0xFF) == 0) continue;
     size_t count[257] = {};
     for (size_t i = 0; i < v.size(); ++i) ++count[((from[i].key >> shift) & 0xFF) + 1];
@@ -100,13 +106,14 @@ void sortTexts(std::span<keyed> v, std::span<keyed> spare, size_t depth, bool de
 }
 
 // Stable ascending or descending sort by number.
-void sortNumbers(std::span<keyed> v, std::span<keyed> spare, bool descending) {
-  for (keyed& e : v) e.key = descending ? ~e.key : e.key;
-  radixSort(v, spare);
+void sortNumbers(std::span<numbered> v, bool descending) {
+  for (numbered& e : v) e.key = descending ? ~e.key : e.key;
+  std::vector<numbered> spare(v.size());
+  radixSort(v, std::span<numbered>(spare));
 }
 
 // The order of the rows by the comparison sort of old: for columns with no consistent order.
-std::vector<size_t> comparisonOrder(const std::vector<std::optional<int64_t>>& numbers,
+std::vector<uint32_t> comparisonOrder(const std::vector<std::optional<int64_t>>& numbers,
                                     const std::vector<std::string_view>& upper, bool descending) {
   struct sortEntry {
     std::optional<int64_t> number;
@@ -123,9 +130,9 @@ std::vector<size_t> comparisonOrder(const std::vector<std::optional<int64_t>>& n
     return descending ? x.upper > y.upper : x.upper < y.upper;
   };
   std::stable_sort(entries.begin(), entries.end(), less);
-  std::vector<size_t> order;
+  std::vector<uint32_t> order;
   order.reserve(entries.size());
-  for (const sortEntry& e : entries) order.push_back(e.row);
+  for (const sortEntry& e : entries) order.push_back(static_cast<uint32_t>(e.row));
   return order;
 }
 
@@ -135,6 +142,7 @@ void tableData::sort(int column, bool descending) {
   if (column < 0 || column >= static_cast<int>(Headers.size())) return;
   const auto col = static_cast<size_t>(column);
   const size_t n = Rows.size();
+  if (n > UINT32_MAX) throw std::length_error("table too long to sort");
   // A row shorter than the headers has empty cells at its end.
   auto cell = [&](size_t r) -> std::string_view {
     rowView v = Rows[r];
@@ -144,17 +152,18 @@ void tableData::sort(int column, bool descending) {
   std::vector<std::string> copies;
   std::vector<size_t> copied;  // the rows of the copies, ascending
   // Which rows hold numbers, and the least and greatest text of a number.
-  std::vector<keyed> numbers, texts;
+  std::vector<numbered> numbers;
+  std::vector<keyed> texts;
   std::string_view lowNumber, highNumber;
   for (size_t r = 0; r < n; ++r) {
     std::string_view c = cell(r);
     if (std::optional<int64_t> v = int32Cell(c)) {
       // Biased so that the keys order as the numbers do.
-      numbers.push_back({static_cast<uint64_t>(*v - INT32_MIN), r});
+      numbers.push_back({static_cast<uint32_t>(*v - INT32_MIN), static_cast<uint32_t>(r)});
       if (numbers.size() == 1 || c < lowNumber) lowNumber = c;
       if (numbers.size() == 1 || c > highNumber) highNumber = c;
     } else {
-      texts.push_back({0, r});
+      texts.push_back({0, static_cast<uint32_t>(r)});
       if (!alreadyUpper(c)) {
         copies.push_back(upperCase(c));
         copied.push_back(r);
@@ -187,19 +196,22 @@ void tableData::sort(int column, bool descending) {
   }
   texts = {};
 
-  std::vector<size_t> order;
-  order.reserve(n);
+  std::vector<uint32_t> order;
   if (consistent) {
-    std::vector<keyed> spare(std::max({below.size(), above.size(), numbers.size()}));
-    sortTexts(below, spare, 0, descending, upper);
-    sortTexts(above, spare, 0, descending, upper);
-    sortNumbers(numbers, spare, descending);
-    spare = {};
+    {
+      std::vector<keyed> spare(std::max(below.size(), above.size()));
+      sortTexts(std::span<keyed>(below), spare, 0, descending, upper);
+      sortTexts(std::span<keyed>(above), spare, 0, descending, upper);
+    }
+    sortNumbers(numbers, descending);
     // Descending reverses the blocks as well as each block.
-    const std::vector<keyed>* blocks[] = {&below, &numbers, &above};
-    if (descending) std::swap(blocks[0], blocks[2]);
-    for (const std::vector<keyed>* block : blocks)
-      for (const keyed& e : *block) order.push_back(e.row);
+    order.reserve(n);
+    auto take = [&order](const auto& block) {
+      for (const auto& e : block) order.push_back(e.row);
+    };
+    take(descending ? above : below);
+    take(numbers);
+    take(descending ? below : above);
   } else {
     std::vector<std::optional<int64_t>> values(n);
     std::vector<std::string_view> uppers(n);
