@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reference_table_sort.h"
+
 namespace sky {
 namespace {
 
@@ -126,6 +132,95 @@ TEST(TableData, KeysSortByByteAndJoin) {
   EXPECT_EQ(keys({}), "");
   EXPECT_EQ(keys({"JO20"}), "JO20");
   EXPECT_EQ(keys({"fn42", "FN42", "IO91"}), "FN42, IO91, fn42");
+}
+
+// Generated columns for comparing the sort with the plain one: numbers at and beyond the 32-bit
+// limits, signs and leading zeros, texts that upper-casing changes (also in length), long shared
+// beginnings, zero bytes, dates, and cycles of numbers and texts.
+struct cellMaker {
+  uint64_t state;
+  uint64_t next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+  size_t below(size_t n) { return static_cast<size_t>(next() % n); }
+
+  std::string number() {
+    static const char* edges[] = {"2147483647", "-2147483648", "2147483648", "-2147483649", "+2147483647",
+                                  "0",          "-0",          "+0",         "007",         "4294967296"};
+    if (below(4) == 0) return edges[below(std::size(edges))];
+    const auto v = static_cast<int64_t>(below(2001)) - 1000;
+    std::string s = std::to_string(v);
+    if (v >= 0 && below(5) == 0) s = "+" + s;
+    return s;
+  }
+  std::string text() {
+    static const char* pieces[] = {"a", "A", "b", "Z", "_", "-", "0", "9", " ", "\xC3\xA9", "\xC3\x89",
+                                   "\xC3\x9F", "SS", "\xE1\xBA\x9E", "(zero byte)"};
+    std::string s = below(3) == 0 ? "AAAAAAAAAAAA" : below(3) == 0 ? "aaaaaaa" : "";
+    const size_t n = below(12);
+    for (size_t i = 0; i < n; ++i) {
+      const size_t k = below(std::size(pieces));
+      if (k + 1 == std::size(pieces)) s.push_back('\0');
+      else s += pieces[k];
+    }
+    return s;
+  }
+  // Texts that sort below or above every number: empty, or beginning with a letter.
+  std::string word() { return below(6) == 0 ? std::string() : "Q" + text(); }
+  std::string date() {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, below(2) ? "%04zu-%02zu-%02zu" : "%04zu%02zu%02zu", 2020 + below(3), 1 + below(12),
+                  1 + below(28));
+    return buf;
+  }
+  std::string cell(int kind) {
+    switch (kind) {
+      case 0: return number();
+      case 1: return text();
+      case 2: return below(2) ? number() : word();
+      case 3: return below(2) ? number() : below(2) ? text() : std::to_string(below(30)) + "a";
+      default: return date();
+    }
+  }
+};
+
+TEST(TableData, SortAgreesWithThePlainSortOnGeneratedTables) {
+  cellMaker make{0x9E3779B97F4A7C15ULL};
+  const size_t sizes[] = {0, 1, 2, 5, 31, 33, 63, 65, 200, 1000, 3000};
+  for (size_t n : sizes) {
+    for (int kinds = 0; kinds < 5; ++kinds) {
+      tableData t;
+      t.Headers = {"A", "B", "C"};
+      std::vector<row> rows;
+      std::vector<int> ids;
+      for (size_t i = 0; i < n; ++i) {
+        row r;
+        const size_t cells = make.below(10) == 0 ? make.below(3) : 3;  // some rows are short
+        for (size_t c = 0; c < cells; ++c) r.push_back(make.cell(static_cast<int>((kinds + c) % 5)));
+        // Repeats, so that ties show whether the order is stable.
+        if (!rows.empty() && make.below(4) == 0) r = rows[make.below(rows.size())];
+        rows.push_back(r);
+        ids.push_back(static_cast<int>(i));
+        t.add(r, static_cast<int>(i));
+      }
+      for (int col = 0; col < 3; ++col)
+        for (bool descending : {false, true}) {
+          tableData fast = t;
+          fast.sort(col, descending);
+          std::vector<row> wantRows = rows;
+          std::vector<int> wantIds = ids;
+          reference::sortTable(wantRows, wantIds, static_cast<size_t>(col), descending);
+          const std::string what =
+              "n=" + std::to_string(n) + " kinds=" + std::to_string(kinds) + " col=" + std::to_string(col) +
+              (descending ? " descending" : "");
+          ASSERT_EQ(fast.IDs, wantIds) << what;
+          ASSERT_EQ(fast.Rows, wantRows) << what;
+        }
+    }
+  }
 }
 
 }  // namespace
