@@ -99,16 +99,24 @@ rowTable::rowTable(const std::vector<row>& rows) {
 }
 
 rowTable::rowTable(const rowTable& o) : at_(o.at_) {
-  if (o.used_ > 0) {
-    std::memcpy(grow(o.used_), o.text_, o.used_);
+  blocks_.reserve(o.blocks_.size());
+  for (size_t k = 0; k < o.blocks_.size(); ++k) {
+    const block& b = o.blocks_[k];
+    char* data = nullptr;
+    if (b.data) {
+      data = static_cast<char*>(std::malloc(blockSize(k)));
+      if (!data) {
+        for (block& made : blocks_) std::free(made.data);
+        throw std::bad_alloc();
+      }
+      if (b.filled) std::memcpy(data, b.data, b.filled);
+    }
+    blocks_.push_back({data, b.filled});
   }
 }
 
-rowTable::rowTable(rowTable&& o) noexcept
-    : text_(std::exchange(o.text_, nullptr)),
-      used_(std::exchange(o.used_, 0)),
-      capacity_(std::exchange(o.capacity_, 0)),
-      at_(std::move(o.at_)) {
+rowTable::rowTable(rowTable&& o) noexcept : blocks_(std::move(o.blocks_)), at_(std::move(o.at_)) {
+  o.blocks_.clear();
   o.at_.clear();
 }
 
@@ -122,50 +130,53 @@ rowTable& rowTable::operator=(const rowTable& o) {
 
 rowTable& rowTable::operator=(rowTable&& o) noexcept {
   if (this != &o) {
-    std::free(text_);
-    text_ = std::exchange(o.text_, nullptr);
-    used_ = std::exchange(o.used_, 0);
-    capacity_ = std::exchange(o.capacity_, 0);
+    for (block& b : blocks_) std::free(b.data);
+    blocks_ = std::move(o.blocks_);
     at_ = std::move(o.at_);
+    o.blocks_.clear();
     o.at_.clear();
   }
   return *this;
 }
 
-rowTable::~rowTable() { std::free(text_); }
+rowTable::~rowTable() {
+  for (block& b : blocks_) std::free(b.data);
+}
 
 void rowTable::reserve(size_t rows, size_t bytes) {
   at_.reserve(rows);
-  if (bytes > capacity_) {
-    void* more = std::realloc(text_, bytes);
-    if (!more) throw std::bad_alloc();
-    text_ = static_cast<char*>(more);
-    capacity_ = bytes;
-  }
+  if (blocks_.empty() && bytes > 0) newBlock(bytes);
 }
 
 void rowTable::clear() { *this = rowTable(); }
 
-char* rowTable::grow(size_t bytes) {
-  if (bytes > capacity_ - used_) {
-    if (bytes > SIZE_MAX - used_) throw std::bad_alloc();
-    // Doubling keeps appends linear; pages of a large buffer that were never written cost no memory.
-    size_t want = std::max({used_ + bytes, capacity_ + capacity_ / 2, size_t{256}});
-    void* more = std::realloc(text_, want);
-    if (!more) throw std::bad_alloc();
-    text_ = static_cast<char*>(more);
-    capacity_ = want;
-  }
-  char* at = text_ + used_;
-  used_ += bytes;
+void rowTable::newBlock(size_t bytes) {
+  size_t k = blocks_.size();
+  // Within the offsets a size_t can hold: the block's end is (2^(k+1) - 1) << kFirstShift.
+  auto fits = [](size_t k) { return k + 1 + kFirstShift <= 8 * sizeof(size_t) - 1; };
+  while (fits(k) && blockSize(k) < bytes) ++k;
+  if (!fits(k)) throw std::bad_alloc();
+  auto* data = static_cast<char*>(std::malloc(blockSize(k)));
+  if (!data) throw std::bad_alloc();
+  blocks_.reserve(k + 1);
+  blocks_.resize(k, block{nullptr, 0});
+  blocks_.push_back({data, 0});
+}
+
+char* rowTable::room(size_t bytes, size_t& offset) {
+  if (blocks_.empty() || blockSize(blocks_.size() - 1) - blocks_.back().filled < bytes) newBlock(bytes);
+  block& b = blocks_.back();
+  offset = blockStart(blocks_.size() - 1) + b.filled;
+  char* at = b.data + b.filled;
+  b.filled += bytes;
   return at;
 }
 
 void rowTable::push(std::span<const std::string_view> cells) {
   size_t bytes = lengthBytes(cells.size());
   for (std::string_view c : cells) bytes += lengthBytes(c.size()) + c.size();
-  const size_t start = used_;
-  char* p = writeLength(grow(bytes), cells.size());
+  size_t start = 0;
+  char* p = writeLength(room(bytes, start), cells.size());
   for (std::string_view c : cells) p = writeLength(p, c.size());
   for (std::string_view c : cells) {
     if (!c.empty()) std::memcpy(p, c.data(), c.size());

@@ -1,8 +1,9 @@
 #pragma once
 // The result of every analysis view: column headers, rows of text cells and one record id per row.
-// The rows' text lives in one buffer owned by the table, row after row (the cell count and each cell's
+// The rows' text lives in blocks owned by the table, row after row (the cell count and each cell's
 // length as small numbers, then the cells' bytes); a row is found by its offset. A table of a million
 // rows is a few allocations, and sorting it moves offsets, not text.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -113,7 +114,7 @@ class rowTable {
   // Room for `rows` rows and `bytes` bytes of stored text (cells plus a byte or two of length each).
   void reserve(size_t rows, size_t bytes = 0);
   void clear();
-  rowView operator[](size_t r) const { return rowView(text_ + at_[r]); }
+  rowView operator[](size_t r) const { return rowView(stored(at_[r])); }
   iterator begin() const { return iterator(this, 0); }
   iterator end() const { return iterator(this, at_.size()); }
   std::vector<row> copy() const;  // the rows as owned strings
@@ -127,10 +128,24 @@ class rowTable {
   friend bool operator==(const rowTable& a, const std::vector<row>& b);
 
  private:
-  char* grow(size_t bytes);  // room for `bytes` more at the end of the text, which it counts as used
+  // The text is kept in blocks that are never moved: the first of 4 KiB, each next one twice as large
+  // as the one before, so that an offset tells its block. A row starts a new block when it does not
+  // fit in the rest of the last one; blocks too small for it are skipped and never allocated.
+  static constexpr unsigned kFirstShift = 12;
+  static size_t blockStart(size_t k) { return ((size_t{1} << k) - 1) << kFirstShift; }
+  static size_t blockSize(size_t k) { return size_t{1} << (k + kFirstShift); }
+  const char* stored(size_t offset) const {
+    const size_t k = static_cast<size_t>(std::bit_width((offset >> kFirstShift) + 1)) - 1;
+    return blocks_[k].data + (offset - blockStart(k));
+  }
+  char* room(size_t bytes, size_t& offset);  // `bytes` more at the end of the text, and their offset
+  void newBlock(size_t bytes);               // the first block that holds `bytes`, after the last one
 
-  char* text_ = nullptr;  // malloc'ed, so that growing a large buffer can move its pages, not copy them
-  size_t used_ = 0, capacity_ = 0;
+  struct block {
+    char* data;     // null for a skipped block
+    size_t filled;  // bytes used
+  };
+  std::vector<block> blocks_;
   std::vector<size_t> at_;  // where each row's text begins
 };
 

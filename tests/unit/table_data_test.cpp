@@ -35,6 +35,36 @@ TEST(TableData, AddKeepsRowsAndIdsTogether) {
   EXPECT_EQ(t.IDs, (std::vector<int>{7, -1}));
 }
 
+// Rows of every size, one far larger than the first blocks of text, read back whole after the table
+// grew past many blocks, in a copy, and after being moved.
+TEST(TableData, RowsOfAnySizeReadBackAsAdded) {
+  tableData t;
+  t.Headers = {"A", "B"};
+  std::vector<row> added;
+  for (size_t i = 0; i < 3000; ++i) {
+    row r;
+    if (i % 500 == 7) r = {std::string(100000 + i, 'x'), "big"};  // longer than a run of small blocks
+    else if (i % 11 == 0) r = {};
+    else if (i % 7 == 0) r = {std::string(200, static_cast<char>('a' + i % 26)), "", std::string(1, '\0')};
+    else r = {std::to_string(i), "cell"};
+    added.push_back(r);
+    if (i % 2) t.add(r, static_cast<int>(i));
+    else if (r.size() == 2) t.add(static_cast<int>(i), r[0], std::string_view(r[1]));
+    else t.add(r, static_cast<int>(i));
+  }
+  EXPECT_EQ(t.Rows, added);
+  const tableData copy = t;
+  EXPECT_EQ(copy.Rows, added);
+  tableData moved = std::move(t);
+  moved.add(-1, "after", "the move");
+  added.push_back({"after", "the move"});
+  EXPECT_EQ(moved.Rows, added);
+  EXPECT_EQ(copy.Rows.size() + 1, moved.Rows.size());
+  EXPECT_EQ(moved.Rows[7][0].size(), 100007u);
+  EXPECT_EQ(moved.Rows[7].back(), "big");
+  EXPECT_TRUE(moved.Rows[0].empty());
+}
+
 TEST(TableData, SortComparesNumbersAsNumbersAndTextAsUpperCasedBytes) {
   struct Case {
     const char* what;
