@@ -48,6 +48,10 @@ std::optional<uint64_t> locatorKey(std::string_view grid) {
 tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q) {
   tableData t;
   t.Headers = {"Date UTC", "Time UTC", "Callsign", "MHz", "Mode", "Propagation", "Grid", "Status"};
+  // Room for a row per record: pages of it that no row reaches are never touched.
+  const size_t most = qsos.only ? qsos.only->size() : qsos.all.size();
+  t.Rows.reserve(most);
+  t.IDs.reserve(most);
   qsos.each([&](const contact& c, size_t i) {
     if (!q.stationMatch(c) || !q.bandMatch(c) || !q.searchMatch(c.Call, c.Grid)) return;
     std::string_view status = statusOf(c);
