@@ -92,14 +92,23 @@ void sortTexts(std::span<keyed> v, std::span<keyed> spare, size_t depth, bool de
   // Rows whose eight bytes are equal: ordered by what follows them.
   for (size_t a = 0; a < v.size();) {
     size_t b = a + 1;
-    size_t longest = text(v[a].row).size();
-    while (b < v.size() && v[b].key == v[a].key) longest = std::max(longest, text(v[b++].row).size());
+    size_t shortest = text(v[a].row).size(), longest = shortest;
+    for (; b < v.size() && v[b].key == v[a].key; ++b) {
+      const size_t length = text(v[b].row).size();
+      shortest = std::min(shortest, length);
+      longest = std::max(longest, length);
+    }
     std::span<keyed> group = v.subspan(a, b - a);
     if (group.size() > 1) {
-      // Texts that end within these eight bytes differ at most by trailing zero bytes.
-      // Past a few rounds (long equal beginnings) the texts are compared whole.
-      if (longest <= depth + 8 || depth >= 64) std::stable_sort(group.begin(), group.end(), byText);
-      else sortTexts(group, spare, depth + 8, descending, text);
+      // Texts that end within these eight bytes differ at most by trailing zero bytes: none when
+      // they are all as long. Past a few rounds (long equal beginnings) the texts are compared whole.
+      if (longest <= depth + 8) {
+        if (shortest != longest) std::stable_sort(group.begin(), group.end(), byText);
+      } else if (depth >= 64) {
+        std::stable_sort(group.begin(), group.end(), byText);
+      } else {
+        sortTexts(group, spare, depth + 8, descending, text);
+      }
     }
     a = b;
   }
@@ -142,7 +151,7 @@ void tableData::sort(int column, bool descending) {
   if (column < 0 || column >= static_cast<int>(Headers.size())) return;
   const auto col = static_cast<size_t>(column);
   const size_t n = Rows.size();
-  if (n > UINT32_MAX) throw std::length_error("table too long to sort");
+  if (static_cast<uint64_t>(n) > UINT32_MAX) throw std::length_error("table too long to sort");
   // A row shorter than the headers has empty cells at its end.
   auto cell = [&](size_t r) -> std::string_view {
     rowView v = Rows[r];
