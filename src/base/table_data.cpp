@@ -156,9 +156,9 @@ void rowTable::newBlock(size_t bytes) {
   auto fits = [](size_t k) { return k + 1 + kFirstShift <= 8 * sizeof(size_t) - 1; };
   while (fits(k) && blockSize(k) < bytes) ++k;
   if (!fits(k)) throw std::bad_alloc();
+  blocks_.reserve(k + 1);  // before the block is made: nothing to lose if this throws
   auto* data = static_cast<char*>(std::malloc(blockSize(k)));
   if (!data) throw std::bad_alloc();
-  blocks_.reserve(k + 1);
   blocks_.resize(k, block{nullptr, 0});
   blocks_.push_back({data, 0});
 }

@@ -16,12 +16,16 @@ constexpr std::string_view kGap = "  ";
 // terminal as commands; invalid bytes cannot be shown.
 bool shown(char32_t c) { return c != kInvalidUtf8 && c >= 0x20 && !(c >= 0x7F && c <= 0x9F); }
 
-// The cell as it is printed, and its width in characters.
-std::string display(std::string_view cell, size_t& width) {
-  std::string out;
-  out.reserve(cell.size());
-  width = 0;
-  for (size_t i = 0; i < cell.size();) {
+// Appends the cell as it is printed; returns its width in characters.
+size_t appendDisplay(std::string& out, std::string_view cell) {
+  size_t width = 0;
+  for (size_t i = 0; i < cell.size(); ++width) {
+    const auto b = static_cast<unsigned char>(cell[i]);
+    if (b >= 0x20 && b < 0x7F) {  // printable ASCII, most of every table
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
     size_t len = 0;
     char32_t c = decodeUtf8(cell, i, len);
     if (shown(c)) {
@@ -30,14 +34,17 @@ std::string display(std::string_view cell, size_t& width) {
       appendUtf8(out, 0xFFFD);
     }
     i += len;
-    ++width;
   }
-  return out;
+  return width;
 }
 
 size_t widthOf(std::string_view cell) {
   size_t width = 0;
   for (size_t i = 0; i < cell.size(); ++width) {
+    if (static_cast<unsigned char>(cell[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     size_t len = 0;
     decodeUtf8(cell, i, len);
     i += len;
@@ -45,25 +52,25 @@ size_t widthOf(std::string_view cell) {
   return width;
 }
 
+// One line of the table, made in `text` (kept by the caller so that its room is reused).
 template <class Cells>
-void writeLine(Writer& out, const Cells& cells, const std::vector<size_t>& widths) {
-  std::string text;
+void writeLine(Writer& out, const Cells& cells, const std::vector<size_t>& widths, std::string& text) {
+  text.clear();
   size_t end = 0;      // where the last non-empty cell ends: no line ends in padding
   size_t pending = 0;  // padding owed before the next cell
   for (size_t i = 0; i < widths.size(); ++i) {
-    size_t width = 0;
-    std::string cell = i < cells.size() ? display(cells[i], width) : std::string();
     if (i > 0) {
       text.append(pending, ' ');
       text += kGap;
     }
-    text += cell;
-    if (!cell.empty()) end = text.size();
+    const size_t before = text.size();
+    const size_t width = i < cells.size() ? appendDisplay(text, cells[i]) : 0;
+    if (text.size() > before) end = text.size();
     pending = widths[i] > width ? widths[i] - width : 0;
   }
   text.resize(end);
-  out.put(text);  // the cells are already cleaned by display()
-  out.put("\n");
+  text += '\n';
+  out.put(text);  // the cells are already cleaned by appendDisplay()
 }
 
 }  // namespace
@@ -110,14 +117,15 @@ void writeTextTable(Writer& out, const std::vector<std::string>& headers, const 
     size_t i = 0;
     for (auto c = r.begin(); c != r.end() && i < widths.size(); ++c, ++i) widths[i] = std::max(widths[i], widthOf(*c));
   }
-  writeLine(out, headers, widths);
+  std::string text;
+  writeLine(out, headers, widths, text);
   std::vector<std::string> rule;
   for (size_t w : widths) rule.emplace_back(w, '-');
-  writeLine(out, rule, widths);
+  writeLine(out, rule, widths, text);
   std::vector<std::string_view> cells;
   for (const rowView r : rows) {
     cells.assign(r.begin(), r.end());
-    writeLine(out, cells, widths);
+    writeLine(out, cells, widths, text);
   }
 }
 
