@@ -15,6 +15,7 @@ compareIndex comparison(const qsoSelection& qsos, std::string_view station, std:
                         const comparisonScope& scope) {
   compareIndex index;
   index.station = normalized(station);
+  index.validStation = validCall(index.station);
   index.scope = scope;
   const bool windows = !historical(scope);
   qsos.each([&](const contact& c, size_t) {
@@ -63,8 +64,10 @@ std::pair<std::string_view, std::string_view> compareIndex::status(std::string_v
   std::string copy;
   if (!alreadyNormalized(call)) call = copy = normalized(call);
   auto it = calls.empty() ? calls.end() : calls.find(call);
-  const callFacts& f = it == calls.end() ? none : it->second;
-  const bool validStation = validCall(station);
+  return statusOf(it == calls.end() ? none : it->second);
+}
+
+std::pair<std::string_view, std::string_view> compareIndex::statusOf(const callFacts& f) const {
   std::string_view life = !validStation  ? status::selectStation
                           : f.lifetime   ? status::worked
                           : f.lifeReview ? status::reviewPropagation

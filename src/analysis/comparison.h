@@ -37,10 +37,13 @@ struct compareIndex {
   bool anyEME = false;
   long long unplaced = 0;  // counted QSOs without usable date and time, under a scope with windows
   comparisonScope scope;
-  std::string station;  // normalised
+  std::string station;        // normalised
+  bool validStation = false;  // validCall(station)
 
   // (lifetime status, scoped status) of a callsign.
   std::pair<std::string_view, std::string_view> status(std::string_view call) const;
+  // The same for a callsign with these facts (default facts for one the station never worked).
+  std::pair<std::string_view, std::string_view> statusOf(const callFacts& f) const;
 };
 
 compareIndex comparison(const workspace& ws, std::string_view station, std::string_view band,

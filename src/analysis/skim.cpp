@@ -243,9 +243,18 @@ Result<skimResult> skimCounts(const workspace& ws, std::string_view text, std::s
   out.error = found.error;
   if (out.error) return out;
   compareIndex index = comparison(ws, skimStation, band, scope);
-  char call[callKeyLimit];
+  // The station's callsigns as keys, in order, walked beside the candidates: no text, no hashing. A
+  // callsign that does not fit a key is no candidate's.
+  std::vector<std::pair<callKey, const callFacts*>> known;
+  for (const auto& [call, facts] : index.calls)
+    if (fitsCallKey(call)) known.emplace_back(makeCallKey(call), &facts);
+  std::sort(known.begin(), known.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const callFacts none;
+  size_t at = 0;
   found.keys.each([&](callKey k) {
-    count(out.value, index.status(std::string_view(call, callKeyChars(k, call))).second);
+    while (at < known.size() && known[at].first < k) ++at;
+    const callFacts& f = at < known.size() && known[at].first == k ? *known[at].second : none;
+    count(out.value, index.statusOf(f).second);
   });
   return out;
 }

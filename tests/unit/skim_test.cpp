@@ -334,6 +334,59 @@ TEST(ScopedSkim, RatesEveryCandidateAgainstTheStationsLog) {
     EXPECT_EQ(r.Needed, c.needed);
     EXPECT_EQ(r.Review, c.review);
     EXPECT_EQ(r.Insufficient, c.insufficient);
+
+    // The confirmation's counts are those of the table, without rows.
+    Result<skimResult> counts = skimCounts(ws, kCandidates, c.band, c.scope);
+    ASSERT_FALSE(counts.error);
+    EXPECT_TRUE(counts.value.Candidates.empty());
+    EXPECT_EQ(counts.value.Unique, 7);
+    EXPECT_EQ(counts.value.Duplicates, 1);
+    EXPECT_EQ(counts.value.Rejected, 1);
+    EXPECT_EQ(counts.value.Worked, c.worked);
+    EXPECT_EQ(counts.value.Needed, c.needed);
+    EXPECT_EQ(counts.value.Review, c.review);
+    EXPECT_EQ(counts.value.Insufficient, c.insufficient);
+  }
+}
+
+// skimCounts walks the station's callsigns as keys beside the candidates; the table rates each
+// candidate by looking its text up. Both must count alike on logs and texts drawn from one pool of
+// callsigns: long ones (past twelve characters), PREFIX/CALL forms, lower case, callsigns that sort
+// next to each other, and the station's own QSOs on other bands and by other propagation.
+TEST(ScopedSkim, ConfirmationCountsAgreeWithTheTable) {
+  const char* const pool[] = {"Q1AW", "Q1AW/P", "Q1AWA", "q1aw", "Q2BB", "Q1ABCDE/ABCD", "Q1ABCDE/ABCDE",
+                              "ABCDEFGH/Q1ABCDE", "ABCDEFGH/Q1ABCD", "Q1ABCDE/ABCDEFGH", "Q9ZZZZ", "9Q9ZZ", "Q0A"};
+  const char* const days[] = {"20240301", "20240415", "2024041", ""};
+  const char* const props[] = {"EME", "eme", "", "TR"};
+  const comparisonScope scopes[] = {scopeOf("All historical data", ""),
+                                    scopeOf("Custom date range", "2024-04-01 / 2024-04-30")};
+  uint64_t state = 5;
+  auto next = [&](uint64_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % n;
+  };
+  for (int round = 0; round < 40; ++round) {
+    workspace ws = emptyWorkspace();
+    std::vector<contact> qsos;
+    for (uint64_t i = 0, n = next(12); i < n; ++i)
+      qsos.push_back({pool[next(std::size(pool))], next(4) ? "144" : "432", days[next(std::size(days))], "120000",
+                      "JT65", props[next(std::size(props))], "", next(5) ? "X1ZD" : "Q9ZZ"});
+    ASSERT_FALSE(commit(ws, qsos));
+    std::string text;
+    for (uint64_t i = 0, n = next(20); i < n; ++i) text += std::string(pool[next(std::size(pool))]) + "\n";
+    for (const comparisonScope& scope : scopes) {
+      SCOPED_TRACE(text);
+      skimTable t = scopedSkim(ws, text, "144", scope, true);
+      Result<skimResult> counts = skimCounts(ws, text, "144", scope);
+      ASSERT_FALSE(t.error);
+      ASSERT_FALSE(counts.error);
+      EXPECT_EQ(counts.value.Unique, t.result.Unique);
+      EXPECT_EQ(counts.value.Duplicates, t.result.Duplicates);
+      EXPECT_EQ(counts.value.Worked, t.result.Worked);
+      EXPECT_EQ(counts.value.Needed, t.result.Needed);
+      EXPECT_EQ(counts.value.Review, t.result.Review);
+      EXPECT_EQ(counts.value.Insufficient, t.result.Insufficient);
+    }
   }
 }
 
