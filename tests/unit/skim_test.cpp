@@ -175,7 +175,7 @@ TEST(Skim, AgreesWithThePlainReadingOnAwkwardTexts) {
                                 "ABCDEFGH/Q1ABCDE", "ABCDEFGH/Q1ABCD", "Q1ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                 "Q1ABCDE/ABCDEFGHI", "Q1AW", "q1aw", "Q1AW/", "/Q1AW", "Q1AW//P", "Q1AW/P/",
                                 "Q1AW/P", "Q9ZZZZ", "Q0AAAA", "9Q9ZZ", "X1ZD", "x1zd", "JO20", "jo20ab",
-                                "q1a\xC5\xBF", "q1a\xC4\xB1", "\xE2\x84\xAA1AW", "Q1AW\xC3\xA9",
+                                "q1a\xC5\xBF", "q1a\xC4\xB1", "\xE2\x84\xAA" "1AW", "Q1AW\xC3\xA9",
                                 "\xE3\x80\x80#", "\xC2\xA0", "\t#", " #", "#", "\r", "\x0B", "\xFF", "\xC3",
                                 "599", "tnx", "Q1AW,Q2BB", "<Q2BB>", "Q2BB:Q2BB"};
   uint64_t state = 4242;
