@@ -16,10 +16,13 @@ namespace {
 // The QSOs with a usable date and time inside the scope, by index into the full list.
 std::vector<size_t> insideScope(const workspace& ws, const comparisonScope& scope) {
   std::vector<size_t> kept;
-  for (size_t i = 0; i < ws.QSOs.size(); ++i) {
-    std::optional<instant> t = qTime(ws.QSOs[i]);
-    if (t && contains(scope, *t)) kept.push_back(i);
-  }
+  scanRecords(
+      ws.QSOs,
+      [&](const contact& c, size_t i) {
+        std::optional<instant> t = qTime(c);
+        if (t && contains(scope, *t)) kept.push_back(i);
+      },
+      &contact::Day, &contact::UTC);
   return kept;
 }
 
@@ -48,17 +51,16 @@ std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const st
   callIds ids;
   const uint32_t self = ids.id(S);
   std::array<std::vector<counted>, bands.size()> byBand;
-  for (size_t i = 0; i < ws.QSOs.size(); ++i) {
-    const contact& c = ws.QSOs[i];
+  scanRecords(ws.QSOs, [&](const contact& c, size_t i) {
     const std::optional<instant> t = qTime(c);
     const bool inside = t && contains(scope, *t);
     if (inside) kept.push_back(i);
     const int b = bandIndex(c.Band);
-    if (b < 0 || !normalizedEquals(c.Station, S)) continue;
+    if (b < 0 || !normalizedEquals(c.Station, S)) return;
     const uint32_t id = ids.id(c.Call);
-    if (id == callIds::none || id == self) continue;
+    if (id == callIds::none || id == self) return;
     byBand[static_cast<size_t>(b)].push_back({id, isEME(c), t.has_value(), inside, t.value_or(instant{})});
-  }
+  });
   struct facts {
     bool touched = false, lifetime = false, period = false, unknownEME = false;
     std::optional<instant> first;

@@ -4,12 +4,46 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "workspace/fields.h"
 #include "workspace/workspace.h"
 
 namespace sky {
+
+// Every cache line of a record (its texts' own characters are mostly held inside it).
+template <class Record>
+void prefetchRecord(const Record& r) {
+  const char* p = reinterpret_cast<const char*>(&r);
+  for (size_t at = 0; at < sizeof(Record); at += 64) __builtin_prefetch(p + at);
+  __builtin_prefetch(p + sizeof(Record) - 1);  // the record need not start on a line
+}
+
+// The cache lines of the named members of a record: their first and last bytes.
+template <class Record, class... Member>
+void prefetchMembers(const Record& r, Member Record::*... members) {
+  ((__builtin_prefetch(&(r.*members)),
+    __builtin_prefetch(reinterpret_cast<const char*>(&(r.*members)) + sizeof(Member) - 1)),
+   ...);
+}
+
+// Calls f(record, index) for every record of the list in order. A scan that reads each record once
+// is bound by memory once the list outgrows the caches, and the processor's own read-ahead does not
+// keep up with records of several lines: the record a few places ahead is asked for while the
+// current one is worked on, all of it or, when members are named, only the lines that hold them.
+template <class Record, class F, class... Member>
+void scanRecords(const std::vector<Record>& all, F&& f, Member Record::*... members) {
+  constexpr size_t ahead = 8;
+  const size_t n = all.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + ahead < n) {
+      if constexpr (sizeof...(Member) == 0) prefetchRecord(all[i + ahead]);
+      else prefetchMembers(all[i + ahead], members...);
+    }
+    f(all[i], i);
+  }
+}
 
 // Every record of a list, or only those at the listed indices (in that order). Row ids are always
 // indices into the full list.
@@ -25,22 +59,16 @@ struct selection {
       // one a few places ahead is asked for while the current one is worked on.
       const std::vector<size_t>& at = *only;
       for (size_t k = 0; k < at.size(); ++k) {
-        if (k + kAhead < at.size()) prefetch(all[at[k + kAhead]]);
+        if (k + kAhead < at.size()) prefetchRecord(all[at[k + kAhead]]);
         f(all[at[k]], at[k]);
       }
     } else {
-      for (size_t i = 0; i < all.size(); ++i) f(all[i], i);
+      scanRecords(all, std::forward<F>(f));
     }
   }
 
  private:
   static constexpr size_t kAhead = 8;
-
-  // Every cache line of the record (its texts' own characters are mostly held inside it).
-  static void prefetch(const Record& r) {
-    const char* p = reinterpret_cast<const char*>(&r);
-    for (size_t line = 0; line < sizeof(Record); line += 64) __builtin_prefetch(p + line);
-  }
 };
 
 using qsoSelection = selection<contact>;

@@ -140,9 +140,10 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
                       static_cast<uint8_t>(b), isQSO});
     gridText += g;
   };
-  for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
-  for (const contact& c : ws.QSOs)
+  scanRecords(ws.Evidence, [&](const evidence& e, size_t) { offer(e.Call, e.Band, e.Date, e.Grid, false); });
+  scanRecords(ws.QSOs, [&](const contact& c, size_t) {
     if (isEME(c)) offer(c.Call, c.Band, c.Day, c.Grid, true);
+  });
 
   const std::vector<uint32_t> rank = ids.ranks();
   std::vector<uint32_t> offerRank(offers.size());
