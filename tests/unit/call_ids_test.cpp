@@ -1,15 +1,18 @@
-// Callsign numbers: the byte order of the numbered texts (ranks) against a plain sort of the texts,
+// Callsign numbers: each text's number against a map of texts; the byte order of the numbered texts (ranks) against a plain sort of the texts,
 // on texts that share long beginnings, differ only past their eighth byte, hold bytes outside ASCII
 // or are shorter than eight bytes; and the counting sort by rank against a stable sort.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/call_ids.h"
+#include "base/text.h"
+#include "workspace/fields.h"
 
 namespace sky {
 namespace {
@@ -22,6 +25,30 @@ std::vector<uint32_t> plainRanks(const callIds& ids) {
   std::vector<uint32_t> rank(ids.size());
   for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
   return rank;
+}
+
+// The numbers against a map from normalised text to number: the same text (after normalising)
+// always has the same number, new ones count up, invalid ones are never returned. Texts of up to
+// eight bytes are told apart in the table's slots, longer ones by their whole text: many of them
+// share their first eight bytes here, and the table grows several times.
+TEST(CallIds, NumbersAgainstAMapOfTexts) {
+  const std::string pieces[] = {"Q1AW", "q1aw", " Q1AW ", "VK2ABCDE", "vk2abcde", "VK2ABCDEF", "/P", "/QRP",
+                                "0", "\xC3\xA4", "\xC3\x84", "NOTACALL", "", " ", "/", "A"};
+  std::mt19937 r(11);
+  callIds ids;
+  std::map<std::string, uint32_t> numbers;  // normalised text -> number, for every text numbered
+  for (size_t i = 0; i < 20000; ++i) {
+    std::string t = pieces[r() % std::size(pieces)];
+    if (r() % 2) t += pieces[r() % std::size(pieces)];
+    if (r() % 2) t += std::to_string(r() % 700);
+    const uint32_t got = ids.id(t);
+    const std::string key = normalized(t);
+    const auto [it, isNew] = numbers.try_emplace(key, static_cast<uint32_t>(numbers.size()));
+    ASSERT_EQ(ids.size(), numbers.size()) << t;
+    ASSERT_EQ(ids.text(it->second), key) << t;
+    ASSERT_EQ(got, validCall(key) ? it->second : callIds::none) << t << (isNew ? " new" : " again");
+  }
+  EXPECT_GT(numbers.size(), 2000u);  // the table grew past its first size
 }
 
 TEST(CallIds, RanksFollowTheTextsByteOrder) {
