@@ -60,7 +60,7 @@ std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const st
     const uint32_t id = ids.id(c.Call);
     if (id == callIds::none || id == self) return;
     byBand[static_cast<size_t>(b)].push_back({id, isEME(c), t.has_value(), inside, t.value_or(instant{})});
-  });
+  }, &contact::Day, &contact::UTC);
   struct facts {
     bool touched = false, lifetime = false, period = false, unknownEME = false;
     std::optional<instant> first;

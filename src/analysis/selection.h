@@ -28,19 +28,17 @@ void prefetchMembers(const Record& r, Member Record::*... members) {
    ...);
 }
 
-// Calls f(record, index) for every record of the list in order. A scan that reads each record once
-// is bound by memory once the list outgrows the caches, and the processor's own read-ahead does not
-// keep up with records of several lines: the record a few places ahead is asked for while the
-// current one is worked on, all of it or, when members are named, only the lines that hold them.
+// Calls f(record, index) for every record of the list in order, asking for the lines that hold the
+// named members of the record a few places ahead while the current one is worked on. A scan that
+// reads a few members of each record is bound by memory once the list outgrows the caches, and the
+// processor's own read-ahead does not keep up where the members lie across two lines.
 template <class Record, class F, class... Member>
 void scanRecords(const std::vector<Record>& all, F&& f, Member Record::*... members) {
+  static_assert(sizeof...(Member) > 0);
   constexpr size_t ahead = 8;
   const size_t n = all.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + ahead < n) {
-      if constexpr (sizeof...(Member) == 0) prefetchRecord(all[i + ahead]);
-      else prefetchMembers(all[i + ahead], members...);
-    }
+    if (i + ahead < n) prefetchMembers(all[i + ahead], members...);
     f(all[i], i);
   }
 }
@@ -63,7 +61,7 @@ struct selection {
         f(all[at[k]], at[k]);
       }
     } else {
-      scanRecords(all, std::forward<F>(f));
+      for (size_t i = 0; i < all.size(); ++i) f(all[i], i);
     }
   }
 

@@ -163,10 +163,9 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
                       static_cast<uint8_t>(b), isQSO});
     gridText += g;
   };
-  scanRecords(ws.Evidence, [&](const evidence& e, size_t) { offer(e.Call, e.Band, e.Date, e.Grid, false); });
-  scanRecords(ws.QSOs, [&](const contact& c, size_t) {
+  for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
+  for (const contact& c : ws.QSOs)
     if (isEME(c)) offer(c.Call, c.Band, c.Day, c.Grid, true);
-  });
 
   const std::vector<uint32_t> rank = ids.ranks();
   const std::vector<accepted> sorted =

@@ -90,17 +90,17 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   };
   std::array<bool, bands.size()> stationHasEME{}, anyEME{};  // per band
   if (anyBand) {
-    scanRecords(ws.QSOs, [&](const contact& c, size_t) {
+    for (const contact& c : ws.QSOs) {
       const int b = bandOf(c.Band);
-      if (b < 0) return;
+      if (b < 0) continue;
       const uint32_t id = ids.id(c.Call);
-      if (id == callIds::none) return;
+      if (id == callIds::none) continue;
       fact f{id, 0, static_cast<uint32_t>(c.Grid.size()), 0, false, static_cast<uint8_t>(b)};
       f.own = normalizedEquals(c.Station, S);
       f.eme = isEME(c);
       if (f.eme && f.own) stationHasEME[static_cast<size_t>(b)] = true;
       // The audit station's own callsign is never a target: its QSOs count only for the band.
-      if ((!f.eme && !f.own) || id == self) return;
+      if ((!f.eme && !f.own) || id == self) continue;
       if (f.eme) {
         f.rank = static_cast<uint8_t>(classOf(c.Day, q.now, cutoff).rank);
         f.grid = keep(c.Grid);
@@ -112,28 +112,24 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
         f.inside = when && contains(*scope, *when);
       }
       facts.push_back(f);
-    });
-    scanRecords(ws.Evidence, [&](const evidence& e, size_t) {
+    }
+    for (const evidence& e : ws.Evidence) {
       const int b = bandOf(e.Band);
-      if (b < 0) return;
+      if (b < 0) continue;
       const uint32_t id = ids.id(e.Call);
-      if (id == callIds::none || id == self) return;
+      if (id == callIds::none || id == self) continue;
       const int rank = e.Date.empty() ? 1 : classOf(e.Date, q.now, cutoff).rank;
       facts.push_back({id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), static_cast<uint8_t>(rank),
                        e.Date.empty(), static_cast<uint8_t>(b)});
-    });
+    }
   }
   constexpr auto noBand = static_cast<uint8_t>(bands.size());
   std::vector<fact> unknownRows;
   if (bandUnknown)
-    scanRecords(
-        ws.Evidence,
-        [&](const evidence& e, size_t) {
-          if (e.Band.empty())
-            if (uint32_t id = ids.id(e.Call); id != callIds::none)
-              unknownRows.push_back({id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), 0, false, noBand});
-        },
-        &evidence::Band);
+    for (const evidence& e : ws.Evidence)
+      if (e.Band.empty())
+        if (uint32_t id = ids.id(e.Call); id != callIds::none)
+          unknownRows.push_back({id, keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), 0, false, noBand});
   const std::string_view grids = gridText;
   auto gridOf = [&](const fact& f) { return grids.substr(f.grid, f.gridSize); };
   // One row per callsign for evidence without a band, from the first such row that passes the
