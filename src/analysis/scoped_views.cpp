@@ -51,16 +51,17 @@ std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const st
   callIds ids;
   const uint32_t self = ids.id(S);
   std::array<std::vector<counted>, bands.size()> byBand;
-  scanRecords(ws.QSOs, [&](const contact& c, size_t i) {
+  for (size_t i = 0; i < ws.QSOs.size(); ++i) {
+    const contact& c = ws.QSOs[i];
     const std::optional<instant> t = qTime(c);
     const bool inside = t && contains(scope, *t);
     if (inside) kept.push_back(i);
     const int b = bandIndex(c.Band);
-    if (b < 0 || !normalizedEquals(c.Station, S)) return;
+    if (b < 0 || !normalizedEquals(c.Station, S)) continue;
     const uint32_t id = ids.id(c.Call);
-    if (id == callIds::none || id == self) return;
+    if (id == callIds::none || id == self) continue;
     byBand[static_cast<size_t>(b)].push_back({id, isEME(c), t.has_value(), inside, t.value_or(instant{})});
-  }, &contact::Day, &contact::UTC);
+  }
   struct facts {
     bool touched = false, lifetime = false, period = false, unknownEME = false;
     std::optional<instant> first;
