@@ -5,12 +5,16 @@
 //   directory_bench [MiB] [runs]     (default 8 MiB, 5 runs)
 //
 // The 32-bit estimate: the counted peak, with each evidence row's own bytes (the record and every text
-// too long to be held inside it) replaced by what they take there: the record is 152 bytes instead of
-// 200 (six 24-byte strings that hold up to 15 bytes in place, and the year), and a text held apart
-// takes its length plus one, rounded up to 8, plus 8 bytes of the heap's own. The stored JSON text is
-// the same in both builds.
+// too long to be held inside it) replaced by what they take there: the record is 112 bytes instead of
+// 152 (four 24-byte strings that hold up to 15 bytes in place, two 4-byte shared texts and the year), a
+// string's text held apart takes its length plus one, rounded up to 8, plus 8 bytes of the heap's own,
+// and a shared text's one buffer (counted once however many rows share it) its 8-byte header and its
+// length, rounded and with the heap's 8 likewise. The stored JSON text is the same in both builds. The
+// figure set beside the 300 MiB aim adds the text read (the file's bytes and the decoded text, both
+// freed before the rows are added, so an upper bound).
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "directory/bandlist.h"
 #include "directory/log_evidence.h"
@@ -30,16 +34,28 @@ const std::string kSource = "Skyrill:" + std::string(64, '0') + ":list.txt";
 struct rowBytes {
   double native = 0, win32 = 0;
 };
+constexpr double k32BitRecord = 4 * 24 + 2 * 4 + 8;
+static_assert(sizeof(evidence) == 4 * sizeof(std::string) + 2 * sizeof(sharedText) + sizeof(int64_t),
+              "the 32-bit record size above follows the native layout");
+double heap32(size_t bytes) { return double((bytes + 7) / 8 * 8 + 8); }
+
 rowBytes bytesOf(const std::vector<evidence>& rows) {
   rowBytes b;
   b.native = double(rows.capacity()) * sizeof(evidence);
-  b.win32 = double(rows.capacity()) * 152;
-  for (const evidence& e : rows)
-    for (const std::string* f : {&e.Call, &e.Band, &e.Date, &e.Grid, &e.Source, &e.Kind})
+  b.win32 = double(rows.capacity()) * k32BitRecord;
+  std::unordered_set<const char*> buffers;  // each shared buffer once
+  for (const evidence& e : rows) {
+    for (const std::string* f : {&e.Call, &e.Band, &e.Date, &e.Grid})
       if (f->size() > 15) {
         b.native += double(f->size() + 1);
-        b.win32 += double((f->size() + 1 + 7) / 8 * 8 + 8);
+        b.win32 += heap32(f->size() + 1);
       }
+    for (const sharedText* f : {&e.Source, &e.Kind})
+      if (!f->empty() && buffers.insert(f->data()).second) {
+        b.native += double(2 * sizeof(size_t) + f->size());
+        b.win32 += heap32(8 + f->size());
+      }
+  }
   return b;
 }
 
@@ -47,8 +63,8 @@ void printImport(const char* name, const bench::stepTimes& t, double scan, uint6
                  size_t count, uint64_t bytes) {
   bench::printStep(name, t, scan, heap, bytes);
   double win32 = double(heap) - rows.native + rows.win32;
-  std::printf("%-28s %zu rows; 32-bit estimate: heap peak %7.1f MiB (+ the text read, %.1f MiB)\n", "", count,
-              win32 / 1048576.0, 2.0 * double(bytes) / 1048576.0);
+  std::printf("%-28s %zu rows; 32-bit estimate: heap peak %7.1f MiB, with the text read %7.1f MiB (aim: 300)\n",
+              "", count, win32 / 1048576.0, (win32 + 2.0 * double(bytes)) / 1048576.0);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
   bench::printStep("plain scan", scan, scan.median, 0, text.size());
   auto t = bench::timeStep(runs, [&] { sink += skim(text, "144").value.Candidates.size(); }, &heap);
   bench::printStep("skim (extract and count)", t, scan.median, heap, text.size());
-  t = bench::timeStep(runs, [&] { sink += ratedSkim(ws, text, "144", all).value.Needed; }, &heap);
-  bench::printStep("rated (the confirmation)", t, scan.median, heap, text.size());
+  t = bench::timeStep(runs, [&] { sink += skimCounts(ws, text, "144", all).value.Needed; }, &heap);
+  bench::printStep("counts (the confirmation)", t, scan.median, heap, text.size());
   t = bench::timeStep(runs, [&] { sink += scopedSkim(ws, text, "144", all, false).table.Rows.size(); }, &heap);
   bench::printStep("table, all classifications", t, scan.median, heap, text.size());
   bench::kept = sink;

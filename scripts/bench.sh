@@ -208,6 +208,55 @@ list_block() {
 step "SkyrillQuery SKIM and directory imports of 8 MiB lists (whole process, one processor)"
 list_block || status=1
 
+# Views of evidence-heavy snapshots, whole process (SkyrillQuery table): a band-list snapshot and a
+# tagged-list snapshot, each made by SkyrillQuery's own directory import of generated lists
+# (bench/list_tool) into a new workspace, in pieces of at most 8 MiB (the largest directory file), one
+# seed each. "Worldwide directory / DX targets" and "Find New Initials" beside opening alone (the view
+# "Last import review" of a snapshot just opened is empty), the commands taking turns on one core
+# (BENCH_CORE): median time, peak resident memory per snapshot byte (the aim: at most 3 for any view).
+# Sizes in MiB of list: EVIDENCE_BANDLIST_MIB (default 8, about 170 MB of snapshot; --quick 2) and
+# EVIDENCE_TAGGED_MIB (default 10, about 110 MB; --quick 2); EVIDENCE_RUNS runs (default 3).
+# SKYRILL_QUERY=PROGRAM measures another build of SkyrillQuery on the same snapshots.
+evidence_views_block() {
+  local data=build/native-release/bench-data tools=build/native-release/bench
+  local make=build/native-release/SkyrillQuery q=${SKYRILL_QUERY:-build/native-release/SkyrillQuery}
+  local core=${BENCH_CORE:-$(($(nproc) - 1))} now=2025-06-01T00:00:00Z
+  local band_mib=${EVIDENCE_BANDLIST_MIB:-8} tagged_mib=${EVIDENCE_TAGGED_MIB:-10}
+  [ $quick = 1 ] && band_mib=${EVIDENCE_BANDLIST_MIB:-2} tagged_mib=${EVIDENCE_TAGGED_MIB:-2}
+  mkdir -p "$data"
+  # evidence_snapshot KIND MIB: prints the snapshot's path, made on first use.
+  evidence_snapshot() {
+    local kind=$1 mib=$2 snap=$data/evidence-$1-$2.json left=$2 seed=0 piece list from part
+    [ -f "$snap" ] && { echo "$snap"; return; }
+    local extra=(); [ "$kind" = bandlist ] && extra=(--band 144)
+    from=(--new)
+    while [ "$left" -gt 0 ]; do
+      seed=$((seed + 1)); piece=$((left > 8 ? 8 : left)); left=$((left - piece))
+      list=$data/list-$kind-$piece-seed$seed.txt
+      [ -f "$list" ] || "$tools/list_tool" "$kind" "$list" "$piece" "$seed" >/dev/null || return 1
+      part=${snap%.json}-part$seed.json
+      rm -f "$part"
+      "$make" directory "${from[@]}" --kind "$kind" --file "$list" "${extra[@]}" --out "$part" >/dev/null || return 1
+      [ "${from[0]}" = --new ] || rm -f "${from[0]}"
+      from=("$part")
+    done
+    mv "${from[0]}" "$snap" && echo "$snap"
+  }
+  local kind mib snap
+  for kind in bandlist tagged; do
+    mib=$band_mib; [ $kind = tagged ] && mib=$tagged_mib
+    snap=$(evidence_snapshot $kind "$mib") || return 1
+    step "views of a $kind snapshot ($mib MiB of list, $(stat -c %s "$snap") bytes), core $core"
+    python3 bench/compare.py --runs "${EVIDENCE_RUNS:-3}" --core "$core" --bytes "$(stat -c %s "$snap")" \
+      --ratio "DX targets" "open" --ratio "Find New Initials, 144" "open" -- \
+      "open" "$q table $snap --view 'Last import review' --now $now" \
+      "DX targets" "$q table $snap --view 'Worldwide directory / DX targets' --now $now" \
+      "Find New Initials, 144" "$q table $snap --view 'Find New Initials' --station Q0SKY --band 144 --now $now" ||
+      return 1
+  done
+}
+evidence_views_block || status=1
+
 [ $quick = 1 ] && exit $status
 
 # SkyrillQuery table on the 256 MiB snapshot. Baseline: opening the same snapshot and showing nothing

@@ -15,6 +15,7 @@ compareIndex comparison(const qsoSelection& qsos, std::string_view station, std:
                         const comparisonScope& scope) {
   compareIndex index;
   index.station = normalized(station);
+  index.validStation = validCall(index.station);
   index.scope = scope;
   const bool windows = !historical(scope);
   qsos.each([&](const contact& c, size_t) {
@@ -41,11 +42,32 @@ compareIndex comparison(const qsoSelection& qsos, std::string_view station, std:
   return index;
 }
 
+namespace {
+
+// True when normalized(text) is the text itself, judged without building it: ASCII without a-z,
+// neither beginning nor ending with white space (as every candidate of a candidate text is).
+bool alreadyNormalized(std::string_view text) {
+  if (!text.empty()) {
+    auto space = [](unsigned char b) { return (b >= 0x09 && b <= 0x0D) || b == 0x20; };
+    if (space(static_cast<unsigned char>(text.front())) || space(static_cast<unsigned char>(text.back())))
+      return false;
+  }
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z')) return false;
+  return true;
+}
+
+}  // namespace
+
 std::pair<std::string_view, std::string_view> compareIndex::status(std::string_view call) const {
   static const callFacts none;
-  auto it = calls.find(normalized(call));
-  const callFacts& f = it == calls.end() ? none : it->second;
-  const bool validStation = validCall(station);
+  std::string copy;
+  if (!alreadyNormalized(call)) call = copy = normalized(call);
+  auto it = calls.empty() ? calls.end() : calls.find(call);
+  return statusOf(it == calls.end() ? none : it->second);
+}
+
+std::pair<std::string_view, std::string_view> compareIndex::statusOf(const callFacts& f) const {
   std::string_view life = !validStation  ? status::selectStation
                           : f.lifetime   ? status::worked
                           : f.lifeReview ? status::reviewPropagation

@@ -1,6 +1,8 @@
 #pragma once
 // The comparison index: what the audit station's QSOs on one band say about each callsign, over its
 // whole history and inside a comparison scope.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,15 +26,24 @@ struct callFacts {
   std::optional<instant> first;  // the earliest dated EME QSO
 };
 
+// Hashes texts of either kind, so that a look-up by std::string_view builds no std::string.
+struct textHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct compareIndex {
-  std::unordered_map<std::string, callFacts> calls;  // by normalised callsign
+  std::unordered_map<std::string, callFacts, textHash, std::equal_to<>> calls;  // by normalised callsign
   bool anyEME = false;
   long long unplaced = 0;  // counted QSOs without usable date and time, under a scope with windows
   comparisonScope scope;
-  std::string station;  // normalised
+  std::string station;        // normalised
+  bool validStation = false;  // validCall(station)
 
   // (lifetime status, scoped status) of a callsign.
   std::pair<std::string_view, std::string_view> status(std::string_view call) const;
+  // The same for a callsign with these facts (default facts for one the station never worked).
+  std::pair<std::string_view, std::string_view> statusOf(const callFacts& f) const;
 };
 
 compareIndex comparison(const workspace& ws, std::string_view station, std::string_view band,

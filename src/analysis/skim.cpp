@@ -1,9 +1,12 @@
 #include "analysis/skim.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
+#include "analysis/call_keys.h"
 #include "analysis/comparison.h"
 #include "analysis/status.h"
 #include "base/text.h"
@@ -42,85 +45,126 @@ std::string tooLong(int line) {
          std::to_string(skimLineLimit) + " bytes)";
 }
 
-// The single candidates of the lines, each held as a sort key: its first sixteen bytes, most
-// significant first and zero past its end, and its length. Only the bytes past the sixteenth (rare:
-// a callsign has at most 24) are kept apart. Sorting the keys gives the unique candidates in byte
-// order and, by the repeats, the duplicate lines: no set of strings, 24 bytes per line.
+// Bytes a token is made of once the line is upper-cased, for lines of ASCII bytes alone.
+constexpr std::array<bool, 256> kTokenByte = [] {
+  std::array<bool, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[static_cast<size_t>(c)] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] = t[static_cast<size_t>(c + 32)] = true;
+  return t;
+}();
+
+bool isToken(char c) { return kTokenByte[static_cast<unsigned char>(c)]; }
+
+// The white space among the ASCII characters: tab to carriage return, and space.
+bool asciiSpace(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+
+// candidatesOf(normalized(line)) for a line of ASCII bytes, without the normalised copy: trimming
+// removes no token byte and upper-casing changes only a-z, so the tokens are the line's own with
+// a-z read as A-Z. The single candidate, upper-cased, is kept in `first`.
+lineCandidates asciiCandidates(std::string_view line, char (&first)[callKeyLimit]) {
+  lineCandidates found;
+  const char* s = line.data();
+  const size_t n = line.size();
+  char token[callKeyLimit];
+  size_t i = 0;
+  while (true) {
+    while (i < n && !isToken(s[i])) ++i;
+    if (i >= n) break;
+    const size_t start = i;
+    while (i < n && isToken(s[i])) ++i;
+    // Each "/" joins the next run only when a run follows it.
+    while (i + 1 < n && s[i] == '/' && isToken(s[i + 1]))
+      for (++i; i < n && isToken(s[i]);) ++i;
+    const size_t len = i - start;
+    if (len > callKeyLimit) continue;  // longer than any callsign
+    for (size_t k = 0; k < len; ++k) {
+      char c = s[start + k];
+      token[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    std::string_view call(token, len);
+    if (!validCall(call)) continue;
+    if (!found.single) {
+      std::memcpy(first, token, len);
+      found.single = std::string_view(first, len);
+    } else if (*found.single != call) {
+      found.ambiguous = true;
+      break;
+    }
+  }
+  return found;
+}
+
+// The single candidates of the lines, each held as its key: a number for a callsign of up to twelve
+// characters (8 bytes a line), both numbers for a longer one. Sorting the keys gives the unique
+// candidates in byte order and, by the repeats, the duplicate lines: no set of strings.
 class singles {
  public:
-  explicit singles(size_t lines) { entries_.reserve(lines); }
+  explicit singles(size_t lines) { short_.reserve(lines); }
 
+  // A token of the token pattern: its bytes are those a key holds.
   void add(std::string_view call) {
-    entry e{key(call, 0), key(call, 8), uint64_t(tails_.size()) << 8 | call.size()};
-    if (call.size() > 16) tails_.append(call.substr(16));
-    entries_.push_back(e);
+    callKey k = makeCallKey(call);
+    if (k.low == 0)
+      short_.push_back(k.high);
+    else
+      long_.push_back(k);
+    ++count_;
   }
-  size_t count() const { return entries_.size(); }
+  size_t count() const { return count_; }
 
-  // The distinct candidates in byte order.
-  std::vector<skimResult::row> sortedUnique() {
-    std::sort(entries_.begin(), entries_.end(), [this](const entry& a, const entry& b) { return less(a, b); });
-    size_t distinct = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) distinct += i == 0 || less(entries_[i - 1], entries_[i]);
-    std::vector<skimResult::row> unique;
-    unique.reserve(distinct);
-    for (size_t i = 0; i < entries_.size(); ++i)
-      if (i == 0 || less(entries_[i - 1], entries_[i])) unique.push_back({text(entries_[i]), {}});
-    return unique;
+  // Sorts the keys and keeps one of each; returns how many are left.
+  size_t sortUnique() {
+    sortNumbers(short_.data(), short_.size());
+    short_.erase(std::unique(short_.begin(), short_.end()), short_.end());
+    std::sort(long_.begin(), long_.end());
+    long_.erase(std::unique(long_.begin(), long_.end()), long_.end());
+    return short_.size() + long_.size();
+  }
+  // Calls f(callKey) for each key left by sortUnique, in order.
+  template <class F>
+  void each(F f) const {
+    size_t s = 0, l = 0;
+    while (s < short_.size() || l < long_.size()) {
+      // A short key (high, 0) is below every long key with the same high.
+      if (l == long_.size() || (s < short_.size() && short_[s] <= long_[l].high))
+        f(callKey{short_[s++], 0});
+      else
+        f(long_[l++]);
+    }
   }
 
  private:
-  struct entry {
-    uint64_t first, second;  // bytes 0-7 and 8-15
-    uint64_t tailAndSize;    // where the bytes past the sixteenth start in tails_, shifted; the length below
-    size_t size() const { return tailAndSize & 0xFF; }
-    size_t tail() const { return static_cast<size_t>(tailAndSize >> 8); }
-  };
-  // A callsign holds no zero byte, so zero padding orders a shorter text before its extensions.
-  static uint64_t key(std::string_view s, size_t from) {
-    uint64_t k = 0;
-    for (size_t i = from; i < from + 8; ++i)
-      k = (k << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
-    return k;
-  }
-  std::string_view tailOf(const entry& e) const {
-    return e.size() > 16 ? std::string_view(tails_).substr(e.tail(), e.size() - 16) : std::string_view();
-  }
-  std::string text(const entry& e) const {
-    std::string s(e.size(), '\0');
-    for (size_t i = 0; i < e.size() && i < 16; ++i)
-      s[i] = static_cast<char>((i < 8 ? e.first : e.second) >> (8 * (7 - i % 8)));
-    std::string_view tail = tailOf(e);
-    std::copy(tail.begin(), tail.end(), s.begin() + 16 * (e.size() > 16));
-    return s;
-  }
-  bool less(const entry& a, const entry& b) const {
-    if (a.first != b.first) return a.first < b.first;
-    if (a.second != b.second) return a.second < b.second;
-    if (a.size() <= 16 || b.size() <= 16) return a.size() < b.size();
-    return tailOf(a) < tailOf(b);
-  }
-
-  std::string tails_;
-  std::vector<entry> entries_;
+  std::vector<uint64_t> short_;
+  std::vector<callKey> long_;
+  size_t count_ = 0;
 };
 
-}  // namespace
+// The lines of the text read and counted, the single candidates sorted and made unique: everything
+// of skimResult but its rows, which the callers make from `keys` as they need them.
+struct extraction {
+  skimResult counts;  // no Candidates
+  singles keys;
+  Error error;
+};
 
-Result<skimResult> skim(std::string_view text, std::string_view band) {
-  Result<skimResult> out;
+extraction extract(std::string_view text, std::string_view band) {
+  extraction out{{}, singles(0), {}};
   if (!validBand(band)) {
     out.error = Error::of("Select a supported band");
     return out;
   }
-  skimResult& r = out.value;
   // The single candidate of every line that has one, own station excepted.
-  singles found(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  out.keys = singles(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  skimResult& r = out.counts;
+  char single[callKeyLimit];
   size_t pos = 0;
   int number = 0;
   while (pos < text.size()) {
-    size_t lf = text.find('\n', pos);
-    size_t end = lf == std::string_view::npos ? text.size() : lf;
+    // Lines are short: a plain walk to the LF, noting any byte outside ASCII on the way, costs less
+    // than a call to find it and a second pass to judge the bytes.
+    size_t end = pos;
+    unsigned char high = 0;
+    for (; end < text.size() && text[end] != '\n'; ++end) high |= static_cast<unsigned char>(text[end]);
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++number;
@@ -129,28 +173,48 @@ Result<skimResult> skim(std::string_view text, std::string_view band) {
       out.error = Error::of(tooLong(number));
       break;
     }
-    // Upper-casing never makes or removes white space, so trimming first gives the same line.
-    std::string upper = normalized(line);
-    if (upper.empty() || upper.front() == '#') continue;
-    lineCandidates c = candidatesOf(upper);
+    lineCandidates c;
+    std::string upper;  // the normalised line, where it has other than ASCII bytes
+    if (high < 0x80) {
+      size_t first = 0;
+      while (first < line.size() && asciiSpace(line[first])) ++first;
+      if (first == line.size() || line[first] == '#') continue;
+      c = asciiCandidates(line, single);
+    } else {
+      // Upper-casing never makes or removes white space, so trimming first gives the same line.
+      upper = normalized(line);
+      if (upper.empty() || upper.front() == '#') continue;
+      c = candidatesOf(upper);
+    }
     if (c.ambiguous)
       ++r.Ambiguous;
     else if (!c.single || *c.single == skimStation)
       ++r.Rejected;
     else
-      found.add(*c.single);
+      out.keys.add(*c.single);
   }
-  r.Candidates = found.sortedUnique();
-  r.Unique = static_cast<int>(r.Candidates.size());
-  r.Duplicates = static_cast<int>(found.count() - r.Candidates.size());
+  r.Unique = static_cast<int>(out.keys.sortUnique());
+  r.Duplicates = static_cast<int>(out.keys.count()) - r.Unique;
+  return out;
+}
+
+}  // namespace
+
+Result<skimResult> skim(std::string_view text, std::string_view band) {
+  extraction found = extract(text, band);
+  Result<skimResult> out;
+  out.value = std::move(found.counts);
+  out.error = found.error;
+  std::vector<skimResult::row>& rows = out.value.Candidates;
+  rows.reserve(static_cast<size_t>(out.value.Unique));
+  found.keys.each([&](callKey k) { rows.push_back({callKeyText(k), {}}); });
   return out;
 }
 
 namespace {
 
-// Sets the candidate's scoped status and counts it.
-void rate(skimResult& r, skimResult::row& c, std::string_view scoped) {
-  c.Status = scoped;
+// Counts a candidate by its scoped status.
+void count(skimResult& r, std::string_view scoped) {
   if (scoped == status::worked)
     ++r.Worked;
   else if (scoped == status::reviewPropagation || scoped == status::reviewDateTime)
@@ -161,16 +225,37 @@ void rate(skimResult& r, skimResult::row& c, std::string_view scoped) {
     ++r.Needed;
 }
 
+// Sets the candidate's scoped status and counts it.
+void rate(skimResult& r, skimResult::row& c, std::string_view scoped) {
+  c.Status = scoped;
+  count(r, scoped);
+}
+
 bool stillNeeded(std::string_view scoped) { return scoped == status::notInPeriod || scoped == status::notInLog; }
 
 }  // namespace
 
-Result<skimResult> ratedSkim(const workspace& ws, std::string_view text, std::string_view band,
-                             const comparisonScope& scope) {
-  Result<skimResult> out = skim(text, band);
+Result<skimResult> skimCounts(const workspace& ws, std::string_view text, std::string_view band,
+                              const comparisonScope& scope) {
+  extraction found = extract(text, band);
+  Result<skimResult> out;
+  out.value = std::move(found.counts);
+  out.error = found.error;
   if (out.error) return out;
   compareIndex index = comparison(ws, skimStation, band, scope);
-  for (skimResult::row& c : out.value.Candidates) rate(out.value, c, index.status(c.Call).second);
+  // The station's callsigns as keys, in order, walked beside the candidates: no text, no hashing. A
+  // callsign that does not fit a key is no candidate's.
+  std::vector<std::pair<callKey, const callFacts*>> known;
+  for (const auto& [call, facts] : index.calls)
+    if (fitsCallKey(call)) known.emplace_back(makeCallKey(call), &facts);
+  std::sort(known.begin(), known.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const callFacts none;
+  size_t at = 0;
+  found.keys.each([&](callKey k) {
+    while (at < known.size() && known[at].first < k) ++at;
+    const callFacts& f = at < known.size() && known[at].first == k ? *known[at].second : none;
+    count(out.value, index.statusOf(f).second);
+  });
   return out;
 }
 

@@ -48,10 +48,10 @@ struct skimTable {
   Error error;        // on error: the headers alone, and the counts made before it
 };
 
-// Rates every candidate against skimStation's QSOs on the band within the scope: every Status and
-// the four counts of the statuses, without the table.
-Result<skimResult> ratedSkim(const workspace& ws, std::string_view text, std::string_view band,
-                             const comparisonScope& scope);
+// Rates every candidate against skimStation's QSOs on the band within the scope: the counts of
+// `skim` and the four counts of the statuses, without the rows (Candidates stays empty) or the table.
+Result<skimResult> skimCounts(const workspace& ws, std::string_view text, std::string_view band,
+                              const comparisonScope& scope);
 
 // The same with the "SKIM results" table. With `neededOnly`, the table lists only the candidates
 // still to be worked ("Not in selected period", "Not in imported EME log").

@@ -1,6 +1,7 @@
 #include "app/skim_command.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/skim.h"
 #include "app/views.h"
@@ -29,13 +30,12 @@ void doSkimNow(App& app) {
   if (path.value.empty()) return;
   auto bytes = readLimited(path.value, kTextFileLimit);
   if (!bytes.ok()) return app.fail(bytes.error);
-  auto text = decodeText(bytes.value);
+  auto text = decodeText(std::move(bytes.value));
   if (!text.ok()) return app.fail(text.error);
 
   // The counts alone: the table is built by the refresh once the comparison is confirmed.
-  Result<skimResult> run = ratedSkim(app.current, text.value, choice->skimBand, choice->scope);
+  Result<skimResult> run = skimCounts(app.current, text.value, choice->skimBand, choice->scope);
   if (run.error) return app.fail(run.error);
-  run.value.Candidates = {};
   if (!app.ask(skimQuestion(choice->skimBand, description(choice->scope), path.value, run.value))) return;
 
   // The comparison and its scope are made whole first and then take their places together.

@@ -47,6 +47,7 @@ Result<bandListPreview> previewBandList(std::string_view text, std::string_view 
   p.rows.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   rowFilter filter(ws.Evidence, p.rows, p.rows.capacity());
   std::string up;
+  const sharedText sharedSource(source), kind(kBandListKind);  // one text for every row
   forEachTrimmedLine(text, [&](std::string_view line) {
     if (line.empty() || line.front() == '#') return;
     // Upper-cased first, and commas count as white space: "q1abc, fn42" reads as "Q1ABC FN42".
@@ -59,8 +60,7 @@ Result<bandListPreview> previewBandList(std::string_view text, std::string_view 
       ++p.rejected;
       return;
     }
-    p.rows.push_back(evidence{std::string(f[0]), std::string(band), "", std::string(grid), std::string(source),
-                              std::string(kBandListKind), 0});
+    p.rows.push_back(evidence{std::string(f[0]), std::string(band), "", std::string(grid), sharedSource, kind, 0});
     if (!filter.remember(p.rows.size() - 1)) {
       p.rows.pop_back();
       ++p.duplicates;

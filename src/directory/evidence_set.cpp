@@ -10,8 +10,9 @@ namespace {
 uint32_t rowHash(const evidence& e) {
   std::hash<std::string_view> h;
   size_t seed = std::hash<int64_t>{}(e.Year);
-  for (const std::string* f : {&e.Call, &e.Band, &e.Date, &e.Grid, &e.Source, &e.Kind})
-    seed ^= h(*f) + 0x9e3779b9 + (seed << 6) + (seed >> 2);
+  for (std::string_view f : {std::string_view(e.Call), std::string_view(e.Band), std::string_view(e.Date),
+                             std::string_view(e.Grid), e.Source.view(), e.Kind.view()})
+    seed ^= h(f) + 0x9e3779b9 + (seed << 6) + (seed >> 2);
   return static_cast<uint32_t>(uint64_t(seed) ^ (uint64_t(seed) >> 32));
 }
 

@@ -12,6 +12,7 @@ namespace sky {
 directoryRows directoryContacts(const std::vector<contact>& records, std::string_view source) {
   directoryRows result;
   result.rows.reserve(records.size());
+  const sharedText sharedSource(source), kind(kLogEvidenceKind);  // one text for every row
   for (const contact& record : records) {
     const std::string station = normalized(record.Station);
     Result<contact> c = cleanContact(record, station);
@@ -25,8 +26,7 @@ directoryRows directoryContacts(const std::vector<contact>& records, std::string
     // A clean Day is eight digits forming a real date, so its first four are the year.
     int64_t year = 0;
     for (size_t i = 0; i < 4; ++i) year = year * 10 + (q.Day[i] - '0');
-    result.rows.push_back(evidence{q.Call, q.Band, q.Day, q.Grid, std::string(source),
-                                   std::string(kLogEvidenceKind), year});
+    result.rows.push_back(evidence{q.Call, q.Band, q.Day, q.Grid, sharedSource, kind, year});
   }
   return result;
 }

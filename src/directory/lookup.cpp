@@ -43,7 +43,9 @@ tableData lookupTable(const workspace& ws, std::string_view search) {
   std::string haystack;
   evidence e;  // one for every record, so that its text fields keep their room
   for (std::string_view element : elements.value) {
-    for (std::string* field : {&e.Call, &e.Band, &e.Date, &e.Grid, &e.Source, &e.Kind}) field->clear();
+    for (std::string* field : {&e.Call, &e.Band, &e.Date, &e.Grid}) field->clear();
+    e.Source.clear();
+    e.Kind.clear();
     e.Year = 0;
     if (readEvidence(element, e)) continue;
     if (!needle.empty()) {

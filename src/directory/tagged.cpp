@@ -46,7 +46,7 @@ taggedList parseTagged(std::string_view text, std::string_view source, bool tagg
   const std::vector<evidence> none;
   result.rows.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   rowFilter filter(none, result.rows, result.rows.capacity());
-  const std::string kind(tagged ? kTaggedKind : kLookupKind);
+  const sharedText sharedSource(source), kind(tagged ? kTaggedKind : kLookupKind);  // one text for every row
   bool afterHeader = false;
   forEachTrimmedLine(text, [&](std::string_view line) {
     if (headerLine(line)) {
@@ -70,7 +70,7 @@ taggedList parseTagged(std::string_view text, std::string_view source, bool tagg
       ++result.excluded;
       return;
     }
-    evidence row{std::move(call), std::string(band), "", std::move(grid), std::string(source), kind, 0};
+    evidence row{std::move(call), std::string(band), "", std::move(grid), sharedSource, kind, 0};
     result.rows.push_back(std::move(row));
     if (!filter.remember(result.rows.size() - 1)) result.rows.pop_back();
   });

@@ -98,9 +98,9 @@ Result<cleaned> withoutCopies(std::string_view stored) {
 }
 
 // The kept records decoded, with the failing record named as loading names it.
-template <class Record>
-Error readAll(const char* name, const std::vector<std::string_view>& elements,
-              Error (*read)(std::string_view, Record&), std::vector<Record>& records) {
+template <class Record, class Read>
+Error readAll(const char* name, const std::vector<std::string_view>& elements, Read read,
+              std::vector<Record>& records) {
   records.reserve(elements.size());
   for (std::string_view e : elements) {
     Record r;
@@ -154,7 +154,10 @@ Result<duplicateCounts> cleanExact(workspace& ws, bool apply) {
   std::vector<contact> qsos;
   std::vector<evidence> rows;
   if (Error e = readAll("QSOs", qsoRows.value.kept, readContact, qsos)) return e;
-  if (Error e = readAll("Evidence", evidenceRows.value.kept, readEvidence, rows)) return e;
+  evidenceReader reader;  // the rows of one import share their Source and Kind, as when loaded
+  if (Error e = readAll("Evidence", evidenceRows.value.kept,
+                        [&reader](std::string_view text, evidence& row) { return reader.read(text, row); }, rows))
+    return e;
   std::string qsoText = compactArray(qsoRows.value.kept);
   std::string evidenceText = compactArray(evidenceRows.value.kept);
   // The kept texts point into the stored arrays: both new texts exist before either is replaced.

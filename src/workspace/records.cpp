@@ -18,15 +18,20 @@ constexpr ContactField kContactFields[] = {
 };
 
 // Year is the one field that is not text; it is listed with the rest so that name matching is one rule.
+// Source and Kind are shared texts.
 struct EvidenceField {
   std::string_view name, upper;
-  std::string evidence::*field;  // null for Year
+  std::string evidence::*field = nullptr;
+  sharedText evidence::*shared = nullptr;
 };
 constexpr EvidenceField kEvidenceFields[] = {
-    {"Call", "CALL", &evidence::Call},       {"Band", "BAND", &evidence::Band},
-    {"Date", "DATE", &evidence::Date},       {"Grid", "GRID", &evidence::Grid},
-    {"Source", "SOURCE", &evidence::Source}, {"Kind", "KIND", &evidence::Kind},
-    {"Year", "YEAR", nullptr},
+    {"Call", "CALL", &evidence::Call},
+    {"Band", "BAND", &evidence::Band},
+    {"Date", "DATE", &evidence::Date},
+    {"Grid", "GRID", &evidence::Grid},
+    {"Source", "SOURCE", nullptr, &evidence::Source},
+    {"Kind", "KIND", nullptr, &evidence::Kind},
+    {"Year", "YEAR"},
 };
 
 // The field a stored key names: the same name, failing that the name apart from letter case.
@@ -40,9 +45,9 @@ const Field* fieldFor(const Field (&fields)[N], std::string_view key) {
   return nullptr;
 }
 
-// A text field: null leaves it as it is, a string sets it, anything else fails.
-Error readText(std::string_view name, std::string_view value, std::string& field) {
-  if (value[0] == 'n') return {};
+// A text field: null leaves it as it is (false), a string sets it (true), anything else fails.
+Result<bool> readText(std::string_view name, std::string_view value, std::string& field) {
+  if (value[0] == 'n') return false;
   if (value[0] != '"') {
     Result<json::Kind> k = json::kind(value);
     return Error::of(std::string(name) + ": expected a string, found " +
@@ -50,7 +55,7 @@ Error readText(std::string_view name, std::string_view value, std::string& field
   }
   field.clear();
   json::appendUnquoted(field, value);  // the reader has checked the value
-  return {};
+  return true;
 }
 
 template <class Assign>
@@ -106,15 +111,24 @@ void appendEvidenceJson(std::string& out, const evidence& e) {
 Error readContact(std::string_view text, contact& c) {
   return readRecord(text, [&](std::string_view key, std::string_view value) -> Error {
     const ContactField* f = fieldFor(kContactFields, key);
-    return f ? readText(f->name, value, c.*(f->field)) : Error();
+    return f ? readText(f->name, value, c.*(f->field)).error : Error();
   });
 }
 
-Error readEvidence(std::string_view text, evidence& e) {
+Error evidenceReader::read(std::string_view text, evidence& e) {
   return readRecord(text, [&](std::string_view key, std::string_view value) -> Error {
     const EvidenceField* f = fieldFor(kEvidenceFields, key);
     if (!f) return {};
-    if (f->field) return readText(f->name, value, e.*(f->field));
+    if (f->field) return readText(f->name, value, e.*(f->field)).error;
+    if (f->shared) {
+      Result<bool> set = readText(f->name, value, scratch_);
+      if (set.ok() && set.value) {
+        sharedText& last = f->shared == &evidence::Source ? lastSource_ : lastKind_;
+        last = sharedText::sameAs(scratch_, last);
+        e.*(f->shared) = last;
+      }
+      return set.error;
+    }
     if (value[0] == 'n') return {};
     Result<int64_t> year = json::integer(value);
     if (!year.ok()) return Error::of("Year: " + year.error.text());
@@ -122,5 +136,7 @@ Error readEvidence(std::string_view text, evidence& e) {
     return {};
   });
 }
+
+Error readEvidence(std::string_view text, evidence& e) { return evidenceReader().read(text, e); }
 
 }  // namespace sky

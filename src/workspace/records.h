@@ -20,4 +20,15 @@ void appendEvidenceJson(std::string& out, const evidence& e);
 Error readContact(std::string_view text, contact& c);
 Error readEvidence(std::string_view text, evidence& e);
 
+// Reads evidence records one after another, as readEvidence does; a record whose Source or Kind is the
+// text of the one read before it shares that text (the rows of one import are stored together).
+class evidenceReader {
+ public:
+  Error read(std::string_view text, evidence& e);
+
+ private:
+  sharedText lastSource_, lastKind_;
+  std::string scratch_;  // the text being read, kept for its room
+};
+
 }  // namespace sky

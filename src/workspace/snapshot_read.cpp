@@ -91,7 +91,11 @@ Result<workspace> parseSnapshot(std::string document) {
 
   Error e = readRecords(qsoElements, "QSOs", ws.QSOs, readContact);
   Elements().swap(qsoElements);
-  if (!e) e = readRecords(evidenceElements, "Evidence", ws.Evidence, readEvidence);
+  if (!e) {
+    evidenceReader reader;  // the rows of one import share their Source and Kind
+    e = readRecords(evidenceElements, "Evidence", ws.Evidence,
+                    [&reader](std::string_view text, evidence& row) { return reader.read(text, row); });
+  }
   if (e) {
     r.value = workspace{};
     r.error = e;

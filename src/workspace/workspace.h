@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/shared_text.h"
 #include "platform/read_limited.h"  // kSnapshotLimit: also the limit of each stored array and of a written snapshot
 
 namespace sky {
@@ -18,9 +19,11 @@ struct contact {
   bool operator==(const contact&) const = default;
 };
 
-// One row of directory evidence about another station.
+// One row of directory evidence about another station. Source and Kind repeat over every row of one
+// import, so the rows share their text rather than holding a copy each.
 struct evidence {
-  std::string Call, Band, Date, Grid, Source, Kind;
+  std::string Call, Band, Date, Grid;
+  sharedText Source, Kind;
   int64_t Year = 0;
   bool operator==(const evidence&) const = default;
 };

@@ -1,10 +1,12 @@
 // Candidate texts are outside input: any bytes must give a result or an error, never a crash, and the
-// counts must agree with the candidates found.
+// counts must agree with the candidates found and with the plain reading of the unit tests (the same
+// candidates, counts and message).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "../reference/skim_reference.h"
 #include "analysis/skim.h"
 #include "workspace/fields.h"
 
@@ -22,5 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sky::validCall(call) || call == sky::skimStation || !v.Candidates[i].Status.empty()) std::abort();
     if (i > 0 && !(v.Candidates[i - 1].Call < call)) std::abort();  // sorted, no repeats
   }
+  auto plain = sky::reference::skim(text);
+  if (r.error.text() != plain.error.text()) std::abort();
+  const auto& p = plain.value;
+  if (v.Candidates != p.Candidates || v.Unique != p.Unique || v.Duplicates != p.Duplicates ||
+      v.Ambiguous != p.Ambiguous || v.Rejected != p.Rejected)
+    std::abort();
   return 0;
 }

@@ -11,7 +11,7 @@ namespace sky {
 namespace {
 
 using rowKey = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string, int64_t>;
-rowKey keyOf(const evidence& e) { return {e.Call, e.Band, e.Date, e.Grid, e.Source, e.Kind, e.Year}; }
+rowKey keyOf(const evidence& e) { return {e.Call, e.Band, e.Date, e.Grid, e.Source.str(), e.Kind.str(), e.Year}; }
 
 // The plain way the filter is checked against: an ordered set of whole rows.
 std::vector<evidence> referenceFresh(const std::vector<evidence>& existing, const std::vector<evidence>& candidates) {

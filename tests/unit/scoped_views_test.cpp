@@ -77,6 +77,14 @@ TEST(Comparison, LifetimeAndScopedStatus) {
   EXPECT_EQ(index.status("Q5EE"), statusPair("Worked", "Review propagation"));
   EXPECT_EQ(index.status("Q6FF"), statusPair("Worked", "Review QSO date/time"));
   EXPECT_EQ(index.status("Q8HH"), statusPair("Not in imported EME log", "Not in selected period"));
+  // Every spelling that normalises to a known callsign finds it: white space of either kind, lower
+  // case, and letters outside ASCII whose upper case is ASCII (U+017F long s).
+  for (const char* spelling : {"Q5EE", "q5ee", "Q5Ee", "\tQ5EE", "Q5EE\n", "\xC2\xA0Q5EE\xE3\x80\x80"})
+    EXPECT_EQ(index.status(spelling), statusPair("Worked", "Review propagation")) << spelling;
+  workspace longS;
+  longS.QSOs = {qso("Q1AS", "144", "20240302", "EME", "X1ZD")};
+  EXPECT_EQ(comparison(longS, "X1ZD", "144", kMarch).status("q1a\xC5\xBF"), statusPair("Worked", "Worked"));
+  EXPECT_EQ(index.status("Q5E E"), statusPair("Not in imported EME log", "Not in selected period"));
 
   compareIndex none = comparison(ws, "X1ZD", "432", kMarch);
   EXPECT_EQ(none.status("Q8HH"), statusPair("Insufficient EME history", "Not in selected period"));

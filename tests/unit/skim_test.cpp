@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../reference/skim_reference.h"
 #include "base/text.h"
 #include "workspace/fields.h"
 
@@ -126,38 +127,6 @@ TEST(Skim, LongLineOfManyCallsIsOneAmbiguousLine) {
   EXPECT_EQ(r.value.Unique, 1);
 }
 
-// The plain reading the counting is checked against: a set of the single candidates seen, then a
-// sort of the unique ones.
-skimResult referenceSkim(std::string_view text) {
-  skimResult r;
-  std::set<std::string> seen;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = std::min(text.find('\n', pos), text.size());
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string upper = normalized(line);
-    if (upper.empty() || upper[0] == '#') continue;
-    std::set<std::string> calls;
-    size_t from = 0;
-    while (auto token = tokenPattern.find(upper, from)) {
-      std::string call = upper.substr(token->pos, token->len);
-      if (validCall(call)) calls.insert(call);
-      from = token->pos + token->len;
-    }
-    if (calls.size() > 1)
-      ++r.Ambiguous;
-    else if (calls.empty() || *calls.begin() == skimStation)
-      ++r.Rejected;
-    else if (!seen.insert(*calls.begin()).second)
-      ++r.Duplicates;
-  }
-  for (const std::string& call : seen) r.Candidates.push_back({call, {}});
-  r.Unique = static_cast<int>(r.Candidates.size());
-  return r;
-}
-
 // Texts made of pieces that test each step: short and long calls (up to the 24 bytes a callsign may
 // have, so that calls sharing their first sixteen bytes meet), lower case, suffixes, the own station,
 // locators, free text, comments, blank lines, CR LF and non-ASCII letters.
@@ -186,13 +155,89 @@ TEST(Skim, AgreesWithThePlainReadingOnMixedTexts) {
     SCOPED_TRACE(text);
     auto fast = skim(text, "144");
     ASSERT_FALSE(fast.error);
-    skimResult plain = referenceSkim(text);
+    Result<skimResult> ref = reference::skim(text);
+    ASSERT_FALSE(ref.error);
+    const skimResult& plain = ref.value;
     EXPECT_EQ(fast.value.Candidates, plain.Candidates);
     EXPECT_EQ(fast.value.Unique, plain.Unique);
     EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
     EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
     EXPECT_EQ(fast.value.Rejected, plain.Rejected);
   }
+}
+
+// The fast reading of ASCII lines and the keys of callsigns around their twelfth character, against
+// the plain reading: calls of 12 and 13 characters sharing their first twelve, tokens longer than any
+// callsign, letters that upper-case to ASCII (long s, dotless i), Unicode and ASCII white space before
+// a "#", slashes at the ends of tokens, lone CRs, bytes that are not UTF-8, and lines of many tokens.
+TEST(Skim, AgreesWithThePlainReadingOnAwkwardTexts) {
+  const char* const pieces[] = {"Q1ABCDE/ABCD", "Q1ABCDE/ABCDE", "q1abcde/abcd", "Q1ABCDE/ABCDEFGH", "Q1ABCDE/ABC",
+                                "ABCDEFGH/Q1ABCDE", "ABCDEFGH/Q1ABCD", "Q1ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                "Q1ABCDE/ABCDEFGHI", "Q1AW", "q1aw", "Q1AW/", "/Q1AW", "Q1AW//P", "Q1AW/P/",
+                                "Q1AW/P", "Q9ZZZZ", "Q0AAAA", "9Q9ZZ", "X1ZD", "x1zd", "JO20", "jo20ab",
+                                "q1a\xC5\xBF", "q1a\xC4\xB1", "\xE2\x84\xAA" "1AW", "Q1AW\xC3\xA9",
+                                "\xE3\x80\x80#", "\xC2\xA0", "\t#", " #", "#", "\r", "\x0B", "\xFF", "\xC3",
+                                "599", "tnx", "Q1AW,Q2BB", "<Q2BB>", "Q2BB:Q2BB"};
+  uint64_t state = 4242;
+  auto next = [&](uint64_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    size_t lines = 1 + next(80);
+    for (size_t l = 0; l < lines; ++l) {
+      size_t words = next(5);
+      for (size_t w = 0; w < words; ++w) {
+        if (w && next(4)) text += next(3) ? " " : "\t";
+        text += pieces[next(std::size(pieces))];
+      }
+      if (l + 1 < lines || next(2)) text += next(4) ? "\n" : "\r\n";
+    }
+    SCOPED_TRACE(text);
+    auto fast = skim(text, "144");
+    ASSERT_FALSE(fast.error);
+    Result<skimResult> ref = reference::skim(text);
+    ASSERT_FALSE(ref.error);
+    const skimResult& plain = ref.value;
+    EXPECT_EQ(fast.value.Candidates, plain.Candidates);
+    EXPECT_EQ(fast.value.Unique, plain.Unique);
+    EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
+    EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
+    EXPECT_EQ(fast.value.Rejected, plain.Rejected);
+  }
+}
+
+// A large text, so that the sort of the candidates splits them as it does for real lists: the same
+// result as the plain reading.
+TEST(Skim, AgreesWithThePlainReadingOnALargeText) {
+  std::string text;
+  uint64_t state = 77;
+  auto next = [&](uint64_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % n;
+  };
+  for (int l = 0; l < 60000; ++l) {
+    std::string call = "Q0";
+    call[1] = static_cast<char>('0' + next(10));
+    for (uint64_t i = 0, letters = 1 + next(5); i < letters; ++i) call += static_cast<char>('A' + next(26));
+    if (next(10) == 0) call += "/" + std::string(1 + next(8), 'P');
+    if (next(10) == 0) call = "ABCDEFGH/" + call.substr(0, std::min<size_t>(call.size(), 6));
+    if (next(3) == 0)
+      for (char& c : call) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    text += call + (next(20) == 0 ? " Q1AW\n" : "\n");
+  }
+  auto fast = skim(text, "144");
+  ASSERT_FALSE(fast.error);
+  Result<skimResult> ref = reference::skim(text);
+  ASSERT_FALSE(ref.error);
+  const skimResult& plain = ref.value;
+  EXPECT_GT(plain.Duplicates, 0);
+  EXPECT_EQ(fast.value.Candidates, plain.Candidates);
+  EXPECT_EQ(fast.value.Unique, plain.Unique);
+  EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
+  EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
+  EXPECT_EQ(fast.value.Rejected, plain.Rejected);
 }
 
 // X1ZD's log on 144: Q1AW by EME before April, Q2BB by EME in April, Q3CC in April without a
@@ -289,6 +334,59 @@ TEST(ScopedSkim, RatesEveryCandidateAgainstTheStationsLog) {
     EXPECT_EQ(r.Needed, c.needed);
     EXPECT_EQ(r.Review, c.review);
     EXPECT_EQ(r.Insufficient, c.insufficient);
+
+    // The confirmation's counts are those of the table, without rows.
+    Result<skimResult> counts = skimCounts(ws, kCandidates, c.band, c.scope);
+    ASSERT_FALSE(counts.error);
+    EXPECT_TRUE(counts.value.Candidates.empty());
+    EXPECT_EQ(counts.value.Unique, 7);
+    EXPECT_EQ(counts.value.Duplicates, 1);
+    EXPECT_EQ(counts.value.Rejected, 1);
+    EXPECT_EQ(counts.value.Worked, c.worked);
+    EXPECT_EQ(counts.value.Needed, c.needed);
+    EXPECT_EQ(counts.value.Review, c.review);
+    EXPECT_EQ(counts.value.Insufficient, c.insufficient);
+  }
+}
+
+// skimCounts walks the station's callsigns as keys beside the candidates; the table rates each
+// candidate by looking its text up. Both must count alike on logs and texts drawn from one pool of
+// callsigns: long ones (past twelve characters), PREFIX/CALL forms, lower case, callsigns that sort
+// next to each other, and the station's own QSOs on other bands and by other propagation.
+TEST(ScopedSkim, ConfirmationCountsAgreeWithTheTable) {
+  const char* const pool[] = {"Q1AW", "Q1AW/P", "Q1AWA", "q1aw", "Q2BB", "Q1ABCDE/ABCD", "Q1ABCDE/ABCDE",
+                              "ABCDEFGH/Q1ABCDE", "ABCDEFGH/Q1ABCD", "Q1ABCDE/ABCDEFGH", "Q9ZZZZ", "9Q9ZZ", "Q0A"};
+  const char* const days[] = {"20240301", "20240415", "2024041", ""};
+  const char* const props[] = {"EME", "eme", "", "TR"};
+  const comparisonScope scopes[] = {scopeOf("All historical data", ""),
+                                    scopeOf("Custom date range", "2024-04-01 / 2024-04-30")};
+  uint64_t state = 5;
+  auto next = [&](uint64_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % n;
+  };
+  for (int round = 0; round < 40; ++round) {
+    workspace ws = emptyWorkspace();
+    std::vector<contact> qsos;
+    for (uint64_t i = 0, n = next(12); i < n; ++i)
+      qsos.push_back({pool[next(std::size(pool))], next(4) ? "144" : "432", days[next(std::size(days))], "120000",
+                      "JT65", props[next(std::size(props))], "", next(5) ? "X1ZD" : "Q9ZZ"});
+    ASSERT_FALSE(commit(ws, qsos));
+    std::string text;
+    for (uint64_t i = 0, n = next(20); i < n; ++i) text += std::string(pool[next(std::size(pool))]) + "\n";
+    for (const comparisonScope& scope : scopes) {
+      SCOPED_TRACE(text);
+      skimTable t = scopedSkim(ws, text, "144", scope, true);
+      Result<skimResult> counts = skimCounts(ws, text, "144", scope);
+      ASSERT_FALSE(t.error);
+      ASSERT_FALSE(counts.error);
+      EXPECT_EQ(counts.value.Unique, t.result.Unique);
+      EXPECT_EQ(counts.value.Duplicates, t.result.Duplicates);
+      EXPECT_EQ(counts.value.Worked, t.result.Worked);
+      EXPECT_EQ(counts.value.Needed, t.result.Needed);
+      EXPECT_EQ(counts.value.Review, t.result.Review);
+      EXPECT_EQ(counts.value.Insufficient, t.result.Insufficient);
+    }
   }
 }
 

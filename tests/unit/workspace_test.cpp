@@ -128,6 +128,9 @@ TEST(Snapshot, LoaderAgreesWithPlainReader) {
       "{\"QSOs\":[{\"Call\":\"A\"},{\"Call\":\"B\"}],\"Evidence\":[{\"Year\":1}],\"QSOs\":[{\"Call\":\"C\"}]}",
       "{\"QSOs\":[{\"Call\":\"A\"}],\"QSOs\":{},\"Evidence\":[]}",
       "{\"QSOs\":[],\"Evidence\":[{\"Year\":-0,\"Kind\":\"\\ud800x\",\"Source\":\"\xff\"}, {\"YEAR\":12}]}",
+      // Rows that repeat, skip or change the Source and Kind of the row before them.
+      "{\"QSOs\":[],\"Evidence\":[{\"Source\":\"S\",\"Kind\":\"K\"},{\"Source\":\"S\",\"Kind\":null},{\"Kind\":\"K\"},"
+      "{\"Source\":\"\\u0053\",\"source\":\"T\"},{\"Source\":\"S\",\"Kind\":\"\\ud800\"},{\"Kind\":\"\xef\xbf\xbd\"}]}",
       // Errors: a record of the wrong type before a syntax fault later in the document, records of
       // both arrays wrong, a fault inside an element.
       "{\"QSOs\":[{\"Call\":1}],\"Evidence\":[],\"Watch\":[}",
