@@ -1,7 +1,9 @@
 #include "analysis/call_ids.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "base/text.h"
 #include "workspace/fields.h"
@@ -88,28 +90,40 @@ void callIds::grow() {
   }
 }
 
+// The texts' first eight bytes put in order by a least-significant-byte-first radix sort (a byte
+// that every text has alike takes no pass), then the few runs of equal first bytes by their whole
+// text: linear in the number of texts where a comparison sort is not.
 std::vector<uint32_t> callIds::ranks() const {
   struct keyed {
     uint64_t prefix;
     uint32_t n;
   };
-  std::vector<keyed> order(size());
-  for (uint32_t n = 0; n < size(); ++n) order[n] = {bytePrefix(text(n)), n};
-  std::sort(order.begin(), order.end(), [&](const keyed& a, const keyed& b) {
-    return a.prefix != b.prefix ? a.prefix < b.prefix : text(a.n) < text(b.n);
-  });
-  std::vector<uint32_t> rank(size());
-  for (uint32_t r = 0; r < order.size(); ++r) rank[order[r].n] = r;
+  const uint32_t count = size();
+  std::vector<keyed> order(count), spare(count);
+  std::array<std::array<uint32_t, 256>, 8> histogram{};
+  for (uint32_t n = 0; n < count; ++n) {
+    order[n] = {bytePrefix(text(n)), n};
+    for (size_t d = 0; d < 8; ++d) ++histogram[d][(order[n].prefix >> (8 * d)) & 0xFF];
+  }
+  for (size_t d = 0; d < 8; ++d) {
+    std::array<uint32_t, 256>& place = histogram[d];
+    if (place[(order.empty() ? 0 : order[0].prefix >> (8 * d)) & 0xFF] == count) continue;
+    uint32_t sum = 0;
+    for (uint32_t& p : place) sum += std::exchange(p, sum);
+    for (const keyed& k : order) spare[place[(k.prefix >> (8 * d)) & 0xFF]++] = k;
+    order.swap(spare);
+  }
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i + 1;
+    while (j < order.size() && order[j].prefix == order[i].prefix) ++j;
+    if (j - i > 1)
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j),
+                [&](const keyed& a, const keyed& b) { return text(a.n) < text(b.n); });
+    i = j;
+  }
+  std::vector<uint32_t> rank(count);
+  for (uint32_t r = 0; r < count; ++r) rank[order[r].n] = r;
   return rank;
-}
-
-std::vector<uint32_t> orderByRank(const std::vector<uint32_t>& itemRank, uint32_t ranks) {
-  std::vector<uint32_t> first(size_t{ranks} + 1, 0);
-  for (uint32_t r : itemRank) ++first[r + 1];
-  for (size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
-  std::vector<uint32_t> out(itemRank.size());
-  for (uint32_t i = 0; i < itemRank.size(); ++i) out[first[itemRank[i]]++] = i;
-  return out;
 }
 
 }  // namespace sky

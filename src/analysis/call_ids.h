@@ -37,8 +37,18 @@ class callIds {
   bool ascii_ = true;
 };
 
-// Places `count` items, each with a rank below `ranks`, in rank order; items of equal rank keep
-// their order. Returns the item indices in that order.
-std::vector<uint32_t> orderByRank(const std::vector<uint32_t>& itemRank, uint32_t ranks);
+// The items in order of rankOf(item), each below `ranks`; items of equal rank keep their order. A
+// counting sort that reads the items in order and writes each once to its place: the caller then
+// reads them in sequence, where following a list of indices would read them out of order.
+template <class Item, class RankOf>
+std::vector<Item> sortedByRank(const std::vector<Item>& items, uint32_t ranks, RankOf&& rankOf) {
+  std::vector<uint32_t> itemRank(items.size());
+  std::vector<uint32_t> place(size_t{ranks} + 1, 0);
+  for (size_t i = 0; i < items.size(); ++i) ++place[(itemRank[i] = rankOf(items[i])) + 1];
+  for (size_t r = 1; r < place.size(); ++r) place[r] += place[r - 1];
+  std::vector<Item> out(items.size());
+  for (size_t i = 0; i < items.size(); ++i) out[place[itemRank[i]]++] = items[i];
+  return out;
+}
 
 }  // namespace sky

@@ -16,10 +16,13 @@ namespace {
 // The QSOs with a usable date and time inside the scope, by index into the full list.
 std::vector<size_t> insideScope(const workspace& ws, const comparisonScope& scope) {
   std::vector<size_t> kept;
-  for (size_t i = 0; i < ws.QSOs.size(); ++i) {
-    std::optional<instant> t = qTime(ws.QSOs[i]);
-    if (t && contains(scope, *t)) kept.push_back(i);
-  }
+  scanRecords(
+      ws.QSOs,
+      [&](const contact& c, size_t i) {
+        std::optional<instant> t = qTime(c);
+        if (t && contains(scope, *t)) kept.push_back(i);
+      },
+      &contact::Day, &contact::UTC);
   return kept;
 }
 

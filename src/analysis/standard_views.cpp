@@ -100,17 +100,40 @@ tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
 }
 
 std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q) {
-  std::array<std::vector<uint64_t>, bands.size()> grids;
+  // Each band's distinct locators, counted as they are met in one open-addressing set of (band,
+  // locator) pairs: linear, where sorting each band's locators was not. A locator begins with a
+  // letter, so no locator's number is 0, the mark of a free slot.
+  struct slot {
+    uint64_t key;
+    size_t band;
+  };
+  std::vector<slot> set(256, slot{0, 0});
+  size_t used = 0;
+  std::vector<size_t> out(bands.size());
+  auto place = [&](std::vector<slot>& in, uint64_t key, size_t band) -> bool {
+    const size_t mask = in.size() - 1;
+    uint64_t h = (key ^ (band * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    for (size_t s = (h ^ (h >> 31)) & mask;; s = (s + 1) & mask) {
+      if (in[s].key == 0) {
+        in[s] = {key, band};
+        return true;
+      }
+      if (in[s].key == key && in[s].band == band) return false;
+    }
+  };
   qsos.each([&](const contact& c, size_t) {
     const int b = bandIndex(c.Band);
     if (b < 0 || c.Grid.empty() || !isEME(c) || !q.stationMatch(c)) return;
-    if (std::optional<uint64_t> key = locatorKey(c.Grid)) grids[static_cast<size_t>(b)].push_back(*key);
+    const std::optional<uint64_t> key = locatorKey(c.Grid);
+    if (!key || !place(set, *key, static_cast<size_t>(b))) return;
+    ++out[static_cast<size_t>(b)];
+    if (2 * ++used > set.size()) {
+      std::vector<slot> bigger(2 * set.size(), slot{0, 0});
+      for (const slot& s : set)
+        if (s.key != 0) place(bigger, s.key, s.band);
+      set.swap(bigger);
+    }
   });
-  std::vector<size_t> out;
-  for (auto& g : grids) {
-    std::sort(g.begin(), g.end());
-    out.push_back(static_cast<size_t>(std::unique(g.begin(), g.end()) - g.begin()));
-  }
   return out;
 }
 
@@ -148,11 +171,8 @@ tableData historicalTable(const workspace& ws, const viewQuery& q) {
     if (isEME(c)) offer(c.Call, c.Band, c.Day, c.Grid, true);
 
   const std::vector<uint32_t> rank = ids.ranks();
-  std::vector<uint32_t> offerRank(offers.size());
-  for (size_t i = 0; i < offers.size(); ++i) offerRank[i] = rank[offers[i].id];
-  std::vector<accepted> sorted;
-  sorted.reserve(offers.size());
-  for (uint32_t i : orderByRank(offerRank, ids.size())) sorted.push_back(offers[i]);
+  const std::vector<accepted> sorted =
+      sortedByRank(offers, ids.size(), [&](const accepted& o) { return rank[o.id]; });
   offers = {};
 
   tableData t;

@@ -147,18 +147,15 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
   // each callsign's facts lie together in their original order and are rated from a few local
   // slots, one per band, and its rows come out in band order with the row without band last.
   const std::vector<uint32_t> rank = ids.ranks();
-  std::vector<uint32_t> factRank(facts.size());
-  for (size_t i = 0; i < facts.size(); ++i) factRank[i] = rank[facts[i].id];
-  const std::vector<uint32_t> order = orderByRank(factRank, ids.size());
-  factRank = {};
-  auto sorted = [&](size_t k) -> const fact& { return facts[order[k]]; };
+  facts = sortedByRank(facts, ids.size(), [&](const fact& f) { return rank[f.id]; });
+  auto sorted = [&](size_t k) -> const fact& { return facts[k]; };
 
   const std::string_view unknown = status::bandUnknown;
   std::array<callState, bands.size() + 1> slots;
-  for (size_t i = 0; i < order.size();) {
+  for (size_t i = 0; i < facts.size();) {
     const uint32_t id = sorted(i).id;
     slots.fill(callState{});
-    for (; i < order.size() && sorted(i).id == id; ++i) {
+    for (; i < facts.size() && sorted(i).id == id; ++i) {
       const fact& f = sorted(i);
       callState& s = slots[f.band];
       s.touched = true;

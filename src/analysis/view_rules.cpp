@@ -30,12 +30,6 @@ std::vector<std::string_view> viewQuery::bandsConsidered() const {
   return out;
 }
 
-int bandIndex(std::string_view band) {
-  for (size_t i = 0; i < bands.size(); ++i)
-    if (bands[i] == band) return static_cast<int>(i);
-  return -1;
-}
-
 std::optional<date> acceptedDate(std::string_view text, instant now) {
   std::optional<date> d = dashlessDate(text);
   if (!d || midnight(*d) > now) return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 // The tests every view applies to its records, and the view builders that the scoped views reuse
 // over a subset of the QSO list.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +36,39 @@ struct viewQuery {
   std::vector<std::string_view> bandsConsidered() const;
 };
 
-// The position of a band name in the band list, or -1.
-int bandIndex(std::string_view band);
+namespace detail {
+
+// A text of at most seven bytes as one number, its length in the low byte and its bytes above, so
+// that two such texts have the same number only when they are equal.
+constexpr uint64_t shortKey(std::string_view s) {
+  uint64_t key = s.size();
+  for (size_t i = 0; i < s.size(); ++i) key |= uint64_t{static_cast<unsigned char>(s[i])} << (8 * (i + 1));
+  return key;
+}
+
+inline constexpr std::array<uint64_t, bands.size()> bandKeys = [] {
+  std::array<uint64_t, bands.size()> keys{};
+  for (size_t i = 0; i < bands.size(); ++i) keys[i] = shortKey(bands[i]);
+  return keys;
+}();
+static_assert([] {
+  for (std::string_view b : bands)
+    if (b.empty() || b.size() > 7) return false;
+  return true;
+}());
+
+}  // namespace detail
+
+// The position of a band name in the band list, or -1. Every view asks this of every record: one
+// number compared with seven instead of seven texts.
+inline int bandIndex(std::string_view band) {
+  if (band.empty() || band.size() > 7) return -1;
+  const uint64_t key = detail::shortKey(band);
+  int found = -1;
+  for (size_t i = 0; i < bands.size(); ++i)
+    if (detail::bandKeys[i] == key) found = static_cast<int>(i);
+  return found;
+}
 
 // A date text with every "-" removed, read as YYYYMMDD, when it is not after `now`. Shown as
 // YYYY-MM-DD, whose text order is the order of the dates.

@@ -4,6 +4,7 @@
 
 #include "analysis/comparison.h"
 #include "analysis/targets.h"
+#include "analysis/view_rules.h"
 #include "tz_guard.h"
 #include "view_fixtures.h"
 
@@ -76,6 +77,15 @@ TEST(BandGroups, TargetsAndComparisonAgreeWithTheWholeWorkspace) {
       }
     }
   }
+}
+
+// The place of a band in the band list, compared as whole texts: near misses of every length.
+TEST(BandIndex, WholeTextsOnly) {
+  for (size_t i = 0; i < bands.size(); ++i) EXPECT_EQ(bandIndex(bands[i]), static_cast<int>(i)) << bands[i];
+  const std::string_view misses[] = {"", "1", "14", "144 ", " 144", "1440", "129", "12960", "1296MHz",
+                                     std::string_view("144\0", 4), std::string_view("50\0", 3), "5O", "2304",
+                                     "\xC3\x84", "70CM"};
+  for (std::string_view m : misses) EXPECT_EQ(bandIndex(m), -1) << m;
 }
 
 }  // namespace

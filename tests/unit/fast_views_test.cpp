@@ -28,7 +28,8 @@ std::string pick(std::mt19937& r, const char* const (&from)[N]) {
 workspace generated(unsigned seed, size_t qsos, size_t rows, bool eightDigitDays) {
   static const char* const calls[] = {"Q1AW", "q1aw", " Q1AW ", "Q2BC", "Q2BC/P", "Q3DEF", "Q4GH", "Q5IJ",
                                       "W1/Q6KL", "\xC3\xA4/Q1AW", "\xC3\x84/Q1AW", "X1ZD", " x1zd", "FN42",
-                                      "NOTACALL", "", "Q7MN", "q8op", "Q9QR", "Q0ST"};
+                                      "NOTACALL", "", "Q7MN", "q8op", "Q9QR", "Q0ST", "VK2ABCDEF", "VK2ABCDEG",
+                                      "q2bc/qrpp", "Q2BC/QRP1"};
   static const char* const qsoBands[] = {"50", "70", "144", "144", "222", "432", "902", "1296", "2304", " 144"};
   static const char* const rowBands[] = {"50", "144", "144", "432", "1296", "", "", "2304"};
   static const char* const days[] = {"20240110", "2024-01-10", "20190824", "20220610", "20220611", "20250610",
