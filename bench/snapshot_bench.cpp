@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     }
 #endif
   }();
-  platform::removeTree(dir);
+  if (Error e = platform::removeTree(dir))
+    std::fprintf(stderr, "could not remove %s: %s\n", dir.c_str(), e.text().c_str());
   return status;
 }

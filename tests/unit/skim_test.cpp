@@ -221,7 +221,7 @@ TEST(Skim, AgreesWithThePlainReadingOnALargeText) {
     std::string call = "Q0";
     call[1] = static_cast<char>('0' + next(10));
     for (uint64_t i = 0, letters = 1 + next(5); i < letters; ++i) call += static_cast<char>('A' + next(26));
-    if (next(10) == 0) call += "/" + std::string(1 + next(8), 'P');
+    if (next(10) == 0) call.append(1, '/').append(1 + next(8), 'P');
     if (next(10) == 0) call = "ABCDEFGH/" + call.substr(0, std::min<size_t>(call.size(), 6));
     if (next(3) == 0)
       for (char& c : call) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
