@@ -151,7 +151,8 @@ void tableData::sort(int column, bool descending) {
   if (column < 0 || column >= static_cast<int>(Headers.size())) return;
   const auto col = static_cast<size_t>(column);
   const size_t n = Rows.size();
-  if (static_cast<uint64_t>(n) > UINT32_MAX) throw std::length_error("table too long to sort");
+  if constexpr (sizeof(size_t) > sizeof(uint32_t))
+    if (n > UINT32_MAX) throw std::length_error("table too long to sort");
   // A row shorter than the headers has empty cells at its end.
   auto cell = [&](size_t r) -> std::string_view {
     rowView v = Rows[r];

@@ -199,7 +199,11 @@ struct cellMaker {
     return s;
   }
   // Texts that sort below or above every number: empty, or beginning with a letter.
-  std::string word() { return below(6) == 0 ? std::string() : "Q" + text(); }
+  std::string word() {
+    std::string w;
+    if (below(6) != 0) w.append(1, 'Q').append(text());
+    return w;
+  }
   std::string date() {
     char buf[16];
     std::snprintf(buf, sizeof buf, below(2) ? "%04zu-%02zu-%02zu" : "%04zu%02zu%02zu", 2020 + below(3), 1 + below(12),
