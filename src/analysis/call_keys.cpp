@@ -42,7 +42,7 @@ size_t chars(uint64_t v, char* out) {
   return n;
 }
 
-// Parts at most this large are sorted by comparison.
+// Ranges of at most this many keys are sorted by comparison.
 constexpr size_t kSmall = 256;
 constexpr unsigned kBits = 11;
 constexpr size_t kBuckets = size_t(1) << kBits;

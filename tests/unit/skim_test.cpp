@@ -28,6 +28,30 @@ std::vector<std::string> callsOf(const skimResult& r) {
   return calls;
 }
 
+// A repeatable stream of numbers below n.
+struct numbers {
+  uint64_t state;
+  uint64_t operator()(uint64_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % n;
+  }
+};
+
+// Reads the text fast and plainly and expects the same candidates and counts; the plain result.
+skimResult expectPlainReading(const std::string& text) {
+  auto fast = skim(text, "144");
+  Result<skimResult> ref = reference::skim(text);
+  EXPECT_FALSE(fast.error);
+  EXPECT_FALSE(ref.error);
+  const skimResult& plain = ref.value;
+  EXPECT_EQ(fast.value.Candidates, plain.Candidates);
+  EXPECT_EQ(fast.value.Unique, plain.Unique);
+  EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
+  EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
+  EXPECT_EQ(fast.value.Rejected, plain.Rejected);
+  return plain;
+}
+
 TEST(Skim, CountsLinesByTheirCandidates) {
   const skimCase cases[] = {
       {"empty text", "", {}, 0, 0, 0},
@@ -136,11 +160,7 @@ TEST(Skim, AgreesWithThePlainReadingOnMixedTexts) {
                                 "ABCDEFGH/Q1ABCD", "AB1CDEF/Q1ABCDE", "QQQ1ABCDE/ABCDEFGH", "QQQ1ABCDE/ABCDEFGI",
                                 "QQQ1ABCDE/ABCDEFG", "ABCDEFGH/QQQ1ABCDE", "ABCDEFGH/QQQ1ABCDF", "qqq1abcde/abcdefgh", "q1a\xC5\xBF", "#", " ", "\t", "\r",
                                 "Q1AW-Q2BB", "\xC2\xA0", "123456789/Q1AB"};
-  uint64_t state = 12345;
-  auto next = [&](uint64_t n) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return (state >> 33) % n;
-  };
+  numbers next{12345};
   for (int round = 0; round < 200; ++round) {
     std::string text;
     size_t lines = 1 + next(60);
@@ -153,16 +173,7 @@ TEST(Skim, AgreesWithThePlainReadingOnMixedTexts) {
       if (l + 1 < lines || next(2)) text += '\n';
     }
     SCOPED_TRACE(text);
-    auto fast = skim(text, "144");
-    ASSERT_FALSE(fast.error);
-    Result<skimResult> ref = reference::skim(text);
-    ASSERT_FALSE(ref.error);
-    const skimResult& plain = ref.value;
-    EXPECT_EQ(fast.value.Candidates, plain.Candidates);
-    EXPECT_EQ(fast.value.Unique, plain.Unique);
-    EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
-    EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
-    EXPECT_EQ(fast.value.Rejected, plain.Rejected);
+    expectPlainReading(text);
   }
 }
 
@@ -178,11 +189,7 @@ TEST(Skim, AgreesWithThePlainReadingOnAwkwardTexts) {
                                 "q1a\xC5\xBF", "q1a\xC4\xB1", "\xE2\x84\xAA" "1AW", "Q1AW\xC3\xA9",
                                 "\xE3\x80\x80#", "\xC2\xA0", "\t#", " #", "#", "\r", "\x0B", "\xFF", "\xC3",
                                 "599", "tnx", "Q1AW,Q2BB", "<Q2BB>", "Q2BB:Q2BB"};
-  uint64_t state = 4242;
-  auto next = [&](uint64_t n) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return (state >> 33) % n;
-  };
+  numbers next{4242};
   for (int round = 0; round < 300; ++round) {
     std::string text;
     size_t lines = 1 + next(80);
@@ -195,16 +202,7 @@ TEST(Skim, AgreesWithThePlainReadingOnAwkwardTexts) {
       if (l + 1 < lines || next(2)) text += next(4) ? "\n" : "\r\n";
     }
     SCOPED_TRACE(text);
-    auto fast = skim(text, "144");
-    ASSERT_FALSE(fast.error);
-    Result<skimResult> ref = reference::skim(text);
-    ASSERT_FALSE(ref.error);
-    const skimResult& plain = ref.value;
-    EXPECT_EQ(fast.value.Candidates, plain.Candidates);
-    EXPECT_EQ(fast.value.Unique, plain.Unique);
-    EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
-    EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
-    EXPECT_EQ(fast.value.Rejected, plain.Rejected);
+    expectPlainReading(text);
   }
 }
 
@@ -212,11 +210,7 @@ TEST(Skim, AgreesWithThePlainReadingOnAwkwardTexts) {
 // result as the plain reading.
 TEST(Skim, AgreesWithThePlainReadingOnALargeText) {
   std::string text;
-  uint64_t state = 77;
-  auto next = [&](uint64_t n) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return (state >> 33) % n;
-  };
+  numbers next{77};
   for (int l = 0; l < 60000; ++l) {
     std::string call = "Q0";
     call[1] = static_cast<char>('0' + next(10));
@@ -227,17 +221,7 @@ TEST(Skim, AgreesWithThePlainReadingOnALargeText) {
       for (char& c : call) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     text += call + (next(20) == 0 ? " Q1AW\n" : "\n");
   }
-  auto fast = skim(text, "144");
-  ASSERT_FALSE(fast.error);
-  Result<skimResult> ref = reference::skim(text);
-  ASSERT_FALSE(ref.error);
-  const skimResult& plain = ref.value;
-  EXPECT_GT(plain.Duplicates, 0);
-  EXPECT_EQ(fast.value.Candidates, plain.Candidates);
-  EXPECT_EQ(fast.value.Unique, plain.Unique);
-  EXPECT_EQ(fast.value.Duplicates, plain.Duplicates);
-  EXPECT_EQ(fast.value.Ambiguous, plain.Ambiguous);
-  EXPECT_EQ(fast.value.Rejected, plain.Rejected);
+  EXPECT_GT(expectPlainReading(text).Duplicates, 0);
 }
 
 // X1ZD's log on 144: Q1AW by EME before April, Q2BB by EME in April, Q3CC in April without a
@@ -360,11 +344,7 @@ TEST(ScopedSkim, ConfirmationCountsAgreeWithTheTable) {
   const char* const props[] = {"EME", "eme", "", "TR"};
   const comparisonScope scopes[] = {scopeOf("All historical data", ""),
                                     scopeOf("Custom date range", "2024-04-01 / 2024-04-30")};
-  uint64_t state = 5;
-  auto next = [&](uint64_t n) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return (state >> 33) % n;
-  };
+  numbers next{5};
   for (int round = 0; round < 40; ++round) {
     workspace ws = emptyWorkspace();
     std::vector<contact> qsos;
