@@ -304,7 +304,9 @@ run_views() {  # PREFIX COMMAND...
 step "SkyrillQuery table, $bytes-byte snapshot, native (peak = resident set)"
 run_views native build/native-release/SkyrillQuery
 
-if [ -f build/win32/build.ninja ]; then
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  echo "(this machine cannot run 32-bit programs: the 32-bit program is not measured)"
+elif [ -f build/win32/build.ninja ]; then
   cmake --build --preset win32 --target SkyrillQuery >/dev/null || exit 1
   step "SkyrillQuery table, 32-bit Windows build under Wine (program peak = peak working set; RSS = wine's process)"
   export WINEPREFIX=$root/build/win32/wineprefix HOME=$root/build/win32/winehome
