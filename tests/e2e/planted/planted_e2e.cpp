@@ -104,7 +104,7 @@ TEST(PlantedLibraries, HarnessPrefersPlantedLibrariesAndTheMarkerWorks) {
 
 class DesktopProgram : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DesktopProgram, LoadsNoPlantedLibraryAndStarts) {
+TEST_P(DesktopProgram, LoadsNoPlantedLibraryFromStartToItsFileDialog) {
   Build b = build(GetParam());
   ASSERT_FALSE(b.exe.empty()) << "Skyrill.exe (" << GetParam() << ") is not built";
   Planted planted(std::string("planted-skyrill-") + GetParam(), b.exe);
@@ -113,6 +113,11 @@ TEST_P(DesktopProgram, LoadsNoPlantedLibraryAndStarts) {
     app.waitReady();
     // Limited to the system directory, not the weaker fallback.
     for (const auto& line : app.logLines()) EXPECT_EQ(line.find("SetDefaultDllDirectories"), std::string::npos) << line;
+    // The file dialog brings in the shell's libraries.
+    postCommand(app.main(), kOpen);
+    HWND dialog = waitFileDialog(app.pid());
+    click(GetDlgItem(dialog, IDCANCEL));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
     EXPECT_EQ(app.close(), std::optional<DWORD>(0));
   });
   EXPECT_EQ(joined(planted.markers()), "") << "planted libraries loaded by Skyrill.exe";
