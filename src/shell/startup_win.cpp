@@ -79,7 +79,8 @@ void initStartupLog(Edition edition, platform::LibrarySearch search) {
   startupStep("Launch " + std::string(versionText) + " " + std::string(editionId(edition)) +
               " " + std::string(sizeof(void*) == 4 ? "386" : "amd64") + " safe-start=" + (st.safeStart ? "true" : "false"));
   if (search != platform::LibrarySearch::systemOnly) {
-    st.log.line(nowUtc(), "SetDefaultDllDirectories unavailable: libraries are searched with SetDllDirectoryW(\"\")");
+    st.log.line(nowUtc(), "SetDefaultDllDirectories unavailable: only the current folder is left out of the library "
+                          "search (SetDllDirectoryW)");
   }
 }
 

@@ -109,7 +109,7 @@ TEST_P(DesktopProgram, LoadsNoPlantedLibraryFromStartToItsFileDialog) {
   ASSERT_FALSE(b.exe.empty()) << "Skyrill.exe (" << GetParam() << ") is not built";
   Planted planted(std::string("planted-skyrill-") + GetParam(), b.exe);
   expectStart([&] {
-    Skyrill app(Build{b.edition, planted.exe}, planted.folder, {}, planted.environment());
+    Skyrill app(Build{b.edition, planted.exe}, planted.folder, {}, planted.environment(), planted.programFolder);
     app.waitReady();
     // Limited to the system directory, not the weaker fallback.
     for (const auto& line : app.logLines()) EXPECT_EQ(line.find("SetDefaultDllDirectories"), std::string::npos) << line;
