@@ -118,7 +118,7 @@ check_version() {  # check_version EXE DESCRIPTION-PATTERN
 }
 command -v wrestool >/dev/null || fault "wrestool (Debian package icoutils) is missing: the resources cannot be checked"
 for build in $(printf '%s\n' "$@" | sort -u); do
-  [ -d "$build" ] && command -v wrestool >/dev/null || continue
+  if [ ! -d "$build" ] || ! command -v wrestool >/dev/null; then continue; fi
   for edition in standard:Standard x1zd:X1ZD; do
     folder=$build/${edition%%:*}
     name=${edition#*:}
@@ -132,8 +132,9 @@ for build in $(printf '%s\n' "$@" | sort -u); do
     if [ -f "$folder/Skyrill.exe" ]; then
       types=$(resource_types "$folder/Skyrill.exe")
       groups=$(wrestool -l -t 14 "$folder/Skyrill.exe" 2>/dev/null | sed -n 's/^--type=14 --name=\([^ ]*\) .*/\1/p' | tr '\n' ' ')
-      [ "$types" = "3 14 " ] && [ "$groups" = "1 " ] ||
+      if [ "$types" != "3 14 " ] || [ "$groups" != "1 " ]; then
         fault "$folder/Skyrill.exe carries resources besides its icon group 1 (types: $types; icon groups: $groups)"
+      fi
     fi
   done
   [ -f "$build/SkyrillQuery.exe" ] && check_version "$build/SkyrillQuery.exe" "Skyrill console companion (Standard and X1ZD editions)"
