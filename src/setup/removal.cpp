@@ -14,8 +14,6 @@ namespace {
 using platform::HeldFile;
 using platform::joinPath;
 
-constexpr std::string_view kStagingPrefix = ".sk-setup-";
-
 // Whether the rest of the held file is exactly `bytes`; reads at most one byte more.
 bool holdsBytes(HeldFile& file, const std::string& bytes) {
   std::string content(bytes.size() + 1, '\0');

@@ -313,9 +313,9 @@ TEST(SetupDriverTest, RemovalThatCannotDeleteAFileKeepsTheInstallationWhole) {
     port.events.clear();
     setupMain(port, payload, "Standard", {"--uninstall"});
   }
-  ASSERT_EQ(port.events.size(), 4u);
-  EXPECT_EQ(port.events[2].rfind("error Nothing was removed: open Skyrill_Operating_Guide.pdf: in use", 0), 0u)
-      << port.events[2];
+  ASSERT_EQ(port.events.size(), 4u);  // lock, question, release, error: nothing unregistered
+  EXPECT_EQ(port.events[3].rfind("error Nothing was removed: open Skyrill_Operating_Guide.pdf: in use", 0), 0u)
+      << port.events[3];
   auto after = platform::listDirectory(version);
   ASSERT_TRUE(after.ok());
   EXPECT_EQ(after.value.size(), before.value.size());
