@@ -90,6 +90,8 @@ assemble() {
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev \
       weasyprint python3-fonttools python3-pydyf librsvg2-bin icoutils fonts-dejavu-core fonts-dejavu-extra \
       2>/dev/null | sort
+    # The payload is deflated by the python3 found first on PATH, with the zlib it was built with.
+    python3 -c 'import sys, zlib; print(f"python3 used {sys.version.split()[0]}, zlib {zlib.ZLIB_RUNTIME_VERSION}")'
   } >"$dest/BUILDINFO.txt"
   (
     cd "$dest"
