@@ -97,7 +97,8 @@ program=$!
 log=
 for _ in $(seq 1200); do  # up to 120 s
   if [ -z "$log" ] && [ "$(count_logs)" -gt "$before" ]; then
-    log=$(find "$logs" -maxdepth 1 -name "Skyrill-$edition-*.log" -printf '%T@ %p\n' | sort -n | tail -n 1 | cut -d' ' -f2-)
+    log=$(find "$logs" -maxdepth 1 -name "Skyrill-$edition-*.log" -printf '%T@ %p\n' |
+          sort -n | tail -n 1 | cut -d' ' -f2-)
   fi
   [ -n "$log" ] && grep -q "Normal start ready" "$log" && break
   if ! kill -0 "$program" 2>/dev/null; then

@@ -68,7 +68,7 @@ elif [ "$wine_arch" = win32 ]; then
   run_preset win32 wine || status=1
 else
   wine_preset=win64
-  step "build win32 ($wine_fallback: the Windows tests run on the 64-bit build)"
+  step "build win32 (this kernel cannot run 32-bit programs: the Windows tests run on the 64-bit build)"
   build_preset win32 || status=1
   run_preset win64 wine || status=1
 fi

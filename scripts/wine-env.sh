@@ -64,7 +64,8 @@ wine_prefix_once() {
       if [ $rc -ne 0 ]; then
         local why=''
         [ $rc -eq 126 ] && [ "$WINEARCH" = win32 ] && why='; this kernel cannot run 32-bit programs'
-        echo "Wine failed to start: $wine_loader wineboot -i exited $rc$why (WINEARCH=$WINEARCH, WINEPREFIX=$WINEPREFIX)" >&2
+        echo "Wine failed to start: $wine_loader wineboot -i exited $rc$why" \
+             "(WINEARCH=$WINEARCH, WINEPREFIX=$WINEPREFIX)" >&2
         exit 1
       fi
       # A crash prints a backtrace and exits instead of opening winedbg's dialog.

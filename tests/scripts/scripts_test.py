@@ -172,7 +172,8 @@ def wine_run_program(tree_arch):
             expect(not any(c["name"] == "wine64" for c in m.wine_calls()),
                    "a 32-bit program was given to the 64-bit loader")
             return
-        expect([rc for rc, _, _ in results] == [0, 7], f"exit codes {[r[0] for r in results]}, expected 0 and 7:\n{output}")
+        expect([rc for rc, _, _ in results] == [0, 7],
+               f"exit codes {[r[0] for r in results]}, expected 0 and 7:\n{output}")
         m.check_wine(arch, tree + "/wineprefix", tree + "/winehome", output)
         expect([c["args"][1:] for c in programs] == [["one", "two words"]] * 2, f"program calls {programs}")
         expect(m.count("wine" if arch == "win32" else "wine64", ["wineboot", "-i"]) == 1,
@@ -203,11 +204,13 @@ def fixture_start(arch):
         expect(rc == 0, f"--stop exited {rc}:\n{out}{err}")
         m.check_wine(arch, tree + "/wineprefix", tree + "/winehome", output)
         loader = "wine" if arch == "win32" else "wine64"
-        expect(m.count(loader, ["wineboot", "-i"]) == 1, "four parallel starts did not make the prefix exactly once")
+        expect(m.count(loader, ["wineboot", "-i"]) == 1,
+               "four parallel starts did not make the prefix exactly once")
         expect(m.count(loader, ["wineboot"]) == 4, "not every start warmed Wine up")
         expect(m.count("wineserver", ["-k"]) == 5, "the server was not stopped by every start and the stop")
         link = m.path(tree + "/wineprefix/dosdevices/n:")
-        expect(os.path.realpath(link) == m.path(tree + "/e2e-drives/network"), "drive N: is not the network folder")
+        expect(os.path.realpath(link) == m.path(tree + "/e2e-drives/network"),
+               "drive N: is not the network folder")
     return body
 
 
@@ -226,12 +229,15 @@ def run_sh(m):
     expect([rc for rc, _, _ in results] == [0, 0], f"run.sh exit codes {[r[0] for r in results]}:\n{output}")
     expect(("this kernel cannot run 32-bit programs" in output) == (m.kind == "no32"),
            f"run.sh's note on the machine:\n{output}")
-    expect(set(m.presets("cmake", "--build")) == {arch}, f"run.sh built {m.presets('cmake', '--build')}, expected {arch}")
+    built = m.presets("cmake", "--build")
+    expect(set(built) == {arch}, f"run.sh built {built}, expected {arch}")
     m.check_wine(arch, f"build/{arch}/run-prefix", f"build/{arch}/run-home", output)
     exe = m.path(f"build/{arch}/standard/Skyrill.exe")
-    expect([c["args"] for c in m.wine_calls() if c["args"][0] == exe] == [[exe]] * 2, "Skyrill.exe was not run once per run")
+    expect([c["args"] for c in m.wine_calls() if c["args"][0] == exe] == [[exe]] * 2,
+           "Skyrill.exe was not run once per run")
     expect(m.count(loader, ["wineboot", "-i"]) == 1, "the run prefix was not made exactly once over two runs")
-    profile = m.path(f"build/{arch}/run-prefix/drive_c/users/stub/AppData/Local/Halvorn/Skyrill/standard/workspace.json")
+    profile = m.path(f"build/{arch}/run-prefix/drive_c/users/stub/AppData/Local/Halvorn/Skyrill/standard/"
+                     "workspace.json")
     expect(os.path.isfile(profile), "the demonstration workspace is not the local profile")
 
 
@@ -261,7 +267,8 @@ def test_sh(m):
         windows = ("| Windows 64-bit under Wine, this kernel cannot run 32-bit programs (fell back to the "
                    "64-bit build): 0 tests, 0 failed, 0 skipped |")
     for summary in summaries:
-        expect(summary.startswith("SUMMARY PASSED ") and windows in summary, f"summary: {summary}\nexpected {windows}")
+        expect(summary.startswith("SUMMARY PASSED ") and windows in summary,
+               f"summary: {summary}\nexpected {windows}")
     expect(tested == ["native-debug", arch] * len(results), f"ctest ran {tested}")
     expect(sorted(set(built)) == sorted({"native-debug", "win32", arch}), f"built {built}")
     m.check_wine(arch, f"build/{arch}/wineprefix", f"build/{arch}/winehome", output)
