@@ -14,7 +14,6 @@ root=$PWD
 display=${1:-43}
 
 ./scripts/install-deps.sh >/dev/null
-# shellcheck source=../scripts/wine-env.sh
 . scripts/wine-env.sh
 wine_machine
 [ -z "$wine_failure" ] || { echo "desktop_bench: $wine_failure" >&2; exit 1; }

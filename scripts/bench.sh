@@ -306,7 +306,6 @@ step "SkyrillQuery table, $bytes-byte snapshot, native (peak = resident set)"
 run_views native build/native-release/SkyrillQuery
 
 # The 32-bit program under Wine, where this machine runs 32-bit programs (scripts/wine-env.sh decides).
-# shellcheck source=wine-env.sh
 . scripts/wine-env.sh
 wine_machine
 if [ -n "$wine_failure" ]; then

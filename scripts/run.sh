@@ -24,7 +24,6 @@ done
 
 # The program is 32-bit. Where the kernel cannot run 32-bit programs (Wine's 32-bit loader does not
 # start), the same program built for 64-bit Windows runs under Wine's 64-bit loader instead.
-# shellcheck source=wine-env.sh
 . scripts/wine-env.sh
 wine_machine
 if [ -n "$wine_failure" ]; then

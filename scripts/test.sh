@@ -16,7 +16,6 @@ step() { printf '\n== %s\n' "$*"; }
 step "dependencies"
 ./scripts/install-deps.sh || exit 1
 
-# shellcheck source=wine-env.sh
 . scripts/wine-env.sh
 
 build_preset() {

@@ -8,7 +8,6 @@
 set -u
 driver=$1 report=$2 standard=$3 x1zd=$4 work=$5 prefix=$6
 shift 6
-# shellcheck source=../../../scripts/wine-env.sh
 . "$(dirname "$0")/../../../scripts/wine-env.sh"
 wine_use "${WINEARCH:-win32}" || exit 2
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
