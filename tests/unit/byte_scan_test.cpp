@@ -58,7 +58,7 @@ TEST(ByteScan, PlainFormsStopWhereJsonSays) {
     std::string text;
     size_t space, plain, ascii;
   } cases[] = {
-      {" \t\r\n x", 5, 6, 6},
+      {" \t\r\n x", 5, 1, 1},  // white space inside a string must be escaped, bar the space
       {"abc\"d", 0, 3, 3},
       {"ab\\\"", 0, 2, 2},
       {std::string("ab\x1F", 3), 0, 2, 2},
