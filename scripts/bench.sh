@@ -68,15 +68,18 @@ snapshot_open_vs_peers() {  # MIB
   for _ in $(seq "$runs"); do
     for reader in "${readers[@]}"; do
       local out
-      if ! out=$( { /usr/bin/time -f 'whole %e %M' taskset -c "$core" "$bin/open_tool" "$reader" "$file"; } 2>&1 ); then
+      if ! out=$( { /usr/bin/time -f 'whole %e %M %U %S' taskset -c "$core" "$bin/open_tool" "$reader" "$file"; } 2>&1 ); then
         echo "open_tool $reader: failed: $out"; status=1; return
       fi
-      printf '%s %s\n' "$reader" "$(printf '%s\n' "$out" | awk '/^open /{i=$3} /^whole /{w=$2; m=$3*1024} END{print i, w, m}')" >>"$results"
+      # reader, in-process wall, whole-process wall, peak, in-process processor, whole-process processor
+      printf '%s %s\n' "$reader" "$(printf '%s\n' "$out" |
+        awk '/^open /{i=$3; c=$6} /^whole /{w=$2; m=$3*1024; p=$4+$5} END{print i, w, m, c, p}')" >>"$results"
     done
   done
   step "open a $1 MiB snapshot ($bytes bytes), $runs rounds on core $core: median (min-max)"
   # Ratios are taken round by round (each round runs every reader once, one after the other) and their
-  # median given, so that a slow spell of the machine falls on both sides of a ratio alike.
+  # median given with their range, so that a slow spell of the machine falls on both sides of a ratio
+  # alike; of wall time and of processor time (user and system), which other work on the core disturbs less.
   awk -v b="$bytes" '
     function sorted(list, a,   k, i, j, t) {  # split and sort numerically (mawk has no asort)
       k = split(list, a, " ")
@@ -85,7 +88,7 @@ snapshot_open_vs_peers() {  # MIB
     }
     function median(list,   a, k) { k = sorted(list, a); return a[int((k + 1) / 2)] }
     function range(list,   a, k) { k = sorted(list, a); return sprintf("%.3f-%.3f", a[1], a[k]) }
-    { n1 = ++rounds[$1]; ip[$1, n1] = $2; wh[$1, n1] = $3
+    { n1 = ++rounds[$1]; ip[$1, n1] = $2; wh[$1, n1] = $3; cp[$1, n1] = $5; cw[$1, n1] = $6
       inproc[$1] = inproc[$1] " " $2; whole[$1] = whole[$1] " " $3; if ($4 > peak[$1]) peak[$1] = $4
       if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
     END {
@@ -95,13 +98,13 @@ snapshot_open_vs_peers() {  # MIB
           r, median(inproc[r]), range(inproc[r]), median(whole[r]), range(whole[r]), peak[r] / b
       }
       for (i = 2; i <= n; i++) {
-        r = order[i]; ri = ""; rw = ""
+        r = order[i]; ri = ""; rw = ""; rc = ""; rp = ""
         for (k = 1; k <= rounds[r] && k <= rounds["skyrill"]; k++) {
-          ri = ri " " ip["skyrill", k] / ip[r, k]; wh_r = wh[r, k] > 0 ? wh[r, k] : 0.01
-          rw = rw " " wh["skyrill", k] / wh_r
+          ri = ri " " ip["skyrill", k] / ip[r, k]; rw = rw " " wh["skyrill", k] / (wh[r, k] > 0 ? wh[r, k] : 0.01)
+          rc = rc " " cp["skyrill", k] / cp[r, k]; rp = rp " " cw["skyrill", k] / (cw[r, k] > 0 ? cw[r, k] : 0.01)
         }
-        printf "skyrill / %-8s in-process x%.2f (%s)  whole process x%.2f (%s)  peak x%.2f   (per-round ratios)\n",
-          r, median(ri), range(ri), median(rw), range(rw), peak["skyrill"] / peak[r]
+        printf "skyrill / %-8s wall: in-process x%.2f (%s), whole process x%.2f (%s);  processor: in-process x%.2f (%s), whole process x%.2f (%s);  peak x%.2f\n",
+          r, median(ri), range(ri), median(rw), range(rw), median(rc), range(rc), median(rp), range(rp), peak["skyrill"] / peak[r]
       }
     }' "$results"
 }
