@@ -154,7 +154,7 @@ bool Scanner::value(int maxDepth) {
         error = Error::of("JSON nesting deeper than " + std::to_string(kMaxDepth) + " levels" + at(pos));
         return false;
       }
-      if (c == '{' && depth == 1 && open[0] == '[') {
+      if (c == '{' && depth == 1 && open[0] == '[' && flatRoad) {
         // Most elements of a record array are flat objects: checked by the quicker road in one go. Any
         // other object is read below from its start, as if the road had not been tried.
         int members = 0;
@@ -238,6 +238,14 @@ const char* describe(Kind k) {
 
 Error validate(std::string_view text) {
   Scanner sc{text};
+  sc.skipSpace();
+  if (sc.value(kMaxDepth)) sc.expectEnd();
+  return sc.error;
+}
+
+Error detail::validateWithoutFlatRoad(std::string_view text) {
+  Scanner sc{text};
+  sc.flatRoad = false;
   sc.skipSpace();
   if (sc.value(kMaxDepth)) sc.expectEnd();
   return sc.error;

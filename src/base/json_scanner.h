@@ -21,6 +21,9 @@ struct Scanner {
   // When set and the value that value() reads is an array, each of its elements (without the white
   // space around it) is appended here as it is found.
   std::vector<std::string_view>* elements = nullptr;
+  // Elements of an array that are flat objects are checked by flatObjectAt; off, only by the general
+  // walk below, which is what the quicker road is checked against.
+  bool flatRoad = true;
 
   void skipSpace() { pos = scan::spaceEnd(s, pos); }
   bool atEnd() const { return pos >= s.size(); }
@@ -46,6 +49,9 @@ Kind kindAt(char first);
 // flatObject's reading of one object starting at `pos` (no white space before it): the index past its
 // closing brace, or npos when it is not such an object. `out` may be null when only the check is wanted.
 size_t flatObjectAt(std::string_view s, size_t pos, FlatMember* out, int& count);
+
+// validate() with every element read by the general walk alone.
+Error validateWithoutFlatRoad(std::string_view text);
 
 // Decodes the inside of a string token (between its quotes) already known to be valid.
 void decodeString(std::string_view inside, std::string& out);

@@ -8,6 +8,7 @@
 #include "../reference/snapshot_reference.h"
 #include "base/byte_scan.h"
 #include "base/json.h"
+#include "base/json_scanner.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check(k.spaceEnd(text, pos) == scan::spaceEndPlain(text, pos) &&
             k.plainEnd(text, pos) == scan::plainEndPlain(text, pos) &&
             k.asciiPlainEnd(text, pos) == scan::asciiPlainEndPlain(text, pos));
+  // The quicker road for flat elements checks as the general walk does, here and as an array's element.
+  check(invalid.text() == json::detail::validateWithoutFlatRoad(text).text());
+  const std::string wrapped = "[" + std::string(text) + "]";
+  check(json::validate(wrapped).text() == json::detail::validateWithoutFlatRoad(wrapped).text());
   // The quicker road for flat records agrees with the general reader wherever it is taken.
   json::FlatMember flat[json::kFlatMembers];
   int count = json::flatObject(text, flat);
