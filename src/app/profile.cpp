@@ -125,8 +125,12 @@ void openProfileNow(App& app, const std::string& path) {
 // Running out of memory while the snapshot is read leaves the workspace as it was; after it has
 // replaced the workspace, only what is shown of it can be missing.
 void openProfile(App& app, const std::string& path) {
-  app.working(openingText(path));
-  if (Error e = memoryGuard([&] { openProfileNow(app, path); })) app.fail(e);
+  if (Error e = memoryGuard([&] {
+        app.working(openingText(path));
+        openProfileNow(app, path);
+      })) {
+    app.fail(e);
+  }
 }
 
 void loadProfile(App& app) {
