@@ -286,7 +286,7 @@ TEST(MainWindow, At144DpiTheWindowFitsA1280By1024Screen) {
   EXPECT_LE(w.bottom, screen.bottom);
   EXPECT_EQ(w.width(), 1280) << "as wide as the screen allows";
   EXPECT_EQ(w.height(), 1024);
-  screenshot(app->main(), "fit-1280x1024-144dpi");
+  screenshot(GetDesktopWindow(), "fit-1280x1024-144dpi");  // the whole screen: the virtual one is a window in it
 
   // Still resizable: a small request stops at the clamped minimum.
   SetWindowPos(app->main(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
