@@ -7,7 +7,7 @@
 # QSOs and 50,000 evidence rows, the time of each view switch (skyrill_view_bench.exe: from the view
 # box's command to its handled return, the summary line's new text then in place; fastest and slowest
 # of five). Aims: every switch at most 50 ms, the sort at most 1 s. Runs on a virtual X server of its own.
-#   bench/desktop_bench.sh [DISPLAY_NUMBER]     (default 43)
+#   bench/desktop_bench.sh [DISPLAY_NUMBER]     (default 43; SKYRILL_EXE=path/Skyrill.exe for another build)
 # Figures: wall = launch of Wine to the ready line seen in the diagnostics log (includes Wine's own
 # start); inside = the log's first line to its ready line; peak = VmHWM of the program's process.
 set -euo pipefail
@@ -25,7 +25,8 @@ fi
 cmake --build --preset $preset -j "${JOBS:-3}" --target Skyrill_standard skyrill_view_bench >/dev/null
 cmake --preset native-release >/dev/null
 cmake --build --preset native-release -j "${JOBS:-3}" --target snapshot_tool >/dev/null
-exe=$root/build/$preset/standard/Skyrill.exe
+# SKYRILL_EXE measures another build of the standard edition (the one before a change, say) the same way.
+exe=${SKYRILL_EXE:-$root/build/$preset/standard/Skyrill.exe}
 
 data=build/native-release/bench-data
 mkdir -p "$data"

@@ -5,7 +5,7 @@
 // times; one line per view gives the fastest and slowest switch and the summary line's text.
 //   skyrill_view_bench.exe [ROUNDS]
 //   skyrill_view_bench.exe sort [ROUNDS]
-// "sort" shows "Station QSO log" and times header clicks on its first column (ascending, descending,
+// "sort" shows "Station QSO log" of all bands and times header clicks on its first column (ascending, descending,
 // ...): the button-up of a click made with sent mouse messages returns when the list has asked the
 // window to sort and the window has done so.
 #include <windows.h>
@@ -69,6 +69,7 @@ void views(HWND main, int rounds) {
 
 void sorts(HWND main, int rounds) {
   HWND box = GetDlgItem(main, 19);
+  SendMessageW(GetDlgItem(main, 5), CB_SETCURSEL, 0, 0);  // "All bands": the whole log
   switchTo(main, box, 1);  // "Station QSO log"
   std::printf("%ls\n", text(GetDlgItem(main, 12)).c_str());
   HWND list = GetDlgItem(main, 11);
@@ -101,11 +102,11 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "no Skyrill window\n");
     return 1;
   }
-  // One band (144 MHz), so that "Find New Initials" has the selection it needs.
-  SendMessageW(GetDlgItem(main, 5), CB_SETCURSEL, 3, 0);
   if (sort) {
     sorts(main, rounds);
   } else {
+    // One band (144 MHz), so that "Find New Initials" has the selection it needs.
+    SendMessageW(GetDlgItem(main, 5), CB_SETCURSEL, 3, 0);
     views(main, rounds);
   }
   return 0;

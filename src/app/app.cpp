@@ -24,11 +24,22 @@ App::App(ShellPort& p, Edition e, AppEnvironment environment)
 
 namespace {
 
-// While a box or dialog waits for the operator, the pointer is the ordinary one.
+// The progress text, when the status line still shows it, gives way to the text from before the work.
+void endWorkingText(App& app) {
+  if (!app.workingText.empty() && app.port.textOf(Control::statusLine) == app.workingText) {
+    app.port.set(Control::statusLine, app.statusBeforeWork);
+  }
+  app.workingText.clear();
+}
+
+// While a box or dialog waits for the operator, the pointer is the ordinary one, and the reading or
+// writing that a progress text announced is over.
 class WaitPaused {
  public:
   explicit WaitPaused(App& app) : app_(app) {
-    if (app_.busyDepth > 0) app_.port.busy(false);
+    if (app_.busyDepth == 0) return;
+    endWorkingText(app_);
+    app_.port.busy(false);
   }
   WaitPaused(const WaitPaused&) = delete;
   WaitPaused& operator=(const WaitPaused&) = delete;
@@ -52,22 +63,19 @@ std::string savingText(std::string_view path) { return "Saving " + fileName(path
 
 BusyScope::BusyScope(App& app) : app_(app) {
   if (app_.busyDepth++ > 0) return;
-  app_.statusBeforeWork = app_.port.textOf(Control::statusLine);
   app_.workingText.clear();
   app_.port.busy(true);
 }
 
 BusyScope::~BusyScope() {
   if (--app_.busyDepth > 0) return;
-  if (!app_.workingText.empty() && app_.port.textOf(Control::statusLine) == app_.workingText) {
-    app_.port.set(Control::statusLine, app_.statusBeforeWork);
-  }
-  app_.workingText.clear();
+  endWorkingText(app_);
   app_.port.busy(false);
 }
 
 void App::working(const std::string& text) {
   if (busyDepth == 0) return;
+  if (workingText.empty()) statusBeforeWork = port.textOf(Control::statusLine);
   workingText = text;
   setStatusLine(text);
   port.busy(true);  // paints the text now

@@ -116,7 +116,8 @@ class App {
   void setSummary(const std::string& text) { port.set(Control::summary, text); }
   void setStatusLine(const std::string& text) { port.set(Control::statusLine, text); }
   // Inside long work: says on the status line what is being done ("Opening x.json..."), shown at
-  // once; the command's own status text replaces it, else the earlier text comes back at the end.
+  // once; the command's own status text replaces it, else the earlier text comes back at the end of
+  // the work or when the command next asks the operator something.
   void working(const std::string& text);
 
   // The transmitting station: fixed in the x1zd edition, else the station box normalised.
@@ -155,7 +156,7 @@ class ModalScope {
 
 // Long work: the wait cursor from construction to destruction, except while a box or dialog of the
 // command waits for the operator. Nested scopes count once. When the status line still shows the
-// `working` text at the end, its earlier text is put back.
+// `working` text at the end, or when a box or dialog opens, its earlier text is put back.
 class BusyScope {
  public:
   explicit BusyScope(App& app);

@@ -89,8 +89,9 @@ class ShellPort {
   virtual void startMonitorTimer() = 0;
   virtual void stopMonitorTimer() = 0;
 
-  // Long work under way (on) or over (off): the wait cursor, and what is pending on the window (a
-  // status text set just before) painted at once, since no message is handled until the work ends.
+  // Long work under way (on) or over (off): the wait cursor. Called with on again while the work
+  // runs, it paints what is pending on the window (a progress text just set) at once, since no
+  // message is handled until the work ends.
   virtual void busy(bool on) = 0;
 
   // Gives a text box the keyboard focus with its whole text selected, ready to be typed over.

@@ -82,7 +82,8 @@ void listMarkSortColumn(int column, bool descending);
 // --- keyboard and pointer ---
 // Gives a text box the keyboard focus with its text selected.
 void focusTextBox(int id);
-// The wait cursor while long work runs (pending paints done at once), or the cursor from before it.
+// The wait cursor while long work runs, or the cursor from before it; on again during the work:
+// what is pending on the window is painted at once.
 void showBusy(bool on);
 
 // --- the main window on the screen ---

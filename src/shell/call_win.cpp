@@ -178,12 +178,12 @@ void focusTextBox(int id) {
 void showBusy(bool on) {
   Shell& s = shell();
   const User32& u = user32();
-  if (on) {
-    HCURSOR before = u.SetCursor(u.LoadCursorW(nullptr, IDC_WAIT));
-    if (!s.waitCursor) s.cursorBeforeWork = before;
-    s.waitCursor = true;
+  if (on && s.waitCursor) {
     // Nothing is painted while the work runs: what is pending (a progress text) is painted now.
     if (s.mainWindow) u.RedrawWindow(s.mainWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  } else if (on) {
+    s.cursorBeforeWork = u.SetCursor(u.LoadCursorW(nullptr, IDC_WAIT));
+    s.waitCursor = true;
   } else if (s.waitCursor) {
     s.waitCursor = false;
     u.SetCursor(s.cursorBeforeWork ? s.cursorBeforeWork : u.LoadCursorW(nullptr, IDC_ARROW));

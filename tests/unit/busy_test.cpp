@@ -83,6 +83,27 @@ TEST(Busy, TheFileDialogOfACommandIsShownWithTheOrdinaryPointer) {
   EXPECT_EQ(h.port.busyCalls.front(), true);
 }
 
+// An import reads its file, then asks: during the question the status line is back to what it said
+// (the ADIF monitor's line, say), since the reading is over.
+TEST(Busy, TheProgressTextGivesWayWhenTheCommandAsks) {
+  AppHarness h;
+  h.station("Q1ABC");
+  std::string log = h.dir.file("other.adi");
+  ASSERT_FALSE(writeNewFile(log, "<CALL:4>Q5ZZ <BAND:2>2m <QSO_DATE:8>20240102 <TIME_ON:6>050505 <MODE:4>JT65 "
+                                 "<PROP_MODE:3>EME <EOR>\n"));
+  const std::string monitor = "Monitor: 1 added, 1 duplicate, 0 rejected | live.adi";
+  h.port.set(Control::statusLine, monitor);
+  std::vector<std::string> duringBoxes;
+  h.port.duringModal = [&] { duringBoxes.push_back(h.port.statusLine()); };
+  h.port.choose(log);
+  h.port.answer(box::no);
+  runCommand(h.app, *findCommand(Edition::standard, 7, 0));  // "Import ADIF..."
+  ASSERT_EQ(h.port.questions().size(), 1u);
+  EXPECT_EQ(duringBoxes, (std::vector<std::string>{monitor, monitor}));  // the file dialog, the question
+  EXPECT_EQ(h.port.statusLines, (std::vector<std::string>{monitor, "Opening other.adi...", monitor}));
+  EXPECT_EQ(h.port.statusLine(), monitor);
+}
+
 TEST(Busy, TextsNameTheFileOnly) {
   EXPECT_EQ(openingText("C:\\Logs\\station.adi"), "Opening station.adi...");
   EXPECT_EQ(openingText("/tmp/a/b.json"), "Opening b.json...");

@@ -212,7 +212,8 @@ TEST(Operator, LongWorkShowsTheWaitCursorAndWhatIsOpened) {
   EXPECT_TRUE(waitWithText);
   EXPECT_EQ(narrow(line), "Loaded: " + narrow(snapshot));
   EXPECT_TRUE(waitUntil([&] { return shownCursor() == before; }, 5s)) << "the wait cursor stayed";
-  EXPECT_EQ(seen.size(), 2u) << "one shape before and after, one while the file was read";
+  seen.erase(before);
+  EXPECT_EQ(seen.size(), 1u) << "one shape while the file was read";
 }
 
 // The owner-drawn buttons answer the pointer: the hover face while it is over an enabled button, the
