@@ -138,13 +138,20 @@ int listSelectedRow() {
   return static_cast<int>(send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+// The list allows one selected row, and one row has the focus: clearing those two clears every row.
+// A clear addressed to all rows (item -1) makes the list visit, and notify about, each of its rows,
+// which takes seconds on a table of a million rows.
 void listClearSelection() {
   HWND h = control(control::results);
   if (!h) return;
-  LVITEMW item{};
-  item.state = 0;
-  item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-  send(h, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  for (UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    const LRESULT row = send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which);
+    if (row < 0) continue;
+    LVITEMW item{};
+    item.state = 0;
+    item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    send(h, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
 }
 
 void listRepaint() {
