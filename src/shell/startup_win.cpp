@@ -13,6 +13,7 @@
 #include "app/diagnostics.h"
 #include "app/keyboard.h"
 #include "app/main_window.h"
+#include "base/memory.h"
 #include "base/text.h"
 #include "platform/environment.h"
 #include "platform/file.h"
@@ -333,7 +334,7 @@ int runProgram(const ProgramOptions& options) {
   try {
     runStages(options.edition);
   } catch (const std::exception& e) {
-    recoverStartup(e.what());
+    recoverStartup(failureText(e));
   } catch (...) {
     recoverStartup("unknown exception");
   }
