@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/results_list.h"
 #include "base/utf16.h"
+#include "shell/results_win.h"
 #include "shell/syscalls.h"
 
 namespace sky::shell {
@@ -163,14 +164,20 @@ void listMarkSortColumn(int column, bool descending) {
   if (!list) return;
   HWND header = reinterpret_cast<HWND>(send(list, LVM_GETHEADER));
   if (!header) return;
+  const bool flagsDrawn = headerDrawsSortFlags();
   const int count = static_cast<int>(send(header, HDM_GETITEMCOUNT));
   for (int i = 0; i < count; ++i) {
     HDITEMW item{};
     item.mask = HDI_FORMAT;
     if (!send(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
-    const int format = headerSortFormat(item.fmt, i, column, descending);
-    if (format == item.fmt) continue;
-    item.fmt = format;
+    const HeaderSortMark mark = headerSortMark(item.fmt, i, column, descending, flagsDrawn);
+    if (mark.format == item.fmt) continue;
+    if ((mark.format | item.fmt) & HDF_BITMAP) {
+      item.mask |= HDI_BITMAP;
+      item.hbm = sortArrowBitmap(mark.bitmap);
+    }
+    item.fmt = mark.format;
+    if (mark.bitmap != SortArrow::none && !item.hbm) item.fmt &= ~(HDF_BITMAP | HDF_BITMAP_ON_RIGHT);
     send(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
 }
