@@ -118,7 +118,8 @@ TEST(ResultsList, SortFlagsAreDrawnFromCommonControlsSix) {
 
 // The arrow lies inside its bitmap, is centred and symmetric, and points the sort's way.
 TEST(ResultsList, SortArrowTriangle) {
-  const ArrowSize sizes[] = {sortArrowSize(96), sortArrowSize(144), sortArrowSize(192), {10, 10}, {9, 3}, {1, 1}, {0, 0}};
+  const ArrowSize sizes[] = {sortArrowSize(96), sortArrowSize(144), sortArrowSize(192),
+                            {10, 10},          {9, 3},             {1, 1},             {0, 0}};
   for (const ArrowSize& z : sizes) {
     for (bool descending : {false, true}) {
       SCOPED_TRACE(std::to_string(z.width) + "x" + std::to_string(z.height) + (descending ? " down" : " up"));
