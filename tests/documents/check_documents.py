@@ -62,6 +62,13 @@ def png_size(data):
 BUILD_PATH = re.compile(r"[Zz]:\\\S*|\S*\bbuild[\\/]\S*")
 
 
+# Something shaped like a callsign (letters or digits, a digit, letters, maybe a prefix or suffix after a
+# slash), and the look-alikes that are not: locators and digital mode names.
+CALLSIGN = re.compile(r"\b(?:[A-Z0-9]{1,4}/)?[A-Z0-9]{0,3}[A-Z][0-9][A-Z]{1,8}(?:/[A-Z0-9]{1,4})?\b")
+GRID = re.compile(r"[A-R]{2}[0-9]{2}(?:[A-X]{2}(?:[0-9]{2})?)?")
+MODE = re.compile(r"(?:JT|FT|Q)[0-9]+[A-Z]?")
+
+
 def page_fill(pgm):
     """How far down the text area of an A4 page (20 mm top and 22 mm bottom margin) something is drawn,
     from 0 (blank) to 1 (down to the bottom margin), read from a grey-scale PGM of the page."""
@@ -264,6 +271,20 @@ class Checks:
                 expect(f.read() == self.read("Skyrill_Operating_Guide.pdf"), "printing the guide again gave other bytes")
         finally:
             shutil.rmtree(out, ignore_errors=True)
+
+    def documents_name_made_up_stations_only(self):
+        # Examples use the unassigned Q prefix (and X1ZD, the edition's own station), never a real call.
+        texts = {"the guide": flat(self.tool("pdftotext", "-enc", "UTF-8",
+                                             os.path.join(self.docs, "Skyrill_Operating_Guide.pdf"), "-")),
+                 "the data-sources page": re.sub(r"<[^>]+>", " ", self.read("Skyrill_Data_Sources.html").decode("utf-8")),
+                 "the start-up instructions": self.read("Startup_Instructions.txt").decode("ascii")}
+        real = {}
+        for where, text in texts.items():
+            for call in CALLSIGN.findall(text):
+                home = call.split("/")[1] if call.count("/") == 2 else call.split("/")[0]
+                if not (home.startswith("Q") or home == "X1ZD" or GRID.fullmatch(call) or MODE.fullmatch(call)):
+                    real.setdefault(where, set()).add(call)
+        expect(not real, f"callsigns outside the Q prefix: {real}")
 
     # --- Skyrill_Data_Sources.html -----------------------------------------------------------------
     def data_sources_page_is_valid_and_self_contained(self):
