@@ -68,7 +68,7 @@ done
 # failing that, cropped from the screen), and a caption bar in the program's colours with its title is
 # drawn above it.
 shot() {  # shot REQUEST PNG
-  local req=$1 png=$2 xid= crop= caption= title= key value part=$2.part.png
+  local req=$1 png=$2 xid='' crop='' caption='' title='' key value part=$2.part.png
   while IFS='=' read -r key value; do
     case "$key" in
       xid) xid=$value ;; crop) crop=$value ;; caption) caption=$value ;; title) title=$value ;;
@@ -80,12 +80,12 @@ shot() {  # shot REQUEST PNG
   local height background text size buttons width glyphs
   read -r height background text size buttons <<<"$caption"
   width=$(identify -format %w "$part")
-  glyphs="\u00d7"
-  [ "$buttons" = sizable ] && glyphs="\u2013     \u25a1     \u00d7"
+  glyphs="×"  # close; a sizable window also has minimise and maximise
+  [ "$buttons" = sizable ] && glyphs="–     □     ×"
   # -annotate reads % as an escape, and the system's policy forbids reading the text from a file.
   convert -size "${width}x${height}" "xc:$background" -fill "$text" -font Liberation-Sans -pointsize "$size" \
       -gravity West -annotate "+$((height / 3))+0" "${title//%/%%}" \
-      -font DejaVu-Sans -gravity East -annotate "+$((height / 2))+0" "$(printf "$glyphs")" \
+      -font DejaVu-Sans -gravity East -annotate "+$((height / 2))+0" "$glyphs" \
       "$part" -append "$png" >/dev/null 2>&1
   rm -f "$part"
   [ -f "$png" ]
