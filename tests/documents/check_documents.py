@@ -249,6 +249,25 @@ class Checks:
             found += [f"{name}: {m}" for m in BUILD_PATH.findall(shown)]
         expect(not found, "developer paths: " + "; ".join(found))
 
+    def guide_captions_match_what_the_pictures_select(self):
+        # A caption that names a band or a station must say what the window's boxes held when the driver
+        # took the picture (its record lists them: "ComboBox 5: 144", "Edit 3: Q9DEMO").
+        wrong = []
+        for name, caption in re.findall(r'data-shot="([^"]+)">\s*<figcaption>(.*?)</figcaption>', self.guide_source(), re.S):
+            record = os.path.join(self.a.source, "docs", "screenshots", name[:-4] + ".txt")
+            if not os.path.isfile(record):
+                continue  # reported by the check of build paths
+            with open(record, encoding="utf-8") as f:
+                boxes = dict(re.findall(r"^(ComboBox 5|ComboBox 107|Edit 3): (.*)$", f.read(), re.M))
+            band = boxes.get("ComboBox 5", boxes.get("ComboBox 107", "")).replace(" MHz", "")
+            said = re.search(r"\b(?:on|band) (\d+) MHz|\b(all bands)\b", caption)
+            if said and (said.group(1) or "All bands") != band:
+                wrong.append(f"{name}: the caption says {said.group(0)!r}, the band box showed {band!r}")
+            for call in re.findall(r"\b(Q[0-9][A-Z0-9]+|X1ZD)\b", caption):
+                if "Edit 3" in boxes and boxes["Edit 3"] != call:
+                    wrong.append(f"{name}: the caption names {call}, the station box showed {boxes['Edit 3']!r}")
+        expect(not wrong, "; ".join(wrong))
+
     def guide_links_lead_somewhere_and_name_no_website(self):
         source = self.guide_source()
         ids = set(re.findall(r'\bid="([^"]+)"', source))
