@@ -22,7 +22,7 @@ if [ "$WINEARCH" = win64 ]; then
   wine_loader=/usr/lib/wine/wine64
   export WINELOADER=$wine_loader
 else
-  wine_loader=wine
+  wine_loader=$(command -v wine)
 fi
 wine() { "$wine_loader" "$@"; }
 export WINEDEBUG=${WINEDEBUG:--all}

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory.h"
 #include "base/utf16.h"
 #include "platform/handle_win.h"
 #include "platform/sysdll_win.h"
@@ -95,7 +96,7 @@ int runInstaller() {
     WindowsPort port;
     return setupMain(port, payloadResource(), kEdition, arguments());
   } catch (const std::exception& e) {
-    box(kEdition, e.what(), kErrorIcon);
+    box(kEdition, failureText(e), kErrorIcon);
   } catch (...) {
     box(kEdition, "Unexpected failure", kErrorIcon);
   }

@@ -12,6 +12,7 @@
 #include "app/command_table.h"
 #include "app/diagnostics.h"
 #include "app/main_window.h"
+#include "base/memory.h"
 #include "base/text.h"
 #include "platform/environment.h"
 #include "platform/file.h"
@@ -289,7 +290,7 @@ int runProgram(const ProgramOptions& options) {
   try {
     runStages(options.edition);
   } catch (const std::exception& e) {
-    recoverStartup(e.what());
+    recoverStartup(failureText(e));
   } catch (...) {
     recoverStartup("unknown exception");
   }

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/monitor.h"
 #include "app/profile.h"
+#include "base/memory.h"
 #include "shell/call.h"
 #include "shell/results_win.h"
 #include "shell/startup.h"
@@ -125,7 +126,7 @@ LRESULT CALLBACK guardWnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   try {
     return wnd(h, m, wp, lp);
   } catch (const std::exception& e) {
-    contain(m, e.what());
+    contain(m, failureText(e));
   } catch (...) {
     contain(m, "unknown exception");
   }
