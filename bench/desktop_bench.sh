@@ -9,18 +9,19 @@
 # Figures: wall = launch of Wine to the ready line seen in the diagnostics log (includes Wine's own
 # start); inside = the log's first line to its ready line; peak = VmHWM of the program's process.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$PWD
 display=${1:-43}
 
 ./scripts/install-deps.sh >/dev/null
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  preset=win32 wine=/usr/lib/wine/wine; export WINEARCH=win32
-else
-  preset=win64 wine=/usr/lib/wine/wine64; export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
-fi
-[ -f build/$preset/build.ninja ] || cmake --preset $preset >/dev/null
-cmake --build --preset $preset -j "${JOBS:-3}" --target Skyrill_standard skyrill_view_bench >/dev/null
+. scripts/wine-env.sh
+wine_machine
+[ -z "$wine_failure" ] || { echo "desktop_bench: $wine_failure" >&2; exit 1; }
+[ -z "$wine_fallback" ] || echo "desktop_bench: $wine_fallback"
+preset=$wine_arch
+wine_use "$preset"
+[ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "${JOBS:-3}" --target Skyrill_standard skyrill_view_bench >/dev/null
 cmake --preset native-release >/dev/null
 cmake --build --preset native-release -j "${JOBS:-3}" --target snapshot_tool >/dev/null
 exe=$root/build/$preset/standard/Skyrill.exe
@@ -39,11 +40,7 @@ xvfb=$!
 export DISPLAY=":$display"
 trap 'wineserver -k >/dev/null 2>&1; kill $xvfb 2>/dev/null; true' EXIT
 sleep 1
-if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1; wineserver -w >/dev/null 2>&1 || true; touch "$WINEPREFIX/.skyrill-ready"
-fi
-. "$root/scripts/wine-fonts.sh"
-map_ui_font "$wine"
+wine_prefix_once
 user=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 profile=$user/AppData/Local/Halvorn/Skyrill/standard/workspace.json
 logs=$user/Temp/Halvorn-Skyrill-Diagnostics
@@ -59,10 +56,10 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
   if [ -n "$source" ]; then mkdir -p "$(dirname "$profile")"; cp "$source" "$profile"; fi
   rm -rf "$logs"
   start=$(date +%s.%N)
-  "$wine" "$exe" >/dev/null 2>&1 &
+  wine_run "$exe" >/dev/null 2>&1 &
   log=
   for _ in $(seq 3000); do
-    log=$(ls "$logs"/*.log 2>/dev/null | head -n 1 || true)
+    log=$(find "$logs" -maxdepth 1 -name '*.log' 2>/dev/null | head -n 1 || true)
     [ -n "$log" ] && grep -q "Normal start ready" "$log" && break
     sleep 0.05
   done
@@ -73,7 +70,7 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
   last=$(seconds "$(grep "Normal start ready" "$log" | cut -d' ' -f1)")
   pid=$(pgrep -f 'standard.Skyrill\.exe' | head -n 1 || true)
   if [ "$name" = 100kQSOs ]; then
-    "$wine" "$root/build/$preset/skyrill_view_bench.exe" 2
+    wine_run "$root/build/$preset/skyrill_view_bench.exe" 2
   fi
   if [ "$name" = 256MiB ]; then
     window=$(xdotool search --onlyvisible --name '^Skyrill by Halvorn' | head -n 1)
@@ -89,7 +86,7 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
     printf '  (%.2f bytes per snapshot byte)' "$(calc "$peak * 1024 / $(stat -c %s "$source")")"
   fi
   echo
-  "$wine" taskkill /im Skyrill.exe >/dev/null 2>&1 || true
+  wine_run taskkill /im Skyrill.exe >/dev/null 2>&1 || true
   for _ in $(seq 200); do pgrep -f 'standard.Skyrill\.exe' >/dev/null || break; sleep 0.05; done
 }
 

@@ -5,7 +5,7 @@
 # and, when the Windows build exists (scripts/test.sh makes it), as the 32-bit build under Wine.
 #   bench.sh [--quick]    --quick: skip the 256 MiB runs
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$PWD
 quick=0
 [ "${1:-}" = --quick ] && quick=1
@@ -43,7 +43,7 @@ for b in "$bin"/*_bench; do
   for size in ${sizes[$name]:-""}; do
     [ $quick = 1 ] && [ "$size" = 256 ] && continue
     step "$name $size"
-    "$b" $size || status=1
+    "$b" ${size:+"$size"} || status=1
   done
 done
 
@@ -199,6 +199,7 @@ list_block() {
   for kind in bandlist tagged general; do
     scan=$(one scan wc -l "$data/list-$kind-8.txt")
     local band=() ; [ $kind = bandlist ] && band=(--band 144)
+    # shellcheck disable=SC2016  # $1 and $@ are the inner shell's
     line=$(one "directory $kind 8 MiB --out" sh -c 'rm -f "$1"; shift; exec "$@"' - "$out" \
       "$q" directory --new --kind $kind --file "$data/list-$kind-8.txt" "${band[@]}" --out "$out")
     report "$scan" "$line"
@@ -304,15 +305,24 @@ run_views() {  # PREFIX COMMAND...
 step "SkyrillQuery table, $bytes-byte snapshot, native (peak = resident set)"
 run_views native build/native-release/SkyrillQuery
 
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  echo "(this machine cannot run 32-bit programs: the 32-bit program is not measured)"
+# The 32-bit program under Wine, where this machine runs 32-bit programs (scripts/wine-env.sh decides).
+. scripts/wine-env.sh
+wine_machine
+if [ -n "$wine_failure" ]; then
+  echo "($wine_failure: the 32-bit program is not measured)"
+  status=1
+elif [ "$wine_arch" != win32 ]; then
+  echo "(this kernel cannot run 32-bit programs: the 32-bit program is not measured)"
 elif [ -f build/win32/build.ninja ]; then
   cmake --build --preset win32 --target SkyrillQuery >/dev/null || exit 1
   step "SkyrillQuery table, 32-bit Windows build under Wine (program peak = peak working set; RSS = wine's process)"
-  export WINEPREFIX=$root/build/win32/wineprefix HOME=$root/build/win32/winehome
-  scripts/wine-run.sh --start
-  run_views wine32 scripts/wine-run.sh build/win32/SkyrillQuery.exe
-  scripts/wine-run.sh --stop
+  export WINEARCH=win32 WINEPREFIX=$root/build/win32/wineprefix HOME=$root/build/win32/winehome
+  if scripts/wine-run.sh --start; then
+    run_views wine32 scripts/wine-run.sh build/win32/SkyrillQuery.exe
+    scripts/wine-run.sh --stop
+  else
+    status=1
+  fi
 else
   echo "(no Windows build: run scripts/test.sh once to measure the 32-bit program under Wine)"
 fi
