@@ -236,7 +236,7 @@ TEST(Operator, ButtonsLightUpUnderThePointer) {
     movePointer(middle(refresh));
     EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.hot; }, 3s))
         << "face " << std::hex << screenPixel(facePoint(refresh));
-    screenshot(app.main(), std::string("hover-") + edition);
+    screenshot(app.main(), std::string("hover-") + edition, programCaption(build(edition)));
     // The hover follows the pointer to the next button.
     movePointer(middle(app.control(kDetails)));
     EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(kDetails))) == faces.hot; }, 3s));
@@ -300,7 +300,7 @@ TEST(Operator, TheSortedColumnShowsItsDirection) {
       const std::vector<Mark> want = only(static_cast<size_t>(c.column), c.mark);
       waitUntil([&] { return marks() == want; }, 5s);
       EXPECT_EQ(marks(), want) << "after a click on column " << c.column;
-      if (c.shot) screenshot(d.main(), std::string("sort-") + edition + c.shot);
+      if (c.shot) screenshot(d.main(), std::string("sort-") + edition + c.shot, programCaption(d.build));
     }
     std::vector<Column> after = columns(list);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text);
