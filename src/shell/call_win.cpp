@@ -168,16 +168,15 @@ void listMarkSortColumn(int column, bool descending) {
   const int count = static_cast<int>(send(header, HDM_GETITEMCOUNT));
   for (int i = 0; i < count; ++i) {
     HDITEMW item{};
-    item.mask = HDI_FORMAT;
+    item.mask = HDI_FORMAT | HDI_BITMAP;
     if (!send(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
     const HeaderSortMark mark = headerSortMark(item.fmt, i, column, descending, flagsDrawn);
-    if (mark.format == item.fmt) continue;
-    if ((mark.format | item.fmt) & HDF_BITMAP) {
-      item.mask |= HDI_BITMAP;
-      item.hbm = sortArrowBitmap(mark.bitmap);
-    }
-    item.fmt = mark.format;
-    if (mark.bitmap != SortArrow::none && !item.hbm) item.fmt &= ~(HDF_BITMAP | HDF_BITMAP_ON_RIGHT);
+    int format = mark.format;
+    HBITMAP arrow = sortArrowBitmap(mark.bitmap);
+    if (mark.bitmap != SortArrow::none && !arrow) format &= ~(HDF_BITMAP | HDF_BITMAP_ON_RIGHT);
+    if (format == item.fmt && arrow == item.hbm) continue;
+    item.fmt = format;
+    item.hbm = arrow;
     send(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
 }
