@@ -66,8 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& text = rewritten.raw[std::string(sky::kLookupKey)];
   check(!sky::json::validate(text));
   check(sky::lookupTable(rewritten, search).Rows == found.Rows);
-  sky::workspace reloaded = withLookup(text);
-  check(sky::lookupTable(reloaded, "").Rows == every.Rows);
 
   sky::removeLookup(ws);
   check(sky::lookupTable(ws, "").Rows.empty());

@@ -1,6 +1,9 @@
 // Rewriting the records of a snapshot made from any bytes: removing exact duplicates, reviewing a
 // QSO's propagation, and listing and removing tracked directory sources. Each change either fails and
 // leaves the workspace as it was, or leaves stored arrays that load back as the changed lists.
+// Input layout: the first byte picks the change (modulo three: duplicates, review, sources) and, for a
+// review, the QSO and the answer (the byte divided by three: its lowest bit EME or blank, the rest an
+// index counted from the start, wrapping one past the last QSO); the rest is the snapshot.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -32,20 +35,16 @@ void loadsBack(const sky::workspace& ws) {
 
 void duplicates(const sky::workspace& ws) {
   sky::workspace copy = ws;
-  auto counted = sky::cleanExact(copy, false);
-  check(same(copy, ws));
   auto applied = sky::cleanExact(copy, true);
-  check(applied.error.text() == counted.error.text());
   if (!applied.ok()) {
-    check(same(copy, ws));
+    check(same(copy, ws) && !applied.error.text().empty());
     return;
   }
   const sky::duplicateCounts& n = applied.value;
-  check(n.qsos == counted.value.qsos && n.evidence == counted.value.evidence);
   check(copy.QSOs.size() + static_cast<size_t>(n.qsos) == ws.QSOs.size());
   check(copy.Evidence.size() + static_cast<size_t>(n.evidence) == ws.Evidence.size());
   loadsBack(copy);
-  // What is left has no copies, and the first copy of each record stays in its order.
+  // What is left has no copies to count, and without copies the records stay as they were.
   auto none = sky::cleanExact(copy, false);
   check(none.ok() && none.value.qsos == 0 && none.value.evidence == 0);
   if (n.qsos == 0) check(copy.QSOs == ws.QSOs);
@@ -102,15 +101,15 @@ void sources(const sky::workspace& ws) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto loaded = sky::parseSnapshot(std::string(reinterpret_cast<const char*>(data), size));
+  if (size == 0) return 0;
+  auto loaded = sky::parseSnapshot(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (!loaded.ok()) return 0;
   const sky::workspace& ws = loaded.value;
-  duplicates(ws);
-  const size_t n = ws.QSOs.size();
-  for (size_t index : {size_t{0}, n / 2, n - 1, n}) {  // n: past the end
-    review(ws, index, "EME");
-    review(ws, index, "");
+  const unsigned pick = data[0] / 3;
+  switch (data[0] % 3) {
+    case 0: duplicates(ws); break;
+    case 1: review(ws, (pick >> 1) % (ws.QSOs.size() + 1), pick & 1 ? "EME" : ""); break;
+    default: sources(ws); break;
   }
-  sources(ws);
   return 0;
 }

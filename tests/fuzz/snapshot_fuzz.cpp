@@ -1,4 +1,5 @@
-// Any bytes as a snapshot document, and as JSON text for the formatting functions.
+// Any bytes as a snapshot document, read by the loader and by the plain reference reader. (The same
+// bytes as JSON text for the formatting functions: json_fuzz.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,23 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sky;
   std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  Error invalid = json::validate(text);
-  sky::Result<std::string> compacted = json::compact(text);
-  sky::Result<std::string> indented = json::indent(text);
-  check(compacted.error.text() == invalid.text() && indented.error.text() == invalid.text());
-  if (!invalid) {
-    // Both forms are JSON again, of the same kind; formatting them once more changes nothing.
-    check(!json::validate(compacted.value) && !json::validate(indented.value));
-    check(json::kind(compacted.value).value == json::kind(text).value);
-    check(json::compact(compacted.value).value == compacted.value);
-    check(json::indent(indented.value).value == indented.value);
-    check(json::compactSize(text) == compacted.value.size());
-    if (json::kind(text).value == json::Kind::String) {
-      sky::Result<std::string> s = json::unquote(text);
-      check(s.ok() && json::unquote(json::quote(s.value)).value == s.value);
-    }
-  }
-
   sky::Result<workspace> ws = parseSnapshot(std::string(text));
   // The loader reads as the plain reader does: the same error, or the same stored text and records.
   sky::Result<workspace> plain = reference::plainParseSnapshot(text);
@@ -45,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(ws.value.raw == plain.value.raw && ws.value.QSOs == plain.value.QSOs &&
         ws.value.Evidence == plain.value.Evidence);
   if (ws.ok()) {
-    check(!invalid);
+    check(!json::validate(text));
     auto qsos = json::arrayElements(ws.value.raw["QSOs"]);
     auto rows = json::arrayElements(ws.value.raw["Evidence"]);
     check(qsos.ok() && rows.ok());
