@@ -11,8 +11,9 @@
 # tests/fuzz/<name>.options, an ini file whose [libfuzzer] section holds `key = value` lines. A long
 # run or a campaign keeps what it finds in build/fuzz/corpus/<name>/ and starts from there next time; a
 # smoke run starts afresh from the seeds, so that its time goes to new inputs. Crashing inputs land in
-# build/fuzz/artifacts/, each target's output in build/fuzz/logs/<name>.log. One line per target gives
-# its runs, time, runs per second and coverage (cov/ft); the last line of output is a one-line summary.
+# build/fuzz/artifacts/, each target's output in build/fuzz/logs/<smoke|corpus>/<name>.log. One line per
+# target gives its runs, time, runs per second and coverage (cov/ft); the last line of output is a
+# one-line summary.
 # Exits non-zero on any crash, leak, timeout or out-of-memory stop.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -79,13 +80,14 @@ run() {
   mapfile -t flags < <(options "$name")
   local start=$SECONDS
   "$build/tests/fuzz/$target" "${limit[@]}" "${flags[@]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$build/logs/$name.log" 2>&1
-  echo "$? $((SECONDS - start))" >"$build/logs/$name.status"
+    -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$logs/$name.log" 2>&1
+  echo "$? $((SECONDS - start))" >"$logs/$name.status"
 }
 
-mkdir -p "$build/artifacts" "$build/logs"
+logs=$build/logs/$corpora
+mkdir -p "$build/artifacts" "$logs"
 for target in "${targets[@]}"; do
-  rm -f "$build/logs/${target%_fuzz}.status"
+  rm -f "$logs/${target%_fuzz}.status"
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
   run "$target" &
 done
@@ -95,9 +97,9 @@ runs_total=0
 failures=0
 for target in "${targets[@]}"; do
   name=${target%_fuzz}
-  read -r code took <"$build/logs/$name.status" 2>/dev/null || { code=1; took=0; }
+  read -r code took <"$logs/$name.status" 2>/dev/null || { code=1; took=0; }
   if [ "$code" = 0 ]; then verdict=ok; else verdict=CRASH; failures=$((failures + 1)); fi
-  file=$build/logs/$name.log
+  file=$logs/$name.log
   done_runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$file" | tail -n 1)
   done_runs=${done_runs:-0}
   coverage=$(grep -E '^#[0-9]+' "$file" | grep -o 'cov: [0-9]* ft: [0-9]*' | tail -n 1)
