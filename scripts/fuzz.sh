@@ -12,8 +12,8 @@
 # run or a campaign keeps what it finds in build/fuzz/corpus/<name>/ and starts from there next time; a
 # smoke run starts afresh from the seeds, so that its time goes to new inputs. Crashing inputs land in
 # build/fuzz/artifacts/, each target's output in build/fuzz/logs/<smoke|corpus>/<name>.log. One line per
-# target gives its runs, time, runs per second and coverage (cov/ft); the last line of output is a
-# one-line summary.
+# target gives its runs, time, runs per second (of wall-clock and of processor time) and coverage
+# (cov/ft); the last line of output is a one-line summary.
 # Exits non-zero on any crash, leak, timeout or out-of-memory stop.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -63,7 +63,7 @@ options() {
   sed -n '/^\[libfuzzer\]/,/^\[/{/^[a-z_]* *= */s/^\([a-z_]*\) *= *\(.*\)$/-\1=\2/p}' "$file"
 }
 
-# Runs one target and writes its exit status and wall-clock seconds next to its log.
+# Runs one target and writes its exit status, wall-clock seconds and processor seconds next to its log.
 run() {
   local target=$1 name=${1%_fuzz}
   local work=$build/$corpora/$name seeds=tests/fuzz/corpus/$name
@@ -78,10 +78,14 @@ run() {
   fi
   local flags
   mapfile -t flags < <(options "$name")
-  local start=$SECONDS
-  "$build/tests/fuzz/$target" "${limit[@]}" "${flags[@]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$logs/$name.log" 2>&1
-  echo "$? $((SECONDS - start))" >"$logs/$name.status"
+  local start=$SECONDS status TIMEFORMAT='%U %S'
+  # The processor time besides the wall-clock time: on a busy machine a target gets less than its core.
+  { time "$build/tests/fuzz/$target" "${limit[@]}" "${flags[@]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$logs/$name.log" 2>&1; } 2>"$logs/$name.cpu"
+  status=$?
+  read -r user system <"$logs/$name.cpu"
+  echo "$status $((SECONDS - start)) $(awk -v u="$user" -v s="$system" 'BEGIN { printf "%d", u + s + 0.5 }')" \
+    >"$logs/$name.status"
 }
 
 logs=$build/logs/$corpora
@@ -97,14 +101,16 @@ runs_total=0
 failures=0
 for target in "${targets[@]}"; do
   name=${target%_fuzz}
-  read -r code took <"$logs/$name.status" 2>/dev/null || { code=1; took=0; }
+  read -r code took cpu <"$logs/$name.status" 2>/dev/null || { code=1; took=0; cpu=0; }
   if [ "$code" = 0 ]; then verdict=ok; else verdict=CRASH; failures=$((failures + 1)); fi
   file=$logs/$name.log
   done_runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$file" | tail -n 1)
   done_runs=${done_runs:-0}
   coverage=$(grep -E '^#[0-9]+' "$file" | grep -o 'cov: [0-9]* ft: [0-9]*' | tail -n 1)
   runs_total=$((runs_total + done_runs))
-  echo "$name: $done_runs runs in ${took} s, $((done_runs / (took > 0 ? took : 1))) runs/s, ${coverage:-cov: ?}, $verdict"
+  echo "$name: $done_runs runs in ${took} s, $((done_runs / (took > 0 ? took : 1))) runs/s" \
+    "(${cpu} s of processor time, $((done_runs / (cpu > 0 ? cpu : 1))) runs per processor second)," \
+    "${coverage:-cov: ?}, $verdict"
   if [ "$verdict" = CRASH ]; then
     grep -E 'ERROR|SUMMARY|Test unit written|deadly signal|out-of-memory|timeout' "$file" | head -n 8 | sed 's/^/  /'
   fi
