@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check.h"
 #include "directory/bandlist.h"
 #include "workspace/fields.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 void checkRow(const sky::evidence& e) {
   check(sky::validCall(e.Call));

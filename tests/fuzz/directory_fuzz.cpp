@@ -5,12 +5,12 @@
 // taking the file out again leaves none of its rows.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
 
+#include "check.h"
 #include "app/directory_commands.h"
 #include "base/decode_text.h"
 #include "directory/log_evidence.h"
@@ -22,10 +22,6 @@
 #include "workspace/fields.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void checkLogRow(const sky::evidence& e) {
   check(sky::validCall(e.Call) && sky::validBand(e.Band) && e.Kind == sky::kLogEvidenceKind);

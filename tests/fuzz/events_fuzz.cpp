@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "check.h"
 #include "base/json.h"
 #include "base/text.h"
 #include "query/options.h"
@@ -17,10 +17,6 @@
 #include "scope/events.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 constexpr std::string_view kEvent = "Operating event";
 

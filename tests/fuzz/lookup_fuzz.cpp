@@ -4,11 +4,11 @@
 // the search, and rows written again by the lookup's own writer read back as the same table.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check.h"
 #include "base/json.h"
 #include "base/text.h"
 #include "directory/lookup.h"
@@ -16,10 +16,6 @@
 #include "workspace/records.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 sky::workspace withLookup(std::string_view value) {
   auto loaded = sky::parseSnapshot("{\"QSOs\":[],\"Evidence\":[],\"" + std::string(sky::kLookupKey) + "\":" +

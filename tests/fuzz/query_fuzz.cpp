@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check.h"
 #include "analysis/targets.h"
 #include "base/utc.h"
 #include "query/options.h"
@@ -18,10 +18,6 @@
 #include "scope/events.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 using sky::query::OptionSpec;
 using sky::query::Options;

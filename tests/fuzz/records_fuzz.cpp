@@ -7,21 +7,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check.h"
 #include "directory/sources.h"
 #include "logimport/review.h"
 #include "workspace/workspace.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 bool same(const sky::workspace& a, const sky::workspace& b) {
   return a.raw == b.raw && a.QSOs == b.QSOs && a.Evidence == b.Evidence;

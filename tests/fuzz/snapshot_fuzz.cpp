@@ -2,21 +2,13 @@
 // bytes as JSON text for the formatting functions: json_fuzz.)
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "check.h"
 #include "../reference/snapshot_reference.h"
 #include "base/json.h"
 #include "workspace/workspace.h"
-
-namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sky;

@@ -8,14 +8,11 @@
 #include <string_view>
 #include <tuple>
 
+#include "check.h"
 #include "directory/tagged.h"
 #include "workspace/fields.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 void checkRow(const sky::evidence& e) {
   check(sky::validCall(e.Call));
