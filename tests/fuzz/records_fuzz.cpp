@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "check.h"
+#include "base/json.h"
+#include "base/text.h"
 #include "directory/sources.h"
 #include "logimport/review.h"
 #include "workspace/workspace.h"
@@ -47,17 +49,34 @@ void duplicates(const sky::workspace& ws) {
   if (n.evidence == 0) check(copy.Evidence == ws.Evidence);
 }
 
+// A stored QSO that names each field once at most, counting the "Prop" a review writes: the review
+// then changes its Prop and nothing else. (Of a field named twice, the later member counts, and the
+// review's sorting of the keys can change which one that is.)
+bool namesFieldsOnce(std::string_view element) {
+  auto members = sky::json::objectMembers(element);
+  if (!members.ok()) return false;
+  std::map<std::string, int, std::less<>> named{{"PROP", 1}};
+  for (const auto& m : members.value) {
+    if (m.key == "Prop") continue;  // the one the review replaces
+    std::string upper = sky::upperCase(m.key);
+    for (std::string_view field : {"CALL", "BAND", "DAY", "UTC", "MODE", "PROP", "GRID", "STATION"})
+      if (upper == field && ++named[upper] > 1) return false;
+  }
+  return true;
+}
+
 void review(const sky::workspace& ws, size_t index, std::string_view prop) {
   sky::workspace copy = ws;
   if (sky::Error e = sky::changePropagation(copy, static_cast<int>(index), prop)) {
     check(same(copy, ws) && !e.text().empty());
     return;
   }
-  check(copy.QSOs.size() == ws.QSOs.size() && copy.QSOs[index].Prop == prop);
+  check(copy.QSOs.size() == ws.QSOs.size());
   for (size_t i = 0; i < ws.QSOs.size(); ++i) {
     sky::contact want = ws.QSOs[i];
-    if (i == index) want.Prop = prop;
-    check(copy.QSOs[i] == want);
+    want.Prop = prop;
+    if (i != index) check(copy.QSOs[i] == ws.QSOs[i]);
+    else if (namesFieldsOnce(sky::json::arrayElements(ws.raw.at("QSOs")).value[i])) check(copy.QSOs[i] == want);
   }
   check(copy.Evidence == ws.Evidence && copy.raw.at("Evidence") == ws.raw.at("Evidence"));
   loadsBack(copy);
