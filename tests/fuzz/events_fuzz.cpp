@@ -74,7 +74,8 @@ void savedAgain(const sky::workspace& ws, const std::vector<sky::savedEvent>& li
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string value(reinterpret_cast<const char*>(data), size);
-  auto loaded = sky::parseSnapshot("{\"QSOs\":[],\"Evidence\":[],\"" + std::string(sky::eventsKey) + "\":" + value + "}");
+  auto loaded =
+      sky::parseSnapshot("{\"QSOs\":[],\"Evidence\":[],\"" + std::string(sky::eventsKey) + "\":" + value + "}");
   if (!loaded.ok()) return 0;
   const sky::workspace& ws = loaded.value;
 

@@ -1,8 +1,9 @@
 #pragma once
 // A plain ADIF reader, written to be read rather than to be fast: the text walked tag by tag with
 // find and split, the fields of a record in a list of name and value pairs by their normalised names
-// (a record has a handful: a look-up walks the list), every check made where it arises. The fast reader (logimport/adif.h) must agree with it on every text, record for record
-// and message for message; the unit tests and a fuzz target hold the two side by side.
+// (a record has a handful: a look-up walks the list), every check made where it arises. The fast
+// reader (logimport/adif.h) must agree with it on every text, record for record and message for
+// message; the unit tests and a fuzz target hold the two side by side.
 #include <string>
 #include <string_view>
 #include <utility>
