@@ -16,7 +16,7 @@
 # (cov/ft); the last line of output is a one-line summary.
 # Exits non-zero on any crash, leak, timeout or out-of-memory stop.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 mode=${1:---smoke}
 runs=0

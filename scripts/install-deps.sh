@@ -5,6 +5,8 @@ set -euo pipefail
 
 native=(cmake ninja-build g++ zlib1g-dev libssl-dev libgtest-dev googletest libbenchmark-dev
         clang libclang-rt-14-dev time python3)
+# The test command checks its own scripts with shellcheck.
+native+=(shellcheck)
 cross=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix)
 wine=(wine wine32:i386 wine64 xvfb xauth)
@@ -13,8 +15,9 @@ wine+=(openbox imagemagick x11-utils xdotool)
 # The free font that stands in for "Segoe UI" in our Wine prefixes (scripts/wine-fonts.sh).
 wine+=(fonts-liberation2)
 # The shipped documents and the program icon: icon and artwork from SVG, the guide from HTML to PDF,
-# checks of both.
-documents=(librsvg2-bin icoutils weasyprint poppler-utils tidy fonts-dejavu-core)
+# checks of both. The guide's italics are DejaVu Sans Oblique, from fonts-dejavu-extra: without it the
+# upright face is slanted instead and the PDF comes out different from a release built with it.
+documents=(librsvg2-bin icoutils weasyprint poppler-utils tidy fonts-dejavu-core fonts-dejavu-extra)
 
 missing=()
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

@@ -9,6 +9,7 @@
 #include "analysis/call_keys.h"
 #include "analysis/comparison.h"
 #include "analysis/status.h"
+#include "base/memory.h"
 #include "base/text.h"
 #include "workspace/fields.h"
 
@@ -99,7 +100,7 @@ lineCandidates asciiCandidates(std::string_view line, char (&first)[callKeyLimit
 // candidates in byte order and, by the repeats, the duplicate lines: no set of strings.
 class singles {
  public:
-  explicit singles(size_t lines) { short_.reserve(lines); }
+  explicit singles(size_t lines) { reserveCounted(short_, lines); }
 
   // A token of the token pattern: its bytes are those a key holds.
   void add(std::string_view call) {
@@ -206,7 +207,7 @@ Result<skimResult> skim(std::string_view text, std::string_view band) {
   out.value = std::move(found.counts);
   out.error = found.error;
   std::vector<skimResult::row>& rows = out.value.Candidates;
-  rows.reserve(static_cast<size_t>(out.value.Unique));
+  reserveCounted(rows, static_cast<size_t>(out.value.Unique));
   found.keys.each([&](callKey k) { rows.push_back({callKeyText(k), {}}); });
   return out;
 }

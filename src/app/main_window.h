@@ -9,10 +9,11 @@
 
 #include "app/edition.h"
 #include "app/shell_port.h"
+#include "skyrill_version.h"
 
 namespace sky {
 
-inline constexpr std::string_view versionText = "0.3.1 Development Preview";
+inline constexpr std::string_view versionText = SKYRILL_VERSION " Development Preview";
 inline constexpr std::string_view windowClassName = "SkyrillDesktop";
 
 // "Skyrill by Halvorn | Standard" or "... | X1ZD Limited Edition".
@@ -70,5 +71,25 @@ inline constexpr int minTrackHeight = 560;
 // The window's initial size, in units.
 inline constexpr int initialWidth = 980;
 inline constexpr int initialHeight = 700;
+
+// A screen rectangle in pixels (the window, or the work area of a monitor).
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool operator==(const ScreenRect&) const = default;
+};
+struct PixelSize {
+  int width = 0, height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
+// The minimum tracking size at `dpi` in pixels, each side no larger than the work area's, so that
+// the window can always be made to fit the screen it is on. Where the work area is unknown (empty),
+// the sizes above apply unchanged.
+PixelSize minTrackPixels(int dpi, const ScreenRect& workArea);
+// The window moved and, where it is larger, shrunk into the work area; unchanged when it fits
+// (or the work area is unknown).
+ScreenRect fitInto(const ScreenRect& window, const ScreenRect& workArea);
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/memory.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "directory/evidence_set.h"
@@ -44,7 +45,7 @@ Result<bandListPreview> previewBandList(std::string_view text, std::string_view 
   bandListPreview& p = result.value;
   // Each accepted line is made into its row in place at the end of the result and taken back when it
   // repeats a row: no list of every line's row, no set of copies.
-  p.rows.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  reserveCounted(p.rows, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   rowFilter filter(ws.Evidence, p.rows, p.rows.capacity());
   std::string up;
   const sharedText sharedSource(source), kind(kBandListKind);  // one text for every row

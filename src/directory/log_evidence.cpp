@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/memory.h"
 #include "base/text.h"
 #include "directory/evidence_set.h"
 #include "workspace/clean.h"
@@ -11,7 +12,7 @@ namespace sky {
 
 directoryRows directoryContacts(const std::vector<contact>& records, std::string_view source) {
   directoryRows result;
-  result.rows.reserve(records.size());
+  reserveCounted(result.rows, records.size());
   const sharedText sharedSource(source), kind(kLogEvidenceKind);  // one text for every row
   for (const contact& record : records) {
     const std::string station = normalized(record.Station);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/memory.h"
 #include "base/text.h"
 #include "directory/evidence_set.h"
 #include "directory/list_lines.h"
@@ -44,7 +45,7 @@ taggedList parseTagged(std::string_view text, std::string_view source, bool tagg
   // Rows are made in place at the end of the result and taken back when they repeat an earlier row of
   // the file (rows already in the workspace are the importer's duplicates, counted when added).
   const std::vector<evidence> none;
-  result.rows.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  reserveCounted(result.rows, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   rowFilter filter(none, result.rows, result.rows.capacity());
   const sharedText sharedSource(source), kind(tagged ? kTaggedKind : kLookupKind);  // one text for every row
   bool afterHeader = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/memory.h"
 #include "base/text.h"
 #include "logimport/adif.h"
 #include "workspace/clean.h"
@@ -63,7 +64,7 @@ class ContactIndex {
     size_t slots = 16;
     while (slots < 2 * expected) slots *= 2;
     slots_.assign(slots, Slot{});
-    next_.reserve(expected);
+    reserveCounted(next_, expected);
   }
 
   // Indexes the stored contacts, in their order. The table is far larger than the caches: the slot
@@ -244,7 +245,7 @@ Result<importPreview> previewContacts(const std::vector<contact>& list, std::str
   std::string station = normalized(owner);
   if (!validCall(station)) return Error::of(kInvalidOwner);
   Previewer p(std::move(station), ws, list.size());
-  p.contacts().reserve(list.size());
+  reserveCounted(p.contacts(), list.size());
   for (const contact& read : list) p.add(contactText(read));
   return p.take();
 }

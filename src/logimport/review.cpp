@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/memory.h"
 #include "base/text.h"
 #include "workspace/records.h"
 
@@ -101,7 +102,7 @@ Result<cleaned> withoutCopies(std::string_view stored) {
 template <class Record, class Read>
 Error readAll(const char* name, const std::vector<std::string_view>& elements, Read read,
               std::vector<Record>& records) {
-  records.reserve(elements.size());
+  reserveCounted(records, elements.size());
   for (std::string_view e : elements) {
     Record r;
     if (Error err = read(e, r))

@@ -37,6 +37,9 @@ const char* opName(FileOp op) {
     case FileOp::list: return "list";
     case FileOp::removeTree: return "removeTree";
     case FileOp::temp: return "temp";
+    case FileOp::hold: return "hold";
+    case FileOp::attributes: return "attributes";
+    case FileOp::dispose: return "dispose";
   }
   return "?";
 }

@@ -28,6 +28,9 @@ enum class FileOp {
   list,        // listDirectory
   removeTree,  // removeTree
   temp,        // tempDirectory
+  hold,        // HeldFile::open (the file is then in use by another program)
+  attributes,  // HeldFile::setReadOnly
+  dispose,     // HeldFile::markForDeletion
 };
 
 // The operation's name as the messages of the seam write it ("open", "pathInfo", ...).

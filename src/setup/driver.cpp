@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "setup/install.h"
 #include "setup/payload.h"
+#include "setup/removal.h"
 
 namespace sky::setup {
 namespace {
@@ -65,6 +66,7 @@ Error install(SetupPort& port, const setupNames& n, const payloadFiles& payload)
                 "\n\nNo original logs or saved workspaces will be changed. Close any running Skyrill instance first.")) {
     return {};
   }
+  removeLeftoverStaging(n.installRoot, payload);
   if (Error e = installFiles(n.versionFolder, payload)) return e;
   if (Error e = platform::createDirectories(n.startMenuFolder)) return e;
   if (Error e = port.shortcut(n.programShortcut, n.programFile, "", n.displayName)) return e;
@@ -84,11 +86,9 @@ Error remove(SetupPort& port, const setupNames& n, const payloadFiles& payload) 
   if (!port.ask("Remove installed program files and shortcuts? Saved workspaces, original logs and backups will remain.")) {
     return {};
   }
-  for (const auto& [name, bytes] : payload) {
-    std::string path = joinPath(n.versionFolder, name);
-    if (!compareFile(path, bytes).same) continue;  // edited, unreadable or missing: left alone
-    if (Error e = platform::removeFile(path)) return Error::of("close Skyrill before removing it: " + e.text());
-  }
+  // All or nothing: a file that cannot go keeps every file, the shortcuts and the uninstall entry.
+  if (Error e = removeFiles(n.versionFolder, payload)) return e;
+  removeLeftoverStaging(n.installRoot, payload);
   removeIfEmpty(n.versionFolder);
   (void)platform::removeFile(n.programShortcut);  // shortcuts the operator removed are fine
   (void)platform::removeFile(n.safeStartShortcut);

@@ -22,7 +22,7 @@ Error writeFile(const std::string& path, const std::string& bytes) {
 Result<std::string> createStaging(const std::string& parent) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = platform::joinPath(parent, ".sk-setup-" + std::to_string(random()));
+    std::string path = platform::joinPath(parent, std::string(kStagingPrefix) + std::to_string(random()));
     Error e = platform::createDirectory(path);
     if (!e) return path;
     auto info = platform::pathInfo(path);

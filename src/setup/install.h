@@ -3,11 +3,15 @@
 // folder beside the target and moved into place with one rename; an existing version folder is
 // only compared with the payload. Nothing that was on disk before is ever overwritten or deleted.
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "setup/payload.h"
 
 namespace sky::setup {
+
+// A staging folder's name: this and a random string of decimal digits.
+inline constexpr std::string_view kStagingPrefix = ".sk-setup-";
 
 Error installFiles(const std::string& versionFolder, const payloadFiles& payload);
 

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory.h"
 #include "base/utf16.h"
 #include "platform/handle_win.h"
+#include "platform/library_search_win.h"
 #include "platform/sysdll_win.h"
 #include "platform/system_error.h"
 #include "setup/driver.h"
@@ -95,7 +97,7 @@ int runInstaller() {
     WindowsPort port;
     return setupMain(port, payloadResource(), kEdition, arguments());
   } catch (const std::exception& e) {
-    box(kEdition, e.what(), kErrorIcon);
+    box(kEdition, failureText(e), kErrorIcon);
   } catch (...) {
     box(kEdition, "Unexpected failure", kErrorIcon);
   }
@@ -105,4 +107,8 @@ int runInstaller() {
 }  // namespace
 }  // namespace sky::setup
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return sky::setup::runInstaller(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // The installer has no diagnostics log: where only the fallback was possible it goes on silently.
+  (void)sky::platform::restrictLibrarySearch();  // before any library is loaded
+  return sky::setup::runInstaller();
+}

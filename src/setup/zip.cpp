@@ -76,6 +76,7 @@ Result<ZipArchive> ZipArchive::open(std::string_view b) {
     return Error::of("ZIP64 archives are not supported");
   }
   if (!inside(cdOffset, cdSize, e)) return notZip();
+  if (uint64_t{count} * kCentralSize > cdSize) return notZip();  // more entries than the directory holds
 
   ZipArchive& zip = result.value;
   zip.bytes_ = b;

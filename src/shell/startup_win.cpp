@@ -11,7 +11,9 @@
 
 #include "app/command_table.h"
 #include "app/diagnostics.h"
+#include "app/keyboard.h"
 #include "app/main_window.h"
+#include "base/memory.h"
 #include "base/text.h"
 #include "platform/environment.h"
 #include "platform/file.h"
@@ -66,7 +68,7 @@ std::string systemSentence(DWORD code) {
 }
 
 // The command line (as the C runtime split it) and the diagnostics log with its first line.
-void initStartupLog(Edition edition) {
+void initStartupLog(Edition edition, platform::LibrarySearch search) {
   Startup& st = state();
   for (int i = 1; i < __argc; ++i) {
     if (__wargv && __wargv[i] && upperAscii(narrow(__wargv[i])) == "--SAFE-START") st.safeStart = true;
@@ -78,6 +80,10 @@ void initStartupLog(Edition edition) {
   }
   startupStep("Launch " + std::string(versionText) + " " + std::string(editionId(edition)) +
               " " + std::string(sizeof(void*) == 4 ? "386" : "amd64") + " safe-start=" + (st.safeStart ? "true" : "false"));
+  if (search != platform::LibrarySearch::systemOnly) {
+    st.log.line(nowUtc(), "SetDefaultDllDirectories unavailable: only the current folder is left out of the library "
+                          "search (SetDllDirectoryW)");
+  }
 }
 
 void closeStartupLog() { state().log.close(); }
@@ -126,6 +132,7 @@ void createControls(Edition edition) {
     DWORD style = c.style;
     if (owner && c.className == "BUTTON") style = ownerDrawn(style);
     HWND h = child(c.id, c.className, c.text, style);
+    if (owner && c.className == "BUTTON") trackHover(h);
     if (c.id == control::headerIcon) {
       int size = s.dpi * 32 / 96;
       HANDLE icon = user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0);
@@ -152,6 +159,44 @@ void makeMenus(Edition edition) {
     u.AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), w(menu.title));
   }
   u.SetMenu(shell().mainWindow, bar);
+}
+
+// The shortcut keys, owned for the life of the message loop.
+struct AcceleratorTraits {
+  using type = HACCEL;
+  static type none() { return nullptr; }
+  static void close(type h) { user32().DestroyAcceleratorTable(h); }
+};
+using Accelerators = platform::Owned<AcceleratorTraits>;
+
+HACCEL makeAccelerators() {
+  std::vector<ACCEL> table;
+  for (const Shortcut& k : shortcuts()) {
+    BYTE flags = FVIRTKEY | (k.ctrl ? FCONTROL : 0);
+    table.push_back({flags, static_cast<WORD>(k.key), static_cast<WORD>(k.command)});
+  }
+  return user32().CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+}
+
+// Enter on a control of the main window: the station and search boxes refresh the view, a push
+// button is pressed; true when the key was used. Elsewhere it goes on as before.
+bool enterPressed(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+  const User32& u = user32();
+  HWND main = shell().mainWindow;
+  HWND focus = u.GetFocus();
+  if (!focus || u.GetParent(focus) != main) return false;
+  switch (enterKey(u.GetDlgCtrlID(focus))) {
+    case EnterKey::refresh:
+      send(main, WM_COMMAND, MAKEWPARAM(command::refresh, BN_CLICKED), 0);
+      return true;
+    case EnterKey::press:
+      send(focus, BM_CLICK);
+      return true;
+    case EnterKey::pass:
+      break;
+  }
+  return false;
 }
 
 // Stages 3 to 12. Returns early (after reporting) when a stage fails.
@@ -206,6 +251,7 @@ void runStages(Edition edition) {
                                    scaled(initialHeight, s.dpi), nullptr, nullptr, s.instance, nullptr);
   if (!s.mainWindow) return startupFailure("CreateWindowExW failed: " + systemSentence(::GetLastError()));
   if (st.failed) return;
+  fitToWorkArea(s.mainWindow);  // a large DPI on a small screen must not push it off the screen
 
   startupStep("Create native controls");
   createControls(edition);
@@ -232,6 +278,7 @@ void runStages(Edition edition) {
   if (!u.PostMessageW(s.mainWindow, startupLoadMessage, 0, 0)) {
     return startupFailure("Could not queue initial workspace load");
   }
+  Accelerators shortcutKeys(makeAccelerators());
   MSG msg;
   for (;;) {
     BOOL got = u.GetMessageW(&msg, nullptr, 0, 0);
@@ -240,6 +287,8 @@ void runStages(Edition edition) {
       break;
     }
     if (got == 0) break;
+    if (enterPressed(msg)) continue;
+    if (shortcutKeys && u.TranslateAcceleratorW(s.mainWindow, shortcutKeys.get(), &msg)) continue;
     if (!u.IsDialogMessageW(s.mainWindow, &msg)) {
       u.TranslateMessage(&msg);
       u.DispatchMessageW(&msg);
@@ -280,7 +329,7 @@ int runProgram(const ProgramOptions& options) {
   Shell& s = shell();
   if (options.hooks) st.hooks = *options.hooks;
   s.edition = options.edition;
-  initStartupLog(options.edition);
+  initStartupLog(options.edition, options.librarySearch);
 
   Win32Port port;
   App app(port, options.edition, desktopEnvironment());
@@ -289,7 +338,7 @@ int runProgram(const ProgramOptions& options) {
   try {
     runStages(options.edition);
   } catch (const std::exception& e) {
-    recoverStartup(e.what());
+    recoverStartup(failureText(e));
   } catch (...) {
     recoverStartup("unknown exception");
   }

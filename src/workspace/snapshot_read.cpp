@@ -14,10 +14,12 @@ namespace {
 using Elements = std::vector<std::string_view>;
 
 // Decodes each element of a stored array, already checked and found by the scan of the document, into
-// `out`, allocated once at its final size. Each record is read where it will stay.
+// `out`, allocated once at its final size. Each record is read where it will stay. Records of two
+// bytes ("{}") take far more room decoded than stored: a 32-bit program cannot hold the records of
+// some tens of MiB of them, and reports it as running out of memory.
 template <class Record, class Read>
 Error readRecords(const Elements& elements, const char* name, std::vector<Record>& out, Read read) {
-  out.reserve(elements.size());
+  reserveCounted(out, elements.size());
   for (std::string_view element : elements) {
     Record& r = out.emplace_back();
     if (Error e = read(element, r))
@@ -104,14 +106,16 @@ Result<workspace> parseSnapshot(std::string document) {
 }
 
 Result<workspace> loadWorkspace(const std::string& path) {
-  try {
-    // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
-    Result<std::string> bytes = readLimited(path, kSnapshotLimit);
-    if (!bytes.ok()) return bytes.error;
-    return parseSnapshot(std::move(bytes.value));
-  } catch (const std::bad_alloc&) {
-    return Error::of(kOutOfMemory);  // a snapshot of many tiny records may need more than it weighs
+  Result<workspace> r;
+  // A snapshot of many tiny records may need more than it weighs.
+  if (Error e = memoryGuard([&] {
+        // The bytes are the JSON text as they are: no decoding, so a byte-order mark makes it invalid.
+        Result<std::string> bytes = readLimited(path, kSnapshotLimit);
+        r = bytes.ok() ? parseSnapshot(std::move(bytes.value)) : Result<workspace>(bytes.error);
+      })) {
+    return e;
   }
+  return r;
 }
 
 }  // namespace sky

@@ -6,10 +6,16 @@ Expected texts are the program's own: message texts by exact text, tables as the
 builds them for the fixture (worked out by hand from the fixture, see the comments)."""
 
 CASES = []
+CASES_32BIT = []  # cases of limits that only the 32-bit Windows program meets at sizes quick to test
 
 
 def case(fn):
     CASES.append((fn.__name__, fn))
+    return fn
+
+
+def case_32bit(fn):
+    CASES_32BIT.append((fn.__name__, fn))
     return fn
 
 
@@ -210,6 +216,16 @@ def table_of_a_bad_snapshot(t):
     r = t.run("table", "missing.json", "--view", DX)
     t.check(r.code == 1 and r.out == b"" and r.errtext().startswith("open missing.json: ")
             and r.errtext().count("\n") == 1, f"missing snapshot: {r.code} {r.errtext()!r}")
+
+
+@case_32bit
+def table_of_a_snapshot_of_more_records_than_memory_holds(t):
+    # 64 MiB of empty records: decoded, they would need more than the 32-bit program's address space
+    # (and more than its containers can hold). The program's own sentence, never the library's text.
+    records = 64 * 1024 * 1024 // 3
+    t.write("empty-records.json", b'{"QSOs":[' + b"{}," * (records - 1) + b'{}],"Evidence":[]}')
+    t.expect(t.run("table", "empty-records.json", "--view", DX), 1, "",
+             lines("Not enough memory to complete the operation"))
 
 
 @case

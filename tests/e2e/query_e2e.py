@@ -21,7 +21,15 @@ from case_runner import Failure, run_cases  # noqa: E402
 
 import query_cases
 
-CASES = query_cases.CASES
+
+def is_32bit_windows(path):
+    """Whether the program is a 32-bit x86 Windows executable (PE machine 0x14c)."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    if head[:2] != b"MZ" or len(head) < 0x40:
+        return False
+    pe = int.from_bytes(head[0x3c:0x40], "little")
+    return head[pe:pe + 4] == b"PE\0\0" and int.from_bytes(head[pe + 4:pe + 6], "little") == 0x14c
 
 
 class Run:
@@ -116,7 +124,8 @@ def main():
                 shutil.rmtree(folder, ignore_errors=True)
         return run
 
-    return run_cases("SkyrillQuery", [(name, bind(case)) for name, case in CASES if a.only in name], a.report)
+    cases = query_cases.CASES + (query_cases.CASES_32BIT if is_32bit_windows(a.program) else [])
+    return run_cases("SkyrillQuery", [(name, bind(case)) for name, case in cases if a.only in name], a.report)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 // Any bytes as a snapshot document, read by the loader and by the plain reference reader. (The same
-// bytes as JSON text for the formatting functions: json_fuzz.)
+// bytes as JSON text for the formatting functions and the scanner's quicker roads: json_fuzz.)
 #include <cstddef>
 #include <cstdint>
 #include <string>

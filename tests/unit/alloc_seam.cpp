@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -12,11 +13,15 @@ std::atomic<int64_t> counted{0};
 std::atomic<int64_t> failAt{0};  // 0: never
 std::atomic<bool> didFire{false};
 std::atomic<std::size_t> limit{0};  // 0: none
+std::atomic<bool> limitAsLength{false};
 
 void* allocate(std::size_t size) {
   int64_t n = counted.fetch_add(1) + 1;
   std::size_t most = limit.load();
-  if (most != 0 && size >= most) return nullptr;
+  if (most != 0 && size >= most) {
+    if (limitAsLength) throw std::length_error("vector::reserve");  // the library's own text
+    return nullptr;
+  }
   int64_t at = failAt.load();
   if (at != 0 && n == at) {
     failAt = 0;
@@ -42,9 +47,15 @@ FailAllocation::~FailAllocation() { failAt = 0; }
 
 bool FailAllocation::fired() const { return didFire.load(); }
 
-LimitAllocations::LimitAllocations(std::size_t bytes) { limit = bytes; }
+LimitAllocations::LimitAllocations(std::size_t bytes, Refusal how) {
+  limitAsLength = how == Refusal::sizeLimit;
+  limit = bytes;
+}
 
-LimitAllocations::~LimitAllocations() { limit = 0; }
+LimitAllocations::~LimitAllocations() {
+  limit = 0;
+  limitAsLength = false;
+}
 
 }  // namespace sky::testing
 

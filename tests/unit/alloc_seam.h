@@ -19,11 +19,16 @@ class FailAllocation {
   bool fired() const;
 };
 
-// While it lives, every allocation of at least `bytes` throws std::bad_alloc: a memory limit that
+// How a refused allocation fails: as memory that runs out (std::bad_alloc), or as a container whose
+// size limit is reached (std::length_error, which the 32-bit program meets for inputs of a few tens
+// of MiB of tiny records, and which the 64-bit tests cannot reach with real sizes).
+enum class Refusal { outOfMemory, sizeLimit };
+
+// While it lives, every allocation of at least `bytes` fails the way `how` says: a memory limit that
 // only large blocks meet.
 class LimitAllocations {
  public:
-  explicit LimitAllocations(std::size_t bytes);
+  explicit LimitAllocations(std::size_t bytes, Refusal how = Refusal::outOfMemory);
   LimitAllocations(const LimitAllocations&) = delete;
   LimitAllocations& operator=(const LimitAllocations&) = delete;
   ~LimitAllocations();

@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adif_text.h"
@@ -262,21 +265,83 @@ TEST(OutOfMemory, AMonitorPassFailsOnTheStatusLineAndTheNextTickCatchesUp) {
   EXPECT_GT(refused, 10);  // the seam did reach the pass
 }
 
+// A profile too large for memory, or with more records than a container can hold, is reported once;
+// the program then runs with a new workspace, as it does with any other unreadable profile.
 TEST(OutOfMemory, StartUpGoesOnWithANewWorkspaceWhenTheProfileDoesNotFit) {
-  AppHarness h;
-  // One callsign larger than the memory allows for one block.
-  std::string big = "[{\"Call\":\"" + std::string(200000, 'Q') + "\",\"Band\":\"144\",\"Day\":\"20240102\","
-                    "\"UTC\":\"010203\",\"Mode\":\"JT65\",\"Prop\":\"EME\",\"Grid\":\"\",\"Station\":\"Q1ABC\"}]";
-  ASSERT_FALSE(writeNewFile(profileOf(h), snapshotText(big)));
-  {
-    LimitAllocations limit(100000);
-    startupProfile(h.app);
+  for (Refusal how : {Refusal::outOfMemory, Refusal::sizeLimit}) {
+    SCOPED_TRACE(how == Refusal::sizeLimit ? "size limit" : "out of memory");
+    AppHarness h;
+    // One callsign larger than the memory allows for one block.
+    std::string big = "[{\"Call\":\"" + std::string(200000, 'Q') + "\",\"Band\":\"144\",\"Day\":\"20240102\","
+                      "\"UTC\":\"010203\",\"Mode\":\"JT65\",\"Prop\":\"EME\",\"Grid\":\"\",\"Station\":\"Q1ABC\"}]";
+    ASSERT_FALSE(writeNewFile(profileOf(h), snapshotText(big)));
+    {
+      LimitAllocations limit(100000, how);
+      startupProfile(h.app);
+    }
+    EXPECT_EQ(h.port.errors(), std::vector<std::string>{kOutOfMemory});
+    EXPECT_EQ(h.app.loadedPath, "");
+    EXPECT_TRUE(h.app.current.QSOs.empty());
+    EXPECT_EQ(h.port.stages.back(), "Normal start ready");
+    EXPECT_TRUE(h.app.startupComplete);
   }
-  EXPECT_EQ(h.port.errors(), std::vector<std::string>{kOutOfMemory});
-  EXPECT_EQ(h.app.loadedPath, "");
-  EXPECT_TRUE(h.app.current.QSOs.empty());
-  EXPECT_EQ(h.port.stages.back(), "Normal start ready");
-  EXPECT_TRUE(h.app.startupComplete);
+}
+
+// Open snapshot meets a container's size limit with the same sentence and keeps the workspace.
+TEST(OutOfMemory, AContainersSizeLimitKeepsTheWorkspace) {
+  CommandHarness h;
+  h.load(snapshotText(kOneQso));
+  h.station("q1abc");
+  const State before = stateOf(h.app);
+  std::string qsos = "[";
+  for (int i = 0; i < 20000; ++i) qsos += i ? ",{}" : "{}";  // records that take more room decoded than stored
+  const std::string many = h.write("many.json", snapshotText(qsos + "]"));
+  {
+    LimitAllocations limit(100000, Refusal::sizeLimit);
+    openProfile(h.app, many);
+  }
+  EXPECT_EQ(h.port.errors(), (std::vector<std::string>{kOutOfMemory}));
+  EXPECT_EQ(stateOf(h.app), before);
+}
+
+template <class T>
+struct SmallLimit : std::allocator<T> {
+  SmallLimit() = default;
+  template <class U>
+  SmallLimit(const SmallLimit<U>&) {}  // NOLINT: converting, as allocators are
+  template <class U>
+  struct rebind {
+    using other = SmallLimit<U>;
+  };
+  std::size_t max_size() const noexcept { return 1000; }
+};
+
+// Every way a container refuses a size reads as running out of memory; other failures pass.
+TEST(OutOfMemory, ContainerLimitsReadAsOutOfMemory) {
+  using SmallVector = std::vector<int, SmallLimit<int>>;
+  using SmallString = std::basic_string<char, std::char_traits<char>, SmallLimit<char>>;
+  const std::pair<const char*, std::function<void()>> refusals[] = {
+      {"no memory", [] { throw std::bad_alloc(); }},
+      {"vector::reserve", [] { SmallVector v; v.reserve(v.max_size() + 1); }},
+      {"vector::resize", [] { SmallVector v; v.resize(v.max_size() + 1); }},
+      {"string::append", [] { SmallString s; s.append(s.max_size() + 1, 'x'); }},
+      {"reserveCounted", [] { SmallVector v; reserveCounted(v, v.max_size() + 1); }},
+  };
+  for (const auto& [name, work] : refusals) {
+    Error e = memoryGuard(work);
+    EXPECT_EQ(e.text(), kOutOfMemory) << name;
+    try {
+      work();
+      ADD_FAILURE() << name << " did not fail";
+    } catch (const std::exception& x) {
+      EXPECT_STREQ(failureText(x), kOutOfMemory) << name << ": " << x.what();
+    }
+  }
+  SmallVector fits;
+  reserveCounted(fits, fits.max_size());
+  EXPECT_EQ(fits.capacity(), fits.max_size());
+  EXPECT_THROW(memoryGuard([] { throw std::runtime_error("Injected test failure"); }), std::runtime_error);
+  EXPECT_STREQ(failureText(std::runtime_error("Injected test failure")), "Injected test failure");
 }
 
 }  // namespace

@@ -279,8 +279,9 @@ TEST(SetupDriverTest, RemovalEdges) {
       {"nothing installed", false, 0, nullptr, "report " + kRemoved},
       {"the key cannot be deleted", true, 5, nullptr,
        "error Program files removed but uninstall registry entry could not be removed: 5"},
-      {"an installed file cannot be deleted", true, 0, "remove: in use",
-       "error close Skyrill before removing it: remove: in use"},
+      {"an installed file cannot be deleted", true, 0, "open Skyrill.exe: in use",
+       "error Nothing was removed: open Skyrill.exe: in use\n\nAnother program has this file open (Skyrill "
+       "itself is not running). Close that program, then run the removal again."},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -289,10 +290,59 @@ TEST(SetupDriverTest, RemovalEdges) {
     if (c.installFirst) setupMain(port, payload, "Standard", {});
     port.deleteResult = c.deleteResult;
     platform::FailureScope scope;
-    if (c.failRemove) platform::failNext(platform::FileOp::remove, 1, c.failRemove);
+    if (c.failRemove) platform::failNext(platform::FileOp::hold, 1, c.failRemove);
     setupMain(port, payload, "Standard", {"--uninstall"});
     std::erase(port.events, "release");
     EXPECT_EQ(port.events.back(), c.last) << c.name;
+  }
+}
+
+// A file that cannot go keeps the whole installation: files, shortcuts and the uninstall entry, so
+// that the removal can simply be run again once the cause is gone.
+TEST(SetupDriverTest, RemovalThatCannotDeleteAFileKeepsTheInstallationWhole) {
+  TempDir dir;
+  FakePort port(dir.path());
+  const std::string payload = payloadOf("Standard");
+  setupMain(port, payload, "Standard", {});
+  const std::string version = port.local("v0.3.1-x86");
+  auto before = platform::listDirectory(version);
+  ASSERT_TRUE(before.ok());
+  {
+    platform::FailureScope scope;
+    platform::failNext(platform::FileOp::hold, 1, "open Skyrill_Operating_Guide.pdf: in use", 7);
+    port.events.clear();
+    setupMain(port, payload, "Standard", {"--uninstall"});
+  }
+  ASSERT_EQ(port.events.size(), 4u);  // lock, question, release, error: nothing unregistered
+  EXPECT_EQ(port.events[3].rfind("error Nothing was removed: open Skyrill_Operating_Guide.pdf: in use", 0), 0u)
+      << port.events[3];
+  auto after = platform::listDirectory(version);
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after.value.size(), before.value.size());
+  for (const char* link : {"Skyrill.lnk", "Safe Start.lnk"}) EXPECT_TRUE(exists(port.startMenu(link))) << link;
+  EXPECT_TRUE(exists(port.desktopLink()));
+  EXPECT_EQ(port.registry.count(kKey), 1u);
+
+  setupMain(port, payload, "Standard", {"--uninstall"});
+  EXPECT_EQ(port.events[port.events.size() - 2], "report " + kRemoved);
+  EXPECT_FALSE(exists(version));
+  EXPECT_TRUE(port.registry.empty());
+}
+
+// Staging folders that a killed installer left go with the next installation or removal.
+TEST(SetupDriverTest, InstallAndRemovalTidyLeftoverStagingFolders) {
+  for (bool removal : {false, true}) {
+    SCOPED_TRACE(removal ? "removal" : "installation");
+    TempDir dir;
+    FakePort port(dir.path());
+    const std::string payload = payloadOf("Standard");
+    if (removal) setupMain(port, payload, "Standard", {});
+    const std::string staging = port.local(".sk-setup-12345");
+    ASSERT_FALSE(platform::createDirectories(staging));
+    ASSERT_FALSE(writeNewFile(joinPath(staging, "Skyrill.exe"), "half"));
+    setupMain(port, payload, "Standard", removal ? std::vector<std::string>{"--uninstall"} : std::vector<std::string>{});
+    EXPECT_FALSE(exists(staging));
+    EXPECT_EQ(exists(port.local("v0.3.1-x86")), !removal);
   }
 }
 

@@ -142,5 +142,34 @@ TEST(Startup, SecondStartOfAnEditionReportsTheLockAndLeavesTheFirstRunning) {
   EXPECT_EQ(first.close(), std::optional<DWORD>(0));
 }
 
+// A local profile of 64 MiB of empty records needs more than the 32-bit program can hold once they
+// are decoded: one box with the program's own sentence, then the program runs with a new workspace.
+TEST(Startup, AProfileTooLargeForMemoryIsReportedOnceAndTheProgramRuns) {
+  if (sizeof(void*) != 4) GTEST_SKIP() << "only the 32-bit program meets this limit at this size";
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  CaseFolder folder("startup-too-large");
+  const size_t records = 64 * 1024 * 1024 / 3;
+  std::string text = "{\"QSOs\":[";
+  text.reserve(records * 3 + 32);
+  for (size_t i = 0; i < records; ++i) text += i ? ",{}" : "{}";
+  text += "],\"Evidence\":[]}";
+  const std::wstring snapshot = join(folder.root, L"empty-records.json");
+  writeFile(snapshot, text);
+  installProfile(folder, "standard", snapshot);
+
+  Skyrill app(b, folder);
+  Box box = waitBox(app.pid());
+  EXPECT_EQ(narrow(box.message), "Not enough memory to complete the operation");
+  answer(box, IDOK);
+  app.waitReady();
+  auto s = stages(app.logLines());
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s.back(), "Normal start ready");
+  EXPECT_FALSE(currentBox(app.pid()).has_value());
+  EXPECT_TRUE(enabled(app.main()));
+  EXPECT_EQ(app.close(), std::optional<DWORD>(0));  // a new workspace: nothing unsaved, no question
+}
+
 }  // namespace
 }  // namespace e2e

@@ -134,6 +134,14 @@ class SetupE2E : public ::testing::Test {
     EXPECT_EQ(link->iconIndex, 0);
   }
 
+  // Every payload file, both Start-menu shortcuts and the uninstall entry are still there.
+  void expectInstallationWhole() {
+    expectPayloadInstalled();
+    expectLink(join(startMenu, L"Skyrill.lnk"), L"", display);
+    expectLink(join(startMenu, L"Safe Start.lnk"), L"--safe-start", display + L" Safe Start");
+    EXPECT_EQ(readText(key, L"UninstallString"), L"\"" + removal + L"\" --uninstall");
+  }
+
   void expectNothingInstalled() {
     EXPECT_FALSE(pathExists(root)) << utf8(root);
     EXPECT_FALSE(pathExists(join(programs, L"Halvorn")));
@@ -244,6 +252,69 @@ TEST_F(SetupE2E, RemovalExecutableWithoutArgumentsInstalls) {
   Outcome o = run({IDYES, IDNO}, L"", removal);
   expectBoxes(o, {{true, installQuestion()}, {true, L"Create a desktop shortcut?"}, {false, installed()}});
   expectLink(join(startMenu, L"Skyrill.lnk"), L"", display);
+}
+
+// A read-only installed file with the payload's bytes goes like the others; an edited one stays,
+// read-only as the operator left it.
+TEST_F(SetupE2E, ReadOnlyInstalledFilesAreRemoved) {
+  run({IDYES, IDNO});
+  const std::wstring guide = join(version, L"Skyrill_Operating_Guide.pdf"), notes = join(version, L"Startup_Instructions.txt");
+  writeBytes(notes, "my own notes\r\n");
+  for (const std::wstring& f : {guide, notes}) ASSERT_TRUE(SetFileAttributesW(f.c_str(), FILE_ATTRIBUTE_READONLY));
+  Outcome o = run({IDYES}, L"--uninstall", removal);
+  expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
+  EXPECT_EQ(listNames(version), std::vector<std::wstring>{L"Startup_Instructions.txt"});
+  EXPECT_NE(GetFileAttributesW(notes.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_FALSE(pathExists(startMenu));
+  EXPECT_FALSE(keyExists(key));
+  SetFileAttributesW(notes.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A file that another program holds open stops the removal before anything is deleted; once it is
+// closed, the removal completes.
+TEST_F(SetupE2E, AFileHeldOpenKeepsTheInstallationWhole) {
+  run({IDYES, IDNO});
+  const std::wstring guide = join(version, L"Skyrill_Operating_Guide.pdf");
+  HANDLE reader = CreateFileW(guide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  Outcome o = run({IDYES}, L"--uninstall", removal);
+  ASSERT_EQ(o.boxes.size(), 2u) << describe(o);
+  const std::string text = utf8(o.boxes[1].text), start = "Nothing was removed: open " + utf8(guide) + ": ";
+  const std::string end =
+      "\n\nAnother program has this file open (Skyrill itself is not running). Close that program, then run the "
+      "removal again.";
+  EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+  EXPECT_TRUE(text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0) << text;
+  expectInstallationWhole();
+
+  CloseHandle(reader);
+  o = run({IDYES}, L"--uninstall", removal);
+  expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
+  EXPECT_FALSE(pathExists(version));
+  EXPECT_FALSE(pathExists(startMenu));
+  EXPECT_FALSE(keyExists(key));
+}
+
+// Staging folders that a killed installer left behind go with the next installation or removal;
+// a folder of that name that holds anything else stays.
+TEST_F(SetupE2E, LeftoverStagingFoldersAreCleanedUp) {
+  const std::wstring killed = join(root, L".sk-setup-4242"), foreign = join(root, L".sk-setup-77");
+  makeFolders(killed);
+  writeBytes(join(killed, L"Skyrill.exe"), "MZ half written");
+  makeFolders(foreign);
+  writeBytes(join(foreign, L"letter.txt"), "not the installer's");
+  run({IDYES, IDNO});
+  EXPECT_FALSE(pathExists(killed));
+  EXPECT_TRUE(pathExists(join(foreign, L"letter.txt")));
+  expectPayloadInstalled();
+
+  makeFolders(killed);
+  writeBytes(join(killed, L"SHA256.txt"), "");
+  Outcome o = run({IDYES}, L"--uninstall", removal);
+  expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
+  EXPECT_FALSE(pathExists(killed));
+  EXPECT_FALSE(pathExists(version));
+  EXPECT_TRUE(pathExists(foreign));
 }
 
 TEST_F(SetupE2E, X1zdEditionInstallsAndRemovesItsOwnNames) {
