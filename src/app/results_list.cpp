@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/main_window.h"
 #include "base/utf16.h"
 
 namespace sky {
@@ -32,11 +33,32 @@ bool cellText(const tableData& table, int r, int column, char16_t* buffer, int t
   return true;
 }
 
-int headerSortFormat(int format, int column, int sortColumn, bool descending) {
-  format &= ~(headerSortUp | headerSortDown);
-  if (column >= 0 && column == sortColumn) format |= descending ? headerSortDown : headerSortUp;
-  return format;
+bool headerDrawsSortArrows(unsigned commonControlsMajor) { return commonControlsMajor >= 6; }
+
+HeaderSortMark headerSortMark(int format, int column, int sortColumn, bool descending, bool arrowsDrawn) {
+  format &= ~(headerSortUp | headerSortDown | headerBitmap | headerBitmapOnRight);
+  if (column < 0 || column != sortColumn) return {format, SortArrow::none};
+  format |= descending ? headerSortDown : headerSortUp;
+  if (arrowsDrawn) return {format, SortArrow::none};
+  return {format | headerBitmap | headerBitmapOnRight, descending ? SortArrow::down : SortArrow::up};
 }
+
+std::array<ArrowPoint, 3> sortArrowTriangle(int width, int height, bool descending) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  int base = width % 2 ? width : width - 1;
+  int tall = (base + 1) / 2;
+  if (tall > height) {
+    tall = height;
+    base = 2 * tall - 1;
+  }
+  const int left = (width - base) / 2, right = left + base - 1, middle = left + base / 2;
+  const int top = (height - tall) / 2, bottom = top + tall - 1;
+  if (descending) return {{{left, top}, {right, top}, {middle, bottom}}};
+  return {{{left, bottom}, {right, bottom}, {middle, top}}};
+}
+
+ArrowSize sortArrowSize(int dpi) { return {scaled(9, dpi), scaled(9, dpi)}; }
 
 void sortByHeader(App& app, int column) {
   shownTableState& s = app.shown;

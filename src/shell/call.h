@@ -36,6 +36,8 @@ struct Shell {
   std::map<int, HWND> controls;  // filled by `child` and the results list
   bool waitCursor = false;        // long work shows the wait cursor (showBusy)
   HCURSOR cursorBeforeWork = nullptr;
+  GdiObject sortArrowUp;    // the header's sort arrows where common controls do not draw them,
+  GdiObject sortArrowDown;  // drawn on first use (sortArrowBitmap)
 };
 Shell& shell();
 

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/results_list.h"
 #include "base/utf16.h"
+#include "shell/results_win.h"
 #include "shell/syscalls.h"
 
 namespace sky::shell {
@@ -163,14 +164,19 @@ void listMarkSortColumn(int column, bool descending) {
   if (!list) return;
   HWND header = reinterpret_cast<HWND>(send(list, LVM_GETHEADER));
   if (!header) return;
+  const bool flagsDrawn = headerDrawsSortFlags();
   const int count = static_cast<int>(send(header, HDM_GETITEMCOUNT));
   for (int i = 0; i < count; ++i) {
     HDITEMW item{};
-    item.mask = HDI_FORMAT;
+    item.mask = HDI_FORMAT | HDI_BITMAP;
     if (!send(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
-    const int format = headerSortFormat(item.fmt, i, column, descending);
-    if (format == item.fmt) continue;
+    const HeaderSortMark mark = headerSortMark(item.fmt, i, column, descending, flagsDrawn);
+    int format = mark.format;
+    HBITMAP arrow = sortArrowBitmap(mark.bitmap);
+    if (mark.bitmap != SortArrow::none && !arrow) format &= ~(HDF_BITMAP | HDF_BITMAP_ON_RIGHT);
+    if (format == item.fmt && arrow == item.hbm) continue;
     item.fmt = format;
+    item.hbm = arrow;
     send(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
 }

@@ -13,7 +13,61 @@ namespace sky::shell {
 namespace {
 // A table has at most 127 columns; more deletions than that mean the control is not ours to reset.
 constexpr int columnResetLimit = 128;
+
+// The major version of the bound comctl32; 0 when it does not say.
+unsigned commonControlsMajor() {
+  static const unsigned major = [] {
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof info;
+    const DLLGETVERSIONPROC get = comctl32().DllGetVersion;
+    return get && SUCCEEDED(get(&info)) ? static_cast<unsigned>(info.dwMajorVersion) : 0u;
+  }();
+  return major;
+}
+
+// The arrow in the button text colour on the button face, the colours the header is drawn in.
+HBITMAP drawSortArrow(bool descending) {
+  const Gdi32& g = gdi32();
+  const User32& u = user32();
+  const ArrowSize size = sortArrowSize(shell().dpi);
+  HDC screen = u.GetDC(nullptr);
+  if (!screen) return nullptr;
+  HDC dc = g.CreateCompatibleDC(screen);
+  HBITMAP bitmap = dc ? g.CreateCompatibleBitmap(screen, size.width, size.height) : nullptr;
+  u.ReleaseDC(nullptr, screen);
+  if (!bitmap) {
+    if (dc) g.DeleteDC(dc);
+    return nullptr;
+  }
+  HGDIOBJ oldBitmap = g.SelectObject(dc, bitmap);
+  RECT all{0, 0, size.width, size.height};
+  u.FillRect(dc, &all, u.GetSysColorBrush(COLOR_BTNFACE));
+  const COLORREF ink = u.GetSysColor(COLOR_BTNTEXT);
+  HGDIOBJ oldPen = g.SelectObject(dc, g.GetStockObject(DC_PEN));
+  HGDIOBJ oldBrush = g.SelectObject(dc, g.GetStockObject(DC_BRUSH));
+  g.SetDCPenColor(dc, ink);
+  g.SetDCBrushColor(dc, ink);
+  POINT corners[3];
+  const auto triangle = sortArrowTriangle(size.width, size.height, descending);
+  for (size_t i = 0; i < triangle.size(); ++i) corners[i] = {triangle[i].x, triangle[i].y};
+  g.Polygon(dc, corners, 3);
+  g.SelectObject(dc, oldBrush);
+  g.SelectObject(dc, oldPen);
+  g.SelectObject(dc, oldBitmap);
+  g.DeleteDC(dc);
+  return bitmap;
+}
 }  // namespace
+
+bool headerDrawsSortFlags() { return headerDrawsSortArrows(commonControlsMajor()); }
+
+HBITMAP sortArrowBitmap(SortArrow arrow) {
+  if (arrow == SortArrow::none) return nullptr;
+  Shell& s = shell();
+  GdiObject& slot = arrow == SortArrow::up ? s.sortArrowUp : s.sortArrowDown;
+  if (!slot) slot.reset(drawSortArrow(arrow == SortArrow::down));
+  return static_cast<HBITMAP>(slot.get());
+}
 
 void initTable() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};

@@ -3,6 +3,7 @@
 // application's shown table (nothing is copied into the control).
 #include <windows.h>
 
+#include "app/results_list.h"
 #include "base/table_data.h"
 
 namespace sky::shell {
@@ -13,5 +14,11 @@ void initTable();
 void loadTable(const sky::tableData& table);
 // WM_NOTIFY of the main window: cell requests, header clicks, double-clicks. Always 0.
 LRESULT listNotify(const NMHDR* header);
+
+// True when the loaded common controls draw the header's sort flags (version 6 and later).
+bool headerDrawsSortFlags();
+// The header bitmap of `arrow`, drawn once per direction at the window's DPI and kept by the shell
+// state; null for SortArrow::none or when GDI refuses.
+HBITMAP sortArrowBitmap(sky::SortArrow arrow);
 
 }  // namespace sky::shell

@@ -11,6 +11,7 @@
 #include <commdlg.h>
 #include <dwmapi.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 namespace sky::shell {
 
@@ -34,11 +35,12 @@ namespace sky::shell {
   X(IsWindowEnabled) X(KillTimer) X(LoadCursorW) X(LoadIconW) X(LoadImageW) X(MessageBoxW)         \
   X(MoveWindow) X(PostMessageW) X(PostQuitMessage) X(RegisterClassExW) X(ReleaseDC) X(SendMessageW) \
   X(SetActiveWindow) X(SetFocus) X(SetMenu) X(SetProcessDPIAware) X(SetTimer) X(SetWindowLongW) X(SetWindowTextW)     \
-  X(ShowWindow) X(SystemParametersInfoW) X(TranslateMessage) X(UnregisterClassW) X(UpdateWindow)
+  X(GetSysColor) X(ShowWindow) X(SystemParametersInfoW) X(TranslateMessage) X(UnregisterClassW) X(UpdateWindow)
 
 #define SKY_GDI32(X)                                                                                \
   X(CreateFontW) X(CreateSolidBrush) X(DeleteObject) X(GetDCBrushColor) X(GetDeviceCaps)           \
-  X(GetStockObject) X(SelectObject) X(SetBkColor) X(SetBkMode) X(SetDCBrushColor) X(SetTextColor)
+  X(GetStockObject) X(SelectObject) X(SetBkColor) X(SetBkMode) X(SetDCBrushColor) X(SetTextColor)      \
+  X(CreateCompatibleBitmap) X(CreateCompatibleDC) X(DeleteDC) X(Polygon) X(SetDCPenColor)
 
 #define SKY_COMCTL32(X) X(InitCommonControlsEx)
 #define SKY_COMDLG32(X) X(CommDlgExtendedError) X(GetOpenFileNameW) X(GetSaveFileNameW)
@@ -48,7 +50,10 @@ namespace sky::shell {
 #define SKY_MEMBER(f) decltype(&::f) f = nullptr;
 struct User32 { SKY_USER32(SKY_MEMBER) };
 struct Gdi32 { SKY_GDI32(SKY_MEMBER) };
-struct Comctl32 { SKY_COMCTL32(SKY_MEMBER) };
+struct Comctl32 {
+  SKY_COMCTL32(SKY_MEMBER)
+  DLLGETVERSIONPROC DllGetVersion = nullptr;  // exported without a declaration; null where missing
+};
 struct Comdlg32 { SKY_COMDLG32(SKY_MEMBER) };
 struct Shell32 { SKY_SHELL32(SKY_MEMBER) };
 struct Dwmapi { SKY_DWMAPI(SKY_MEMBER) };

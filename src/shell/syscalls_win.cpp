@@ -30,6 +30,7 @@ Comctl32 bindComctl32() {
   Binder lib(L"comctl32.dll");
   Comctl32 out;
   SKY_COMCTL32(SKY_BIND)
+  lib.bindOptional(out.DllGetVersion, "DllGetVersion");
   return out;
 }
 Comdlg32 bindComdlg32() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/results_list.h"
@@ -80,23 +82,64 @@ TEST(ResultsList, CellTextFollowsTheBufferRules) {
 }
 
 TEST(ResultsList, OnlyTheSortedColumnCarriesTheSortMark) {
-  constexpr int up = 0x400, down = 0x200, right = 0x1, image = 0x800;
+  constexpr int up = 0x400, down = 0x200, right = 0x1, image = 0x800, text = 0x4000;
+  constexpr int arrow = 0x2000 | 0x1000;  // a bitmap, right of the text
+  constexpr bool drawn = true, old = false;
   struct Case {
     int format, column, sortColumn;
-    bool descending;
+    bool descending, arrowsDrawn;
     int expected;
+    SortArrow bitmap;
   } cases[] = {
-      {0, 2, 2, false, up},
-      {0, 2, 2, true, down},
-      {up, 2, 2, true, down},             // the direction flips in place
-      {down | right, 1, 2, false, right},  // another column loses its mark, keeps its alignment
-      {up | image, 0, -1, false, image},   // a table in its built order shows none
-      {right, 3, 3, false, right | up},
+      {0, 2, 2, false, drawn, up, SortArrow::none},
+      {0, 2, 2, true, drawn, down, SortArrow::none},
+      {up, 2, 2, true, drawn, down, SortArrow::none},             // the direction flips in place
+      {down | right, 1, 2, false, drawn, right, SortArrow::none},  // another column loses its mark, keeps its alignment
+      {up | image, 0, -1, false, drawn, image, SortArrow::none},   // a table in its built order shows none
+      {right, 3, 3, false, drawn, right | up, SortArrow::none},
+      // Common controls that do not draw the sort flags: the arrow bitmap beside the text as well.
+      {text, 2, 2, false, old, text | up | arrow, SortArrow::up},
+      {text | up | arrow, 2, 2, true, old, text | down | arrow, SortArrow::down},
+      {text | down | arrow | right, 1, 2, false, old, text | right, SortArrow::none},
+      {text | up | arrow, 0, -1, false, old, text, SortArrow::none},
+      {text | up | arrow, 0, 0, true, drawn, text | down, SortArrow::none},  // no stale bitmap once drawn
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(headerSortFormat(c.format, c.column, c.sortColumn, c.descending), c.expected)
-        << c.format << " column " << c.column << " sorted by " << c.sortColumn;
+    const HeaderSortMark mark = headerSortMark(c.format, c.column, c.sortColumn, c.descending, c.arrowsDrawn);
+    EXPECT_EQ(mark.format, c.expected) << c.format << " column " << c.column << " sorted by " << c.sortColumn;
+    EXPECT_EQ(mark.bitmap, c.bitmap) << c.format << " column " << c.column << " sorted by " << c.sortColumn;
   }
+}
+
+TEST(ResultsList, SortFlagsAreDrawnFromCommonControlsSix) {
+  for (unsigned major : {0u, 4u, 5u}) EXPECT_FALSE(headerDrawsSortArrows(major)) << major;
+  for (unsigned major : {6u, 10u}) EXPECT_TRUE(headerDrawsSortArrows(major)) << major;
+}
+
+// The arrow lies inside its bitmap, is centred and symmetric, and points the sort's way.
+TEST(ResultsList, SortArrowTriangle) {
+  const ArrowSize sizes[] = {sortArrowSize(96), sortArrowSize(144), sortArrowSize(192),
+                            {10, 10},          {9, 3},             {1, 1},             {0, 0}};
+  for (const ArrowSize& z : sizes) {
+    for (bool descending : {false, true}) {
+      SCOPED_TRACE(std::to_string(z.width) + "x" + std::to_string(z.height) + (descending ? " down" : " up"));
+      const auto [a, b, apex] = sortArrowTriangle(z.width, z.height, descending);
+      for (ArrowPoint p : {a, b, apex}) {
+        EXPECT_GE(p.x, 0);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LT(p.x, std::max(z.width, 1));
+        EXPECT_LT(p.y, std::max(z.height, 1));
+      }
+      EXPECT_EQ(a.y, b.y);
+      EXPECT_EQ(apex.x - a.x, b.x - apex.x) << "both halves alike";
+      EXPECT_LE(std::abs(a.x - (std::max(z.width, 1) - 1 - b.x)), 1) << "centred";
+      if (z.width >= 3 && z.height >= 2) {
+        EXPECT_TRUE(descending ? apex.y > a.y : apex.y < a.y);
+      }
+    }
+  }
+  EXPECT_EQ(sortArrowSize(96).width, 9);
+  EXPECT_EQ(sortArrowSize(144).width, 13);
 }
 
 TEST(ResultsList, HeaderClicksCycleAndIdsMoveWithTheirRows) {

@@ -154,6 +154,15 @@ void selectRow(HWND list, int row);  // LVM_SETITEMSTATE: selected and focused
 void clickHeader(HWND list, int column);
 // The format flags of the header item of `column` (HDF_SORTUP, HDF_SORTDOWN, alignment ...).
 int headerFormat(HWND list, int column);
+// The format flags and whether the item holds a bitmap handle (HDI_BITMAP).
+struct HeaderItem {
+  int format = 0;
+  bool bitmap = false;
+};
+HeaderItem headerItem(HWND list, int column);
+// The major file version of the module `name` (e.g. L"comctl32.dll") loaded in the process that owns
+// `window`; 0 when it is not loaded or has no version resource.
+unsigned loadedModuleMajor(HWND window, const std::wstring& name);
 
 // ---- message boxes and file dialogs -------------------------------------------------------------
 

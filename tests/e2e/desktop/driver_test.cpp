@@ -6,6 +6,8 @@
 #include "case_folder.h"
 #include "driver.h"
 
+#include <commctrl.h>
+
 namespace e2e {
 namespace {
 
@@ -108,6 +110,11 @@ TEST_F(DriverTest, ReadsOwnerDataCellsAcrossProcesses) {
   ASSERT_EQ(all.size(), 40u);
   EXPECT_EQ(all[39][0], L"row39");
   EXPECT_EQ(all[39][1], std::to_wstring(39 * 7 % 40));
+  // The header items: text only, no bitmap; the version of the common controls the list came from.
+  EXPECT_EQ(headerItem(list, 1).bitmap, false);
+  EXPECT_NE(headerItem(list, 1).format & HDF_STRING, 0);
+  EXPECT_GE(loadedModuleMajor(list, L"COMCTL32.dll"), 5u);
+  EXPECT_EQ(loadedModuleMajor(list, L"no-such-module.dll"), 0u);
 }
 
 TEST_F(DriverTest, HeaderClicksSortAndRowsCanBeSelected) {

@@ -5,15 +5,17 @@
 
 #include <commctrl.h>
 
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace e2e {
 namespace {
 
 constexpr const char* kEditions[] = {"standard", "x1zd"};
-constexpr int kSortUp = HDF_SORTUP, kSortDown = HDF_SORTDOWN;
+constexpr int kSortUp = HDF_SORTUP, kSortDown = HDF_SORTDOWN, kBitmap = HDF_BITMAP | HDF_BITMAP_ON_RIGHT;
 
 struct Faces {
   COLORREF normal, hot, pressed;
@@ -265,16 +267,25 @@ TEST(Operator, TheSortedColumnShowsItsDirection) {
     HWND list = d.control(kList);
     std::vector<Column> before = columns(list);
     ASSERT_GE(before.size(), 2u);
+    // Common controls before version 6 (what a program without a version 6 manifest loads on Windows)
+    // ignore the sort flags: there the sorted column also carries an arrow bitmap right of its text.
+    const unsigned commonControls = loadedModuleMajor(d.main(), L"comctl32.dll");
+    ASSERT_GT(commonControls, 0u) << "Skyrill.exe has comctl32 loaded";
+    const bool arrowBitmap = commonControls < 6;
+    std::cout << "[ sort mark ] comctl32 " << commonControls << ".x: "
+              << (arrowBitmap ? "sort flags and arrow bitmap" : "sort flags") << std::endl;
+    using Mark = std::pair<int, bool>;  // the sort and bitmap format flags, and whether a bitmap is set
     auto marks = [&] {
-      std::vector<int> out;
+      std::vector<Mark> out;
       for (size_t i = 0; i < before.size(); ++i) {
-        out.push_back(headerFormat(list, static_cast<int>(i)) & (kSortUp | kSortDown));
+        const HeaderItem h = headerItem(list, static_cast<int>(i));
+        out.emplace_back(h.format & (kSortUp | kSortDown | kBitmap), h.bitmap);
       }
       return out;
     };
     auto only = [&](size_t column, int mark) {
-      std::vector<int> out(before.size(), 0);
-      out[column] = mark;
+      std::vector<Mark> out(before.size(), Mark{0, false});
+      if (mark) out[column] = arrowBitmap ? Mark{mark | kBitmap, true} : Mark{mark, false};
       return out;
     };
     EXPECT_EQ(marks(), only(0, 0)) << "built order: no mark";
@@ -282,18 +293,21 @@ TEST(Operator, TheSortedColumnShowsItsDirection) {
     struct Click {
       int column;
       int mark;
-    } clicks[] = {{0, kSortUp}, {0, kSortDown}, {1, kSortUp}};
+      const char* shot;
+    } clicks[] = {{0, kSortUp, nullptr}, {0, kSortDown, "-down"}, {1, kSortUp, ""}};
     for (const Click& c : clicks) {
       clickHeader(list, c.column);
-      std::vector<int> want = only(static_cast<size_t>(c.column), c.mark);
-      EXPECT_TRUE(waitUntil([&] { return marks() == want; }, 5s)) << "after a click on column " << c.column;
+      const std::vector<Mark> want = only(static_cast<size_t>(c.column), c.mark);
+      waitUntil([&] { return marks() == want; }, 5s);
+      EXPECT_EQ(marks(), want) << "after a click on column " << c.column;
+      if (c.shot) screenshot(d.main(), std::string("sort-") + edition + c.shot, programCaption(d.build));
     }
-    screenshot(d.main(), std::string("sort-") + edition, programCaption(d.build));
     std::vector<Column> after = columns(list);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text);
 
     typeKey(d.main(), VK_F5);  // a rebuilt table is in its built order
-    EXPECT_TRUE(waitUntil([&] { return marks() == only(0, 0); }, 5s));
+    waitUntil([&] { return marks() == only(0, 0); }, 5s);
+    EXPECT_EQ(marks(), only(0, 0)) << "after F5";
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "driver.h"
 
+#include <psapi.h>
+
 namespace e2e {
 
 std::wstring wide(const std::string& s) {
@@ -201,6 +203,30 @@ std::string runCapture(const std::wstring& exe, const std::vector<std::wstring>&
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   return out;
+}
+
+unsigned loadedModuleMajor(HWND window, const std::wstring& name) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processOf(window));
+  if (!process) throw std::runtime_error("OpenProcess failed");
+  std::wstring path;
+  HMODULE modules[1024];
+  DWORD bytes = 0;
+  if (EnumProcessModules(process, modules, sizeof modules, &bytes)) {
+    for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 1024 && path.empty(); ++i) {
+      wchar_t text[MAX_PATH];
+      if (!GetModuleBaseNameW(process, modules[i], text, MAX_PATH) || lstrcmpiW(text, name.c_str()) != 0) continue;
+      if (GetModuleFileNameExW(process, modules[i], text, MAX_PATH)) path = text;
+    }
+  }
+  CloseHandle(process);
+  if (path.empty()) return 0;
+  DWORD ignored = 0;
+  std::vector<char> block(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+  if (block.empty() || !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) return 0;
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT size = 0;
+  if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &size) || !info) return 0;
+  return HIWORD(info->dwFileVersionMS);
 }
 
 }  // namespace e2e
