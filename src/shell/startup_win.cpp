@@ -37,7 +37,9 @@ struct Startup {
   std::string stage = "Before initialization";
   DiagnosticsLog log;
   bool failed = false;
+#if SKYRILL_TEST_HOOKS
   TestHooks hooks;
+#endif
 };
 
 Startup& state() {
@@ -274,12 +276,16 @@ void traceBlock(const std::string& text) { state().log.raw(text); }
 
 bool startupFailed() { return state().failed; }
 
+#if SKYRILL_TEST_HOOKS
 const TestHooks& testHooks() { return state().hooks; }
+#endif
 
 int runProgram(const ProgramOptions& options) {
   Startup& st = state();
   Shell& s = shell();
+#if SKYRILL_TEST_HOOKS
   if (options.hooks) st.hooks = *options.hooks;
+#endif
   s.edition = options.edition;
   initStartupLog(options.edition);
 

@@ -25,7 +25,7 @@ LRESULT fallThrough(HWND h, UINT m, WPARAM wp, LPARAM lp) { return user32().DefW
 
 LRESULT onCommand(App& app, WPARAM wp) {
   int id = LOWORD(wp);
-  if (testHooks().command) testHooks().command(id);
+  SKYRILL_TEST_HOOK(command, id);
   const Command* c = findCommand(app.edition, id, HIWORD(wp));
   if (!c) return 0;
   if (c->closesWindow) {
@@ -67,7 +67,7 @@ LRESULT onTimer(App& app, WPARAM wp) {
 }
 
 LRESULT onStartupLoad(App& app) {
-  if (testHooks().startupLoad) testHooks().startupLoad();
+  SKYRILL_TEST_HOOK(startupLoad);
   startupProfile(app);
   return 0;
 }

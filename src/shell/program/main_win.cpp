@@ -5,10 +5,6 @@
 
 #include "shell/startup.h"
 
-#ifndef SKYRILL_TEST_HOOKS
-#define SKYRILL_TEST_HOOKS 0
-#endif
-
 #if SKYRILL_TEST_HOOKS
 #include "shell/program/test_hooks.h"
 #endif
