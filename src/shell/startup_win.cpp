@@ -167,8 +167,7 @@ void runStages(Edition edition) {
   const User32& u = user32();
 
   startupStep("Acquire single-instance lock");
-  std::string mutexName = "Local\\Halvorn.Skyrill." + std::string(editionId(edition));
-  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, w(mutexName)));
+  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, w(lockName(editionId(edition)))));
   DWORD lockError = ::GetLastError();
   if (!lock || lockError == ERROR_ALREADY_EXISTS) {
     return startupFailure("Skyrill is already running or could not obtain its workspace lock: " +
