@@ -12,6 +12,8 @@
 #include <dwmapi.h>
 #include <shellapi.h>
 
+#include "platform/sysdll_win.h"
+
 namespace sky::shell {
 
 #define SKY_USER32(X)                                                                               \
@@ -34,14 +36,12 @@ namespace sky::shell {
 #define SKY_SHELL32(X) X(ShellExecuteW)
 #define SKY_DWMAPI(X) X(DwmSetWindowAttribute)
 
-#define SKY_MEMBER(f) decltype(&::f) f = nullptr;
-struct User32 { SKY_USER32(SKY_MEMBER) };
-struct Gdi32 { SKY_GDI32(SKY_MEMBER) };
-struct Comctl32 { SKY_COMCTL32(SKY_MEMBER) };
-struct Comdlg32 { SKY_COMDLG32(SKY_MEMBER) };
-struct Shell32 { SKY_SHELL32(SKY_MEMBER) };
-struct Dwmapi { SKY_DWMAPI(SKY_MEMBER) };
-#undef SKY_MEMBER
+SKY_SYSTEM_FUNCTIONS(User32, SKY_USER32)
+SKY_SYSTEM_FUNCTIONS(Gdi32, SKY_GDI32)
+SKY_SYSTEM_FUNCTIONS(Comctl32, SKY_COMCTL32)
+SKY_SYSTEM_FUNCTIONS(Comdlg32, SKY_COMDLG32)
+SKY_SYSTEM_FUNCTIONS(Shell32, SKY_SHELL32)
+SKY_SYSTEM_FUNCTIONS(Dwmapi, SKY_DWMAPI)
 
 // Binds user32, gdi32, comdlg32 and comctl32 (raises std::runtime_error on failure).
 void bindSystemLibraries();
