@@ -13,8 +13,9 @@ wine+=(openbox imagemagick x11-utils xdotool)
 # The free font that stands in for "Segoe UI" in our Wine prefixes (scripts/wine-fonts.sh).
 wine+=(fonts-liberation2)
 # The shipped documents and the program icon: icon and artwork from SVG, the guide from HTML to PDF,
-# checks of both.
-documents=(librsvg2-bin icoutils weasyprint poppler-utils tidy fonts-dejavu-core)
+# checks of both. The guide's italics are DejaVu Sans Oblique, from fonts-dejavu-extra: without it the
+# upright face is slanted instead and the PDF comes out different from a release built with it.
+documents=(librsvg2-bin icoutils weasyprint poppler-utils tidy fonts-dejavu-core fonts-dejavu-extra)
 
 missing=()
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
