@@ -8,6 +8,7 @@
 
 #include "app/edition.h"
 #include "app/theme.h"
+#include "platform/library_search_win.h"
 
 // SKYRILL_TEST_HOOKS is 1 in the test build of the program (<edition>/testhooks/Skyrill.exe) and 0 in the
 // shipped one, which then has neither the hooks nor the checks for them (cmake/Desktop.cmake).
@@ -38,6 +39,8 @@ struct ProgramOptions {
 #if SKYRILL_TEST_HOOKS
   const TestHooks* hooks = nullptr;
 #endif
+  // What the entry's restrictLibrarySearch() achieved; the log says so when it fell short.
+  platform::LibrarySearch librarySearch = platform::LibrarySearch::systemOnly;
 };
 
 // Runs the program; returns when the message loop ends or a stage fails. The exit status is 0.
