@@ -27,6 +27,7 @@ directoryFile chooseDirectoryFile(App& app, const std::string& kind) {
     return {};
   }
   if (path.value.empty()) return {};
+  app.working(openingText(path.value));
   auto file = readDirectoryFile(path.value);
   if (!file.ok()) {
     app.fail(file.error);
@@ -160,6 +161,7 @@ void removeSource(App& app) {
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   // The rows to be removed stay in this copy, so that the removal can always be undone.
+  app.working(savingText(path.value));
   if (Error e = saveCopy(app.current, path.value, app.owner())) return app.fail(e);
 
   auto removed = removeDirectorySource(app.current, source);

@@ -27,6 +27,7 @@ void exportView(App& app) {
   if (path.value.empty()) return;
   if (!csvExtension(path.value)) return app.fail("Use a new .csv filename");
 
+  app.working(savingText(path.value));
   // Created new: an existing file is never replaced, whatever the save dialog asked.
   auto file = platform::File::createNew(path.value);
   if (!file.ok()) return app.fail(file.error);

@@ -125,7 +125,12 @@ void openProfileNow(App& app, const std::string& path) {
 // Running out of memory while the snapshot is read leaves the workspace as it was; after it has
 // replaced the workspace, only what is shown of it can be missing.
 void openProfile(App& app, const std::string& path) {
-  if (Error e = memoryGuard([&] { openProfileNow(app, path); })) app.fail(e);
+  if (Error e = memoryGuard([&] {
+        app.working(openingText(path));
+        openProfileNow(app, path);
+      })) {
+    app.fail(e);
+  }
 }
 
 void loadProfile(App& app) {
@@ -145,6 +150,7 @@ void saveProfile(App& app) {
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   if (!jsonExtension(path.value)) return app.fail("Use a new .json filename");
+  app.working(savingText(path.value));
   if (Error e = saveCopy(app.current, path.value, app.owner())) return app.fail(e);
   app.unsaved = false;
   app.setStatusLine("Saved snapshot: " + path.value);
@@ -160,6 +166,7 @@ void saveLocal(App& app) {
   }
   const std::string& target = profile.value;
   std::string temporary = target + "." + localSaveStamp(app.now()) + ".tmp";
+  app.working(savingText(target));
   if (Error e = saveCopy(app.current, temporary, app.owner())) return app.fail(e);
   TemporaryFile cleanup(temporary);
 
@@ -183,6 +190,7 @@ void saveLocal(App& app) {
 }
 
 void startupProfile(App& app) {
+  BusyScope busy(app);
   app.port.startupStep("Render initial empty workspace");
   refreshDataset(app);
   if (app.safeStart) {

@@ -45,6 +45,7 @@ void cleanupRecords(App& app) {
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
   // The workspace as it is now can always be opened again: nothing is removed without this copy.
+  app.working(savingText(path.value));
   if (Error e = saveCopy(app.current, path.value, app.owner())) return app.fail(e);
 
   auto removed = cleanExact(app.current, true);

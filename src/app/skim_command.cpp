@@ -28,6 +28,7 @@ void doSkimNow(App& app) {
   auto path = app.pick(PickMode::open, "txt");
   if (!path.ok()) return app.fail(path.error);
   if (path.value.empty()) return;
+  app.working(openingText(path.value));
   auto bytes = readLimited(path.value, kTextFileLimit);
   if (!bytes.ok()) return app.fail(bytes.error);
   auto text = decodeText(std::move(bytes.value));
