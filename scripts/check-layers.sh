@@ -106,11 +106,10 @@ for build in $(printf '%s\n' "$@" | sort -u); do
     found=$(texts_in "$exe" "${hook_texts[@]}" | wc -l)
     [ "$found" -eq ${#hook_texts[@]} ] || fault "${exe#"$build"/} lacks its test hooks' texts (the search for them is broken)"
   done
-  for exe in "$build"/tests/skyrill_unit.exe; do
-    [ -f "$exe" ] || continue
-    found=$(texts_in "$exe" "${fault_texts[@]}" | wc -l)
-    [ "$found" -eq ${#fault_texts[@]} ] || fault "${exe#"$build"/} lacks the file-fault seam's texts (the search for them is broken)"
-  done
+  unit=$build/tests/skyrill_unit.exe
+  if [ -f "$unit" ] && [ "$(texts_in "$unit" "${fault_texts[@]}" | wc -l)" -ne ${#fault_texts[@]} ]; then
+    fault "tests/skyrill_unit.exe lacks the file-fault seam's texts (the search for them is broken)"
+  fi
   for exe in "$build"/SkyrillQuery.exe "$build"/*/Skyrill.exe "$build"/*/SkyrillSetup.exe; do
     [ -f "$exe" ] || continue
     while IFS= read -r text; do
