@@ -134,12 +134,16 @@ Error changePropagation(workspace& ws, int index, std::string_view propagation) 
   std::string prop = json::quote(propagation);
   members.value["Prop"] = prop;
   std::string reviewed = sortedObject(members.value);
+  // The list keeps what the stored record reads as. A record that names a field twice (the same key
+  // again, or keys apart from letter case) reads by the later member, and sorting the keys can change
+  // which one that is; reading the rewritten record keeps the list and the stored array in step.
+  contact record;
+  if (Error e = readContact(reviewed, record)) return e;
   elements.value[index] = reviewed;
 
   std::string text = compactArray(elements.value);
-  std::string value(propagation);
   ws.raw["QSOs"] = std::move(text);
-  ws.QSOs[index].Prop = std::move(value);
+  ws.QSOs[index] = std::move(record);
   return {};
 }
 

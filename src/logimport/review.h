@@ -15,6 +15,7 @@ std::string reviewQuestion(const contact& c);
 
 // Sets the Prop of QSOs[index] to "EME" or to the empty text, in the list and in its stored record.
 // The stored record is rewritten with its keys in byte order; every other stored record is kept.
+// QSOs[index] becomes the rewritten record as read, so that the two never disagree.
 Error changePropagation(workspace& ws, int index, std::string_view propagation);
 
 struct duplicateCounts {

@@ -2,9 +2,9 @@
 // also go to the reader directly, since it must cope with any text.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "check.h"
 #include "base/decode_text.h"
 #include "base/text.h"
 #include "logimport/adif.h"
@@ -12,10 +12,6 @@
 #include "workspace/fields.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void readAndClean(std::string_view text) {
   auto r = sky::parseADIF(text);

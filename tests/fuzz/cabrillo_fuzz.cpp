@@ -2,9 +2,9 @@
 // must agree in everything but Prop. The raw bytes also go to the reader directly.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "check.h"
 #include "base/decode_text.h"
 #include "base/text.h"
 #include "logimport/cabrillo.h"
@@ -12,10 +12,6 @@
 #include "workspace/fields.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void readBoth(std::string_view text) {
   auto plain = sky::parseCabrillo(text, false);

@@ -1,5 +1,6 @@
-// Band lists and CALL3-style lists from arbitrary bytes: the readers must never crash, and every row
-// they accept must satisfy the field rules.
+// CALL3-style lists from arbitrary bytes, read as EME-tagged and as general lookup lists: the reader
+// must never crash, every row it accepts must satisfy the field rules, and a tagged reading keeps only
+// what the general one does. (Band lists have a target of their own, bandlist_fuzz.)
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -7,15 +8,11 @@
 #include <string_view>
 #include <tuple>
 
-#include "directory/bandlist.h"
+#include "check.h"
 #include "directory/tagged.h"
 #include "workspace/fields.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 void checkRow(const sky::evidence& e) {
   check(sky::validCall(e.Call));
@@ -48,21 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(generalKeys.count({e.Call, e.Grid}) == 1);
     check(taggedKeys.emplace(e.Call, e.Grid, e.Band).second);
   }
-
-  sky::workspace ws;
-  sky::Result<sky::bandListPreview> first = sky::previewBandList(text, "432", "Skyrill:f:b", ws);
-  check(first.ok());
-  const sky::bandListPreview& p = first.value;
-  check(p.rows.size() + static_cast<size_t>(p.duplicates + p.rejected) <= lines);
-  for (const sky::evidence& e : p.rows) {
-    checkRow(e);
-    check(e.Band == "432");
-  }
-  // Once its rows are in the workspace, the same file adds nothing more.
-  ws.Evidence = p.rows;
-  sky::Result<sky::bandListPreview> again = sky::previewBandList(text, "432", "Skyrill:f:b", ws);
-  check(again.ok() && again.value.rows.empty());
-  check(again.value.duplicates == p.duplicates + static_cast<int>(p.rows.size()));
-  check(again.value.rejected == p.rejected);
   return 0;
 }

@@ -1,21 +1,13 @@
 // Bytes of any file the operator picks, decoded as text.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "check.h"
 #include "base/decode_text.h"
 #include "base/unicode.h"
 #include "base/utf16.h"
-
-namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,11 +1,12 @@
 #pragma once
 // A plain ADIF reader, written to be read rather than to be fast: the text walked tag by tag with
-// find and split, the fields of a record in a map by their normalised names, every check made where
-// it arises. The fast reader (logimport/adif.h) must agree with it on every text, record for record
-// and message for message; the unit tests and a fuzz target hold the two side by side.
-#include <map>
+// find and split, the fields of a record in a list of name and value pairs by their normalised names
+// (a record has a handful: a look-up walks the list), every check made where it arises. The fast
+// reader (logimport/adif.h) must agree with it on every text, record for record and message for
+// message; the unit tests and a fuzz target hold the two side by side.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -38,14 +39,22 @@ inline bool adifLength(std::string_view s, size_t remaining, size_t& out) {
   return true;
 }
 
-inline contact adifContact(const std::map<std::string, std::string>& fields) {
+using adifFields = std::vector<std::pair<std::string, std::string>>;
+
+inline const std::string* adifField(const adifFields& fields, std::string_view name) {
+  for (const auto& [key, value] : fields)
+    if (key == name) return &value;
+  return nullptr;
+}
+
+inline contact adifContact(const adifFields& fields) {
   auto get = [&](const char* name) {
-    auto it = fields.find(name);
-    return it == fields.end() ? std::string() : it->second;
+    const std::string* value = adifField(fields, name);
+    return value ? *value : std::string();
   };
   contact c;
   c.Call = get("CALL");
-  if (fields.count("BAND")) {
+  if (adifField(fields, "BAND")) {
     std::string b(bandAlias(get("BAND"))), f(freqBand(get("FREQ")));
     c.Band = !f.empty() && f != b ? "" : b;
   } else {
@@ -53,7 +62,7 @@ inline contact adifContact(const std::map<std::string, std::string>& fields) {
   }
   c.Day = get("QSO_DATE");
   c.UTC = get("TIME_ON");
-  c.Mode = fields.count("SUBMODE") ? get("SUBMODE") : get("MODE");
+  c.Mode = adifField(fields, "SUBMODE") ? get("SUBMODE") : get("MODE");
   c.Prop = get("PROP_MODE");
   c.Grid = get("GRIDSQUARE");
   c.Station = get("STATION_CALLSIGN");
@@ -62,7 +71,8 @@ inline contact adifContact(const std::map<std::string, std::string>& fields) {
 
 inline Result<std::vector<contact>> parseADIF(std::string_view text) {
   std::vector<contact> records;
-  std::map<std::string, std::string> fields;
+  adifFields fields;
+  std::vector<std::string_view> parts;
   bool headerSeen = false;
   size_t pos = 0;
   for (;;) {
@@ -74,7 +84,7 @@ inline Result<std::vector<contact>> parseADIF(std::string_view text) {
     }
     size_t close = text.find('>', open + 1);
     if (close == std::string_view::npos) return Error::of("Unterminated ADIF tag");
-    std::vector<std::string_view> parts;
+    parts.clear();
     std::string_view inside = text.substr(open + 1, close - open - 1);
     for (size_t from = 0;;) {
       size_t colon = inside.find(':', from);
@@ -100,8 +110,8 @@ inline Result<std::vector<contact>> parseADIF(std::string_view text) {
     if (parts.size() < 2 || parts.size() > 3 || name.empty()) return Error::of("Invalid ADIF field");
     size_t length = 0;
     if (!adifLength(parts[1], text.size() - pos, length)) return Error::of("Invalid ADIF field length");
-    if (fields.count(name)) return Error::of("Duplicate ADIF field " + name);
-    fields[name] = std::string(text.substr(pos, length));
+    if (adifField(fields, name)) return Error::of("Duplicate ADIF field " + name);
+    fields.emplace_back(name, text.substr(pos, length));
     pos += length;
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The plain reading of a candidate text that the SKIM counting (analysis/skim.h) is checked against,
-// written to be read rather than to be fast: each line normalised as a whole, its valid tokens in a
-// set, the single candidates seen in another, and the unique ones in the set's order. The unit tests
-// and the skim fuzz target hold the two side by side.
+// written to be read rather than to be fast: each line normalised as a whole, its valid tokens looked
+// at until a second different one, the single candidates seen in a set, and the unique ones in the
+// set's order. The unit tests and the skim fuzz target hold the two side by side.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -34,18 +34,25 @@ inline Result<skimResult> skim(std::string_view text) {
     }
     std::string upper = normalized(line);
     if (upper.empty() || upper[0] == '#') continue;
-    std::set<std::string> calls;
+    // The line's one valid callsign; a second, different one makes the line ambiguous.
+    std::string call;
+    bool ambiguous = false;
     size_t from = 0;
     while (auto token = tokenPattern.find(upper, from)) {
-      std::string call = upper.substr(token->pos, token->len);
-      if (validCall(call)) calls.insert(call);
+      std::string_view found = std::string_view(upper).substr(token->pos, token->len);
       from = token->pos + token->len;
+      if (!validCall(found) || found == call) continue;
+      if (!call.empty()) {
+        ambiguous = true;
+        break;
+      }
+      call = found;
     }
-    if (calls.size() > 1)
+    if (ambiguous)
       ++r.Ambiguous;
-    else if (calls.empty() || *calls.begin() == skimStation)
+    else if (call.empty() || call == skimStation)
       ++r.Rejected;
-    else if (!seen.insert(*calls.begin()).second)
+    else if (!seen.insert(call).second)
       ++r.Duplicates;
   }
   for (const std::string& call : seen) r.Candidates.push_back({call, {}});

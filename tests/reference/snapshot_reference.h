@@ -13,26 +13,38 @@
 
 namespace sky::reference {
 
+// The field names of one record kind, each also in upper case once, so that a look-up upper-cases
+// only the stored key.
+struct fieldNames {
+  std::vector<std::string> names, upper;
+  explicit fieldNames(std::vector<std::string> list) : names(std::move(list)) {
+    for (const std::string& n : names) upper.push_back(upperCase(n));
+  }
+};
+
 // A stored key names the field of the same name, failing that the field whose name differs only in
 // letter case; -1 when none.
-inline int fieldIndex(const std::vector<std::string>& names, std::string_view key) {
+inline int fieldIndex(const fieldNames& fields, std::string_view key) {
+  const std::vector<std::string>& names = fields.names;
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == key) return static_cast<int>(i);
+  const std::string upperKey = upperCase(key);
   for (size_t i = 0; i < names.size(); ++i)
-    if (upperCase(names[i]) == upperCase(key)) return static_cast<int>(i);
+    if (fields.upper[i] == upperKey) return static_cast<int>(i);
   return -1;
 }
 
 // Reads one record into `texts` (one per name) and `year` (for a field named "Year").
-inline Error plainRecord(std::string_view element, const std::vector<std::string>& names,
-                         std::vector<std::string>& texts, int64_t& year) {
+inline Error plainRecord(std::string_view element, const fieldNames& fields, std::vector<std::string>& texts,
+                         int64_t& year) {
+  const std::vector<std::string>& names = fields.names;
   texts.assign(names.size(), "");
   year = 0;
   if (json::kind(element).value == json::Kind::Null) return {};
   Result<std::vector<json::Member>> members = json::objectMembers(element);
   if (!members.ok()) return members.error;
   for (const json::Member& m : members.value) {
-    int i = fieldIndex(names, m.key);
+    int i = fieldIndex(fields, m.key);
     if (i < 0) continue;
     json::Kind k = json::kind(m.value).value;
     if (k == json::Kind::Null) continue;
@@ -69,14 +81,14 @@ inline Result<workspace> plainParseSnapshot(std::string_view document) {
   }
   std::vector<std::string> texts;
   int64_t year = 0;
-  const std::vector<std::string> contactNames = {"Call", "Band", "Day", "UTC", "Mode", "Prop", "Grid", "Station"};
+  static const fieldNames contactNames({"Call", "Band", "Day", "UTC", "Mode", "Prop", "Grid", "Station"});
   std::vector<std::string_view> qsos = json::arrayElements(ws.raw["QSOs"]).value;
   for (size_t i = 0; i < qsos.size(); ++i) {
     if (Error e = plainRecord(qsos[i], contactNames, texts, year))
       return Error::of("QSOs record " + std::to_string(i + 1) + ": " + e.text());
     ws.QSOs.push_back({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]});
   }
-  const std::vector<std::string> evidenceNames = {"Call", "Band", "Date", "Grid", "Source", "Kind", "Year"};
+  static const fieldNames evidenceNames({"Call", "Band", "Date", "Grid", "Source", "Kind", "Year"});
   std::vector<std::string_view> rows = json::arrayElements(ws.raw["Evidence"]).value;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (Error e = plainRecord(rows[i], evidenceNames, texts, year))

@@ -66,6 +66,20 @@ TEST(ChangePropagation, AddsAMissingPropAndReplacesEveryStoredCopyOfIt) {
   EXPECT_EQ(again.QSOs, ws.QSOs);
 }
 
+TEST(ChangePropagation, TheListKeepsWhatTheRewrittenRecordReadsAs) {
+  // A field named twice reads by its later member (a null one leaves the field as it was); the
+  // rewritten record has its keys sorted, so another member may come last: the list follows it.
+  workspace ws = load(R"({"QSOs":[{"Call":"Q1AW","band":"14x","Band":"144","Mode":"CW","Mode":null}],)"
+                      R"("Evidence":[]})");
+  ASSERT_EQ(ws.QSOs[0].Band, "144");
+  ASSERT_EQ(ws.QSOs[0].Mode, "CW");
+  ASSERT_FALSE(changePropagation(ws, 0, "EME"));
+  EXPECT_EQ(ws.raw["QSOs"], R"([{"Band":"144","Call":"Q1AW","Mode":null,"Prop":"EME","band":"14x"}])");
+  EXPECT_EQ(ws.QSOs[0], (contact{"Q1AW", "14x", "", "", "", "EME", "", ""}));
+  workspace again = load("{\"QSOs\":" + ws.raw["QSOs"] + ",\"Evidence\":[]}");
+  EXPECT_EQ(again.QSOs, ws.QSOs);
+}
+
 TEST(ChangePropagation, FailuresChangeNothing) {
   workspace good = load(kDocument);
   workspace shortArray = good;
