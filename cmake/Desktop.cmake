@@ -1,10 +1,19 @@
 # The desktop program Skyrill.exe, once per edition (<build>/<edition>/Skyrill.exe) and once more per
 # edition as a test build with injected failures (<build>/<edition>/testhooks/Skyrill.exe). Everything
-# but the entry is compiled once, into skyrill_shell.
+# but the entry is compiled twice, into skyrill_shell for the shipped program and, with the test hooks
+# (SKYRILL_TEST_HOOKS=1), into skyrill_shell_testhooks.
 
 skyrill_collect(shell_sources src/shell)
-add_library(skyrill_shell STATIC ${shell_sources})
-target_link_libraries(skyrill_shell PUBLIC skyrill_core)
+foreach(hooks 0 1)
+  if(hooks)
+    set(shell_library skyrill_shell_testhooks)
+  else()
+    set(shell_library skyrill_shell)
+  endif()
+  add_library(${shell_library} STATIC ${shell_sources})
+  target_link_libraries(${shell_library} PUBLIC skyrill_core)
+  target_compile_definitions(${shell_library} PUBLIC SKYRILL_TEST_HOOKS=${hooks})
+endforeach()
 
 set(SKYRILL_ICON_FILE ${CMAKE_BINARY_DIR}/documents/Skyrill.ico)
 configure_file(${CMAKE_SOURCE_DIR}/src/shell/program/skyrill.rc.in ${CMAKE_BINARY_DIR}/shell/skyrill.rc @ONLY)
@@ -13,9 +22,12 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/shell/skyrill.rc PROPERTIES OBJE
 function(skyrill_desktop target edition folder hooks)
   add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/shell/program/main_win.cpp
                                  ${CMAKE_BINARY_DIR}/shell/skyrill.rc)
-  target_link_libraries(${target} PRIVATE skyrill_shell)
+  if(hooks)
+    target_link_libraries(${target} PRIVATE skyrill_shell_testhooks)
+  else()
+    target_link_libraries(${target} PRIVATE skyrill_shell)
+  endif()
   target_link_options(${target} PRIVATE -municode)
-  target_compile_definitions(${target} PRIVATE SKYRILL_TEST_HOOKS=${hooks})
   if(edition STREQUAL "x1zd")
     target_compile_definitions(${target} PRIVATE SKYRILL_EDITION_X1ZD)
   endif()

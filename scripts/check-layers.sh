@@ -8,6 +8,9 @@
 #    files talk to Windows);
 #  - every Windows program in the given build folder imports only Windows system libraries (the
 #    others are linked statically; most system libraries are bound at run time);
+#  - no shipped program (SkyrillQuery.exe, each edition's Skyrill.exe and SkyrillSetup.exe) carries a
+#    test seam: the texts of the file-fault seam and of the desktop program's test hooks are found in
+#    the test builds (the unit tests, <edition>/testhooks/Skyrill.exe) and in none of them;
 #  - the shipped programs of the given build folder carry the resources they should (see below).
 # Usage: check-layers.sh [windows-build-folder...]. Prints one line per fault and exits 1 when any.
 set -uo pipefail
@@ -81,6 +84,37 @@ for build in $(printf '%s\n' "$@" | sort -u); do
       case "$name" in api-ms-win-*) continue ;; esac
       case "$system_dlls" in *" $name "*) ;; *) fault "${exe#"$build"/} imports $dll, not a Windows system library" ;; esac
     done < <(printf '%s\n' "$imports" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*\(.*\)$/\1/p')
+  done
+done
+
+# Texts only the test seams have: the environment variables and the failure of the test hooks
+# (shell/program/test_hooks.h) and operation names only the file-fault seam writes (platform/fault.cpp).
+# The Windows builds carry no debug information, where two of these would be function names too.
+hook_texts=(SKYRILL_TEST_THROW SKYRILL_TEST_HIGH_CONTRAST "Injected test failure")
+fault_texts=(pathInfo removeTree)
+# The given texts that the program holds as whole strings, in 8-bit or UTF-16 form.
+texts_in() {
+  local exe=$1
+  shift
+  { strings -a -n 4 "$exe"; strings -a -n 4 -e l "$exe"; } | grep -Fx -f <(printf '%s\n' "$@") | sort -u
+}
+for build in $(printf '%s\n' "$@" | sort -u); do
+  [ -d "$build" ] || continue
+  # The search itself is checked where the seams must be.
+  for exe in "$build"/*/testhooks/Skyrill.exe; do
+    [ -f "$exe" ] || continue
+    found=$(texts_in "$exe" "${hook_texts[@]}" | wc -l)
+    [ "$found" -eq ${#hook_texts[@]} ] || fault "${exe#"$build"/} lacks its test hooks' texts (the search for them is broken)"
+  done
+  unit=$build/tests/skyrill_unit.exe
+  if [ -f "$unit" ] && [ "$(texts_in "$unit" "${fault_texts[@]}" | wc -l)" -ne ${#fault_texts[@]} ]; then
+    fault "tests/skyrill_unit.exe lacks the file-fault seam's texts (the search for them is broken)"
+  fi
+  for exe in "$build"/SkyrillQuery.exe "$build"/*/Skyrill.exe "$build"/*/SkyrillSetup.exe; do
+    [ -f "$exe" ] || continue
+    while IFS= read -r text; do
+      [ -n "$text" ] && fault "${exe#"$build"/} carries a test seam (it holds \"$text\")"
+    done < <(texts_in "$exe" "${hook_texts[@]}" "${fault_texts[@]}")
   done
 done
 

@@ -42,7 +42,7 @@ void watchPass(App& app) {
     app.watchOn = false;
     return app.setStatusLine("Monitor paused: transmitting station changed");
   }
-  auto resolved = platform::resolveLinks(app.watchPath);
+  auto resolved = app.env.resolveLinks(app.watchPath);
   if (!resolved.ok() || !app.env.local(resolved.value)) {
     return app.setStatusLine("Monitor: file unavailable or not local");
   }

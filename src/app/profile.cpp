@@ -65,7 +65,7 @@ Result<std::string> profilePath(App& app) {
   if (Error e = platform::createDirectories(folder)) {
     return e;
   }
-  auto resolved = platform::resolveLinks(folder);
+  auto resolved = app.env.resolveLinks(folder);
   if (!resolved.ok() || !app.env.local(resolved.value)) {
     return Error::of("Profile folder not local");
   }
@@ -215,7 +215,7 @@ void startupProfile(App& app) {
   bool profileLoaded = profile.ok() && app.loadedPath == profile.value;
 
   if (app.edition == Edition::x1zd && !profileLoaded && app.env.local(app.env.localAppData)) {
-    auto earlier = platform::resolveLinks(defaultStorePath(app.env.localAppData));
+    auto earlier = app.env.resolveLinks(defaultStorePath(app.env.localAppData));
     if (earlier.ok() && app.env.local(earlier.value)) {
       auto info = platform::pathInfo(earlier.value);
       if (info.ok() && info.value.regular && info.value.size <= kSnapshotLimit &&

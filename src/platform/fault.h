@@ -1,7 +1,11 @@
 #pragma once
 // A seam for tests: make the next calls of one file operation fail without touching the disk, so a
 // failed rename, write or flush can be shown without a broken disk. Single-threaded, like the
-// program. Never used outside tests.
+// program.
+//
+// Only the unit tests have it: they link fault.cpp, which defines every function below. The programs
+// link fault_none.cpp instead, whose injectedFailure never fails, and nothing else of the seam (the
+// layering check looks for its texts in the shipped programs).
 //
 // An injected failure returns exactly the given text. "close" still releases the handle.
 #include <string>

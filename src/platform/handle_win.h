@@ -1,7 +1,8 @@
 #pragma once
 // One move-only owner for every kind of Windows handle: files, find handles, mutexes, libraries,
-// registry keys, GDI objects. A kind is a small traits type naming the handle type, the value that
-// means "none" and how the handle is released, so an owner can never be copied and closed twice.
+// registry keys, COM interfaces, GDI objects. A kind is a small traits type naming the handle type, the
+// value that means "none" and how the handle is released, so an owner can never be copied and closed
+// twice.
 #include <windows.h>
 
 #include <utility>
@@ -33,6 +34,12 @@ class Owned {
     type old = std::exchange(h_, h);
     if (old != Traits::none()) Traits::close(old);
   }
+  // Releases the handle held (if any) and gives the place where a call that returns a new handle
+  // through a pointer (RegCreateKeyExW, CoCreateInstance) writes it.
+  type* receive() {
+    reset();
+    return &h_;
+  }
 
  private:
   type h_ = Traits::none();
@@ -61,9 +68,27 @@ struct LibraryTraits {
   static void close(type h) { ::FreeLibrary(h); }
 };
 
+// Registry keys. advapi32 is bound at run time (sysdll_win.h), so the traits name the function that
+// returns the program's bound list with its RegCloseKey: RegistryKeyTraits<advapi32>.
+template <auto library>
+struct RegistryKeyTraits {
+  using type = HKEY;
+  static type none() { return nullptr; }
+  static void close(type key) { library().RegCloseKey(key); }
+};
+// COM interface pointers, released through the interface.
+template <class Interface>
+struct ComTraits {
+  using type = Interface*;
+  static type none() { return nullptr; }
+  static void close(type p) { p->Release(); }
+};
+
 using KernelHandle = Owned<KernelTraits>;
 using FileHandle = Owned<FileTraits>;
 using FindHandle = Owned<FindTraits>;
 using LibraryHandle = Owned<LibraryTraits>;
+template <class Interface>
+using ComPtr = Owned<ComTraits<Interface>>;
 
 }  // namespace sky::platform

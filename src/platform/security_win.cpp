@@ -10,25 +10,15 @@
 namespace sky::platform {
 namespace {
 
-struct Advapi32 {
-  decltype(&::OpenProcessToken) OpenProcessToken = nullptr;
-  decltype(&::GetTokenInformation) GetTokenInformation = nullptr;
-};
-
-Advapi32 bindAdvapi32() {
-  Binder lib(L"advapi32.dll");
-  Advapi32 a;
-  lib.bind(a.OpenProcessToken, "OpenProcessToken");
-  lib.bind(a.GetTokenInformation, "GetTokenInformation");
-  return a;
-}
+#define SKY_ADVAPI32(X) X(OpenProcessToken) X(GetTokenInformation)
+SKY_SYSTEM_FUNCTIONS(Advapi32, SKY_ADVAPI32)
 
 // The SID of the user running the program, as bytes; empty when it cannot be found out (advapi32
 // or its functions missing, the token unreadable).
 std::vector<unsigned char> currentUserSid() {
   Advapi32 advapi;
   try {
-    advapi = bindAdvapi32();  // once: the descriptor below is built once per process
+    advapi = Advapi32::bindFrom(Binder(L"advapi32.dll"));  // once: the descriptor below is built once per process
   } catch (const std::exception&) {
     return {};
   }

@@ -14,14 +14,10 @@ namespace sky {
 
 namespace {
 
-struct Bcrypt {
-  decltype(&::BCryptOpenAlgorithmProvider) BCryptOpenAlgorithmProvider = nullptr;
-  decltype(&::BCryptCloseAlgorithmProvider) BCryptCloseAlgorithmProvider = nullptr;
-  decltype(&::BCryptCreateHash) BCryptCreateHash = nullptr;
-  decltype(&::BCryptHashData) BCryptHashData = nullptr;
-  decltype(&::BCryptFinishHash) BCryptFinishHash = nullptr;
-  decltype(&::BCryptDestroyHash) BCryptDestroyHash = nullptr;
-};
+#define SKY_BCRYPT(X)                                                                              \
+  X(BCryptOpenAlgorithmProvider) X(BCryptCloseAlgorithmProvider) X(BCryptCreateHash) X(BCryptHashData) \
+  X(BCryptFinishHash) X(BCryptDestroyHash)
+SKY_SYSTEM_FUNCTIONS(Bcrypt, SKY_BCRYPT)
 
 const Bcrypt& bcrypt();
 
@@ -45,21 +41,9 @@ std::string hexStatus(unsigned long status) {
   return out;
 }
 
-Bcrypt bindBcrypt() {
-  platform::Binder lib(L"bcrypt.dll");
-  Bcrypt b;
-  lib.bind(b.BCryptOpenAlgorithmProvider, "BCryptOpenAlgorithmProvider");
-  lib.bind(b.BCryptCloseAlgorithmProvider, "BCryptCloseAlgorithmProvider");
-  lib.bind(b.BCryptCreateHash, "BCryptCreateHash");
-  lib.bind(b.BCryptHashData, "BCryptHashData");
-  lib.bind(b.BCryptFinishHash, "BCryptFinishHash");
-  lib.bind(b.BCryptDestroyHash, "BCryptDestroyHash");
-  return b;
-}
-
 // Bound on first use; a library or function that is missing raises std::runtime_error.
 const Bcrypt& bcrypt() {
-  static const Bcrypt b = bindBcrypt();
+  static const Bcrypt b = Bcrypt::bindFrom(platform::Binder(L"bcrypt.dll"));
   return b;
 }
 

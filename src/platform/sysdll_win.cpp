@@ -33,6 +33,7 @@ Binder::Binder(std::wstring_view name) : path_(sysdll(name)) {
 
 Binder Binder::optional(std::wstring_view name) {
   Binder b;
+  b.required_ = false;
   b.path_ = sysdll(name);
   b.module_ = ::LoadLibraryExW(b.path_.c_str(), nullptr, 0);
   return b;

@@ -1,6 +1,7 @@
 // The installer's sequences: lock, verify, names, then install or remove.
 #include "setup/driver.h"
 
+#include "app/edition.h"
 #include "platform/file.h"
 #include "setup/install.h"
 #include "setup/payload.h"
@@ -129,7 +130,7 @@ setupNames names(std::string_view edition, const std::string& localAppData, cons
                  const std::optional<std::string>& desktop) {
   const std::string product(kProduct), version(kVersion), arch(kArchitecture), ed(edition);
   setupNames n;
-  n.lock = "Local\\Halvorn.Skyrill." + lowerAscii(edition);
+  n.lock = lockName(lowerAscii(edition));
   n.installRoot = joinPath(joinPath(joinPath(joinPath(localAppData, "Programs"), "Halvorn"), product), ed);
   n.versionFolder = joinPath(n.installRoot, "v" + version + "-" + arch);
   n.programFile = joinPath(n.versionFolder, "Skyrill.exe");
@@ -160,8 +161,7 @@ bool removalRequested(const std::vector<std::string>& arguments) {
 
 Error run(SetupPort& port, std::string_view payload, std::string_view edition, bool removal) {
   std::string why;
-  const std::string lockName = "Local\\Halvorn.Skyrill." + lowerAscii(edition);
-  lockState state = port.lock(lockName, why);
+  lockState state = port.lock(lockName(lowerAscii(edition)), why);
   if (state == lockState::failed) return Error::of("Could not obtain installation lock: " + why);
   LockScope held(port);
   if (state == lockState::held) return Error::of("Close the running Skyrill application or setup for this edition first.");

@@ -9,24 +9,52 @@
 #include <cstdio>
 
 #include "base/utf16.h"
+#include "platform/handle_win.h"
 #include "platform/sysdll_win.h"
 
 namespace sky::setup {
 namespace {
 
-struct Functions {
-  decltype(&MessageBoxW) messageBox = nullptr;
-  decltype(&SHGetFolderPathW) getFolderPath = nullptr;
-  decltype(&CLSIDFromString) clsidFromString = nullptr;
-  decltype(&CoInitializeEx) coInitializeEx = nullptr;
-  decltype(&CoUninitialize) coUninitialize = nullptr;
-  decltype(&CoCreateInstance) coCreateInstance = nullptr;
-  decltype(&RegCreateKeyExW) regCreateKeyEx = nullptr;
-  decltype(&RegSetValueExW) regSetValueEx = nullptr;
-  decltype(&RegCloseKey) regCloseKey = nullptr;
-  decltype(&RegDeleteKeyW) regDeleteKey = nullptr;
+using platform::Binder;
+
+#define SKY_SETUP_USER32(X) X(MessageBoxW)
+#define SKY_SETUP_SHELL32(X) X(SHGetFolderPathW)
+#define SKY_SETUP_OLE32(X) X(CLSIDFromString) X(CoInitializeEx) X(CoUninitialize) X(CoCreateInstance)
+#define SKY_SETUP_ADVAPI32(X) X(RegCreateKeyExW) X(RegSetValueExW) X(RegCloseKey) X(RegDeleteKeyW)
+SKY_SYSTEM_FUNCTIONS(User32, SKY_SETUP_USER32)
+SKY_SYSTEM_FUNCTIONS(Shell32, SKY_SETUP_SHELL32)
+SKY_SYSTEM_FUNCTIONS(Ole32, SKY_SETUP_OLE32)
+SKY_SYSTEM_FUNCTIONS(Advapi32, SKY_SETUP_ADVAPI32)
+
+bool userBound = false;  // a box can be shown: set once, when bindSystemLibraries has bound user32
+
+// Each list is bound on first use (bindSystemLibraries binds them all at start).
+const User32& user32() {
+  static const User32 lib = User32::bindFrom(Binder(L"user32.dll"));
+  return lib;
+}
+const Shell32& shell32() {
+  static const Shell32 lib = Shell32::bindFrom(Binder(L"shell32.dll"));
+  return lib;
+}
+const Ole32& ole32() {
+  static const Ole32 lib = Ole32::bindFrom(Binder(L"ole32.dll"));
+  return lib;
+}
+const Advapi32& advapi32() {
+  static const Advapi32 lib = Advapi32::bindFrom(Binder(L"advapi32.dll"));
+  return lib;
+}
+
+using RegistryKey = platform::Owned<platform::RegistryKeyTraits<advapi32>>;
+
+// CoUninitialize, once, for a successful CoInitializeEx.
+struct ComInitializationTraits {
+  using type = bool;
+  static type none() { return false; }
+  static void close(type) { ole32().CoUninitialize(); }
 };
-Functions sys;  // bound once at start, before anything else runs, and never changed afterwards
+using ComInitialization = platform::Owned<ComInitializationTraits>;
 
 std::string narrow(const std::wstring& s) {
   return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.data()), s.size()));
@@ -42,51 +70,10 @@ Error comError(HRESULT hr) { return Error::of("Windows COM error 0x" + hex(stati
 
 GUID guid(const wchar_t* text) {
   GUID id{};
-  HRESULT hr = sys.clsidFromString(text, &id);
+  HRESULT hr = ole32().CLSIDFromString(text, &id);
   if (FAILED(hr)) throw SetupFatal(comError(hr).text());
   return id;
 }
-
-// Releases a COM interface on every way out.
-template <class T>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ~ComRef() {
-    if (p_) p_->Release();
-  }
-  T* operator->() const { return p_; }
-  void** out() { return reinterpret_cast<void**>(&p_); }
-
- private:
-  T* p_ = nullptr;
-};
-
-// CoUninitialize last, on every way out after a successful CoInitializeEx.
-class ComScope {
- public:
-  ComScope() = default;
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (active) sys.coUninitialize();
-  }
-  bool active = false;
-};
-
-// Closes a registry key on every way out.
-class KeyOwner {
- public:
-  KeyOwner() = default;
-  KeyOwner(const KeyOwner&) = delete;
-  KeyOwner& operator=(const KeyOwner&) = delete;
-  ~KeyOwner() {
-    if (key) sys.regCloseKey(key);
-  }
-  HKEY key = nullptr;
-};
 
 std::wstring folderOf(const std::string& path) {
   size_t cut = path.find_last_of("\\/");
@@ -96,17 +83,13 @@ std::wstring folderOf(const std::string& path) {
 }  // namespace
 
 void bindSystemLibraries() {
-  platform::Binder user32(L"user32.dll"), shell32(L"shell32.dll"), ole32(L"ole32.dll"), advapi32(L"advapi32.dll");
-  user32.bind(sys.messageBox, "MessageBoxW");
-  shell32.bind(sys.getFolderPath, "SHGetFolderPathW");
-  ole32.bind(sys.clsidFromString, "CLSIDFromString");
-  ole32.bind(sys.coInitializeEx, "CoInitializeEx");
-  ole32.bind(sys.coUninitialize, "CoUninitialize");
-  ole32.bind(sys.coCreateInstance, "CoCreateInstance");
-  advapi32.bind(sys.regCreateKeyEx, "RegCreateKeyExW");
-  advapi32.bind(sys.regSetValueEx, "RegSetValueExW");
-  advapi32.bind(sys.regCloseKey, "RegCloseKey");
-  advapi32.bind(sys.regDeleteKey, "RegDeleteKeyW");
+  // Every library is loaded before any function is bound: when one is missing, no box is shown.
+  for (const wchar_t* name : {L"user32.dll", L"shell32.dll", L"ole32.dll", L"advapi32.dll"}) (void)Binder(name);
+  (void)user32();
+  userBound = true;
+  (void)shell32();
+  (void)ole32();
+  (void)advapi32();
 }
 
 std::wstring w(const std::string& text) {
@@ -116,13 +99,13 @@ std::wstring w(const std::string& text) {
 }
 
 int box(const std::string& edition, const std::string& text, unsigned flags) {
-  if (!sys.messageBox) return 0;  // before the libraries are bound there is nobody to ask
-  return sys.messageBox(nullptr, w(text).c_str(), w(boxTitle(edition)).c_str(), flags);
+  if (!userBound) return 0;  // before the libraries are bound there is nobody to ask
+  return user32().MessageBoxW(nullptr, w(text).c_str(), w(boxTitle(edition)).c_str(), flags);
 }
 
 Result<std::string> folder(int id) {
   wchar_t path[MAX_PATH] = {};
-  HRESULT hr = sys.getFolderPath(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path);
+  HRESULT hr = shell32().SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path);
   if (FAILED(hr)) return Error::of("Windows folder lookup failed: 0x" + hex(static_cast<unsigned long>(hr), false));
   std::wstring p(path);
   bool absolute = p.size() >= 3 && p[1] == L':' && (p[2] == L'\\' || p[2] == L'/') &&
@@ -139,41 +122,46 @@ Error shortcut(const std::string& link, const std::string& target, const std::st
   const std::wstring wLink = w(link), wTarget = w(target), wArguments = w(arguments), wDescription = w(description),
                      wFolder = folderOf(target);
 
-  ComScope com;  // declared first, so that it ends last
-  HRESULT hr = sys.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const Ole32& ole = ole32();
+  ComInitialization com;  // declared first, so that it ends last
+  HRESULT hr = ole.CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (FAILED(hr)) return comError(hr);
-  com.active = true;
-  ComRef<IShellLinkW> shell;
-  hr = sys.coCreateInstance(shellLink, nullptr, CLSCTX_INPROC_SERVER, shellLinkW, shell.out());
+  com.reset(true);
+  platform::ComPtr<IShellLinkW> owner;
+  hr = ole.CoCreateInstance(shellLink, nullptr, CLSCTX_INPROC_SERVER, shellLinkW,
+                            reinterpret_cast<void**>(owner.receive()));
   if (FAILED(hr)) return comError(hr);
+  IShellLinkW* shell = owner.get();
   if (FAILED(hr = shell->SetPath(wTarget.c_str()))) return comError(hr);
   if (FAILED(hr = shell->SetArguments(wArguments.c_str()))) return comError(hr);
   if (FAILED(hr = shell->SetWorkingDirectory(wFolder.c_str()))) return comError(hr);
   if (FAILED(hr = shell->SetDescription(wDescription.c_str()))) return comError(hr);
   if (FAILED(hr = shell->SetIconLocation(wTarget.c_str(), 0))) return comError(hr);
-  ComRef<IPersistFile> file;
-  if (FAILED(hr = shell->QueryInterface(persistFile, file.out()))) return comError(hr);
-  if (FAILED(hr = file->Save(wLink.c_str(), TRUE))) return comError(hr);
+  platform::ComPtr<IPersistFile> file;
+  if (FAILED(hr = shell->QueryInterface(persistFile, reinterpret_cast<void**>(file.receive())))) return comError(hr);
+  if (FAILED(hr = file.get()->Save(wLink.c_str(), TRUE))) return comError(hr);
   return {};
 }
 
 Error registerEntry(const std::string& key, const registryValues& values) {
-  KeyOwner owner;
-  LSTATUS r = sys.regCreateKeyEx(HKEY_CURRENT_USER, w(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &owner.key,
-                                 nullptr);
+  const Advapi32& advapi = advapi32();
+  RegistryKey owner;
+  LSTATUS r = advapi.RegCreateKeyExW(HKEY_CURRENT_USER, w(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                     owner.receive(), nullptr);
   if (r != ERROR_SUCCESS) {
-    owner.key = nullptr;
+    (void)owner.release();  // nothing was opened
     return Error::of("registry create error " + std::to_string(r));
   }
   for (const auto& [name, data] : values) {
     std::wstring text = w(data);
     DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-    r = sys.regSetValueEx(owner.key, w(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes);
+    r = advapi.RegSetValueExW(owner.get(), w(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                              bytes);
     if (r != ERROR_SUCCESS) return Error::of("registry value error " + std::to_string(r));
   }
   return {};
 }
 
-long deleteEntry(const std::string& key) { return sys.regDeleteKey(HKEY_CURRENT_USER, w(key).c_str()); }
+long deleteEntry(const std::string& key) { return advapi32().RegDeleteKeyW(HKEY_CURRENT_USER, w(key).c_str()); }
 
 }  // namespace sky::setup

@@ -19,7 +19,7 @@ unsigned commonControlsMajor() {
   static const unsigned major = [] {
     DLLVERSIONINFO info{};
     info.cbSize = sizeof info;
-    const DLLGETVERSIONPROC get = comctl32().DllGetVersion;
+    const DLLGETVERSIONPROC get = comctl32Version().DllGetVersion;
     return get && SUCCEEDED(get(&info)) ? static_cast<unsigned>(info.dwMajorVersion) : 0u;
   }();
   return major;

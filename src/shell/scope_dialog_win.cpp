@@ -61,7 +61,7 @@ LRESULT scopeMessage(ScopeWindow& d, HWND h, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_COMMAND: {
       int id = LOWORD(wp);
-      if (testHooks().command) testHooks().command(id);
+      SKYRILL_TEST_HOOK(command, id);
       if (d.dialog->command(d, id, HIWORD(wp))) u.DestroyWindow(h);
       return 0;
     }

@@ -38,7 +38,9 @@ struct Startup {
   std::string stage = "Before initialization";
   DiagnosticsLog log;
   bool failed = false;
+#if SKYRILL_TEST_HOOKS
   TestHooks hooks;
+#endif
 };
 
 Startup& state() {
@@ -209,8 +211,7 @@ void runStages(Edition edition) {
   const User32& u = user32();
 
   startupStep("Acquire single-instance lock");
-  std::string mutexName = "Local\\Halvorn.Skyrill." + std::string(editionId(edition));
-  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, w(mutexName)));
+  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, w(lockName(editionId(edition)))));
   DWORD lockError = ::GetLastError();
   if (!lock || lockError == ERROR_ALREADY_EXISTS) {
     return startupFailure("Skyrill is already running or could not obtain its workspace lock: " +
@@ -322,12 +323,16 @@ void traceBlock(const std::string& text) { state().log.raw(text); }
 
 bool startupFailed() { return state().failed; }
 
+#if SKYRILL_TEST_HOOKS
 const TestHooks& testHooks() { return state().hooks; }
+#endif
 
 int runProgram(const ProgramOptions& options) {
   Startup& st = state();
   Shell& s = shell();
+#if SKYRILL_TEST_HOOKS
   if (options.hooks) st.hooks = *options.hooks;
+#endif
   s.edition = options.edition;
   initStartupLog(options.edition, options.librarySearch);
 

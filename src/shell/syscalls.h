@@ -13,6 +13,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "platform/sysdll_win.h"
+
 namespace sky::shell {
 
 // Replacing a window procedure takes a pointer-sized call in the 64-bit build; in the 32-bit build
@@ -47,17 +49,18 @@ namespace sky::shell {
 #define SKY_SHELL32(X) X(ShellExecuteW)
 #define SKY_DWMAPI(X) X(DwmSetWindowAttribute)
 
-#define SKY_MEMBER(f) decltype(&::f) f = nullptr;
-struct User32 { SKY_USER32(SKY_MEMBER) };
-struct Gdi32 { SKY_GDI32(SKY_MEMBER) };
-struct Comctl32 {
-  SKY_COMCTL32(SKY_MEMBER)
-  DLLGETVERSIONPROC DllGetVersion = nullptr;  // exported without a declaration; null where missing
+SKY_SYSTEM_FUNCTIONS(User32, SKY_USER32)
+SKY_SYSTEM_FUNCTIONS(Gdi32, SKY_GDI32)
+SKY_SYSTEM_FUNCTIONS(Comctl32, SKY_COMCTL32)
+SKY_SYSTEM_FUNCTIONS(Comdlg32, SKY_COMDLG32)
+SKY_SYSTEM_FUNCTIONS(Shell32, SKY_SHELL32)
+SKY_SYSTEM_FUNCTIONS(Dwmapi, SKY_DWMAPI)
+
+// comctl32's version export has no declaration in the headers, only its pointer type; null where the
+// library does not export it.
+struct Comctl32Version {
+  DLLGETVERSIONPROC DllGetVersion = nullptr;
 };
-struct Comdlg32 { SKY_COMDLG32(SKY_MEMBER) };
-struct Shell32 { SKY_SHELL32(SKY_MEMBER) };
-struct Dwmapi { SKY_DWMAPI(SKY_MEMBER) };
-#undef SKY_MEMBER
 
 // Binds user32, gdi32, comdlg32 and comctl32 (raises std::runtime_error on failure).
 void bindSystemLibraries();
@@ -68,6 +71,7 @@ bool user32Bound();
 const User32& user32();
 const Gdi32& gdi32();
 const Comctl32& comctl32();
+const Comctl32Version& comctl32Version();
 const Comdlg32& comdlg32();
 const Shell32& shell32();
 // Null pointers where dwmapi or a function of it is missing.

@@ -1,7 +1,5 @@
 #include "shell/syscalls.h"
 
-#include "platform/sysdll_win.h"
-
 namespace sky::shell {
 
 namespace {
@@ -10,50 +8,11 @@ using platform::Binder;
 
 bool userBound = false;
 
-#define SKY_BIND(f) lib.bind(out.f, #f);
-#define SKY_BIND_OPTIONAL(f) lib.bindOptional(out.f, #f);
-
 User32 bindUser32() {
-  Binder lib(L"user32.dll");
-  User32 out;
-  SKY_USER32(SKY_BIND)
+  User32 out = User32::bindFrom(Binder(L"user32.dll"));
   userBound = true;
   return out;
 }
-Gdi32 bindGdi32() {
-  Binder lib(L"gdi32.dll");
-  Gdi32 out;
-  SKY_GDI32(SKY_BIND)
-  return out;
-}
-Comctl32 bindComctl32() {
-  Binder lib(L"comctl32.dll");
-  Comctl32 out;
-  SKY_COMCTL32(SKY_BIND)
-  lib.bindOptional(out.DllGetVersion, "DllGetVersion");
-  return out;
-}
-Comdlg32 bindComdlg32() {
-  Binder lib(L"comdlg32.dll");
-  Comdlg32 out;
-  SKY_COMDLG32(SKY_BIND)
-  return out;
-}
-Shell32 bindShell32() {
-  Binder lib(L"shell32.dll");
-  Shell32 out;
-  SKY_SHELL32(SKY_BIND)
-  return out;
-}
-Dwmapi bindDwmapi() {
-  Binder lib = Binder::optional(L"dwmapi.dll");
-  Dwmapi out;
-  SKY_DWMAPI(SKY_BIND_OPTIONAL)
-  return out;
-}
-
-#undef SKY_BIND
-#undef SKY_BIND_OPTIONAL
 
 }  // namespace
 
@@ -62,23 +21,31 @@ const User32& user32() {
   return lib;
 }
 const Gdi32& gdi32() {
-  static const Gdi32 lib = bindGdi32();
+  static const Gdi32 lib = Gdi32::bindFrom(Binder(L"gdi32.dll"));
   return lib;
 }
 const Comctl32& comctl32() {
-  static const Comctl32 lib = bindComctl32();
+  static const Comctl32 lib = Comctl32::bindFrom(Binder(L"comctl32.dll"));
+  return lib;
+}
+const Comctl32Version& comctl32Version() {
+  static const Comctl32Version lib = [] {
+    Comctl32Version out;
+    Binder::optional(L"comctl32.dll").bind(out.DllGetVersion, "DllGetVersion");
+    return out;
+  }();
   return lib;
 }
 const Comdlg32& comdlg32() {
-  static const Comdlg32 lib = bindComdlg32();
+  static const Comdlg32 lib = Comdlg32::bindFrom(Binder(L"comdlg32.dll"));
   return lib;
 }
 const Shell32& shell32() {
-  static const Shell32 lib = bindShell32();
+  static const Shell32 lib = Shell32::bindFrom(Binder(L"shell32.dll"));
   return lib;
 }
 const Dwmapi& dwmapi() {
-  static const Dwmapi lib = bindDwmapi();
+  static const Dwmapi lib = Dwmapi::bindFrom(Binder::optional(L"dwmapi.dll"));
   return lib;
 }
 

@@ -40,7 +40,9 @@ COLORREF colour(theme::Slot slot) { return theme::colorRef(state().palette[slot]
 
 // What the system (or, in a test build, its stand-in) says about high contrast.
 theme::HighContrast highContrast() {
+#if SKYRILL_TEST_HOOKS
   if (testHooks().highContrast) return *testHooks().highContrast;
+#endif
   HIGHCONTRASTW record{};
   record.cbSize = sizeof record;
   BOOL ok = user32().SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof record, &record, 0);

@@ -36,7 +36,7 @@ bool shortcutRefused(int id, unsigned code) {
 
 LRESULT onCommand(App& app, WPARAM wp) {
   int id = LOWORD(wp);
-  if (testHooks().command) testHooks().command(id);
+  SKYRILL_TEST_HOOK(command, id);
   if (shortcutRefused(id, HIWORD(wp))) return 0;
   const Command* c = findCommand(app.edition, id, HIWORD(wp));
   if (!c) return 0;
@@ -80,7 +80,7 @@ LRESULT onTimer(App& app, WPARAM wp) {
 }
 
 LRESULT onStartupLoad(App& app) {
-  if (testHooks().startupLoad) testHooks().startupLoad();
+  SKYRILL_TEST_HOOK(startupLoad);
   startupProfile(app);
   return 0;
 }

@@ -6,10 +6,6 @@
 #include "platform/library_search_win.h"
 #include "shell/startup.h"
 
-#ifndef SKYRILL_TEST_HOOKS
-#define SKYRILL_TEST_HOOKS 0
-#endif
-
 #if SKYRILL_TEST_HOOKS
 #include "shell/program/test_hooks.h"
 #endif

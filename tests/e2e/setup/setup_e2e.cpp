@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/edition.h"
 #include "platform/sha256.h"
 #include "setup_session.h"
 
@@ -233,7 +234,7 @@ TEST_F(SetupE2E, WithoutADesktopFolderNoDesktopQuestion) {
 }
 
 TEST_F(SetupE2E, RunningProgramOfTheSameEditionBlocks) {
-  HANDLE mine = CreateMutexW(nullptr, FALSE, L"Local\\Halvorn.Skyrill.standard");
+  HANDLE mine = CreateMutexW(nullptr, FALSE, widen(sky::lockName(sky::editionId(sky::Edition::standard))).c_str());
   ASSERT_NE(mine, nullptr);
   Outcome o = run({IDYES, IDYES});
   expectBoxes(o, {{false, kBusy}});
