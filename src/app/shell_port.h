@@ -86,7 +86,6 @@ class ShellPort {
 
   // The ADIF monitor's window timer (5 seconds).
   virtual void startMonitorTimer() = 0;
-  virtual void stopMonitorTimer() = 0;
 
   // Records a start-up stage in the diagnostics log.
   virtual void startupStep(const std::string& stage) = 0;

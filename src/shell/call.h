@@ -75,15 +75,6 @@ void listRepaint();
 int mb(const std::string& text, unsigned flags);
 // The same box, not counted (for callers that count it themselves).
 int messageBox(const std::string& text, unsigned flags);
-// The standard failure report: summary line and error box.
-void fail(const std::string& text);
-
-// --- the application's helpers, for the Windows side ---
-std::string owner();
-std::string band();
-bool validSelection();
-void clearView();
-std::string selected(int id, const std::vector<std::string>& items);
 
 // A generic message to a window (the typed wrappers above are preferred).
 LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

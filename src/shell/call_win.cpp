@@ -151,22 +151,4 @@ int mb(const std::string& text, unsigned flags) {
   return messageBox(text, flags);
 }
 
-void fail(const std::string& text) {
-  Shell& s = shell();
-  if (s.app) return s.app->fail(text);
-  set(12, "Operation failed. See error dialog; no source file was changed.");
-  mb(text, MB_ICONERROR);
-}
-
-std::string owner() { return shell().app->owner(); }
-std::string band() { return shell().app->band(); }
-bool validSelection() { return shell().app->validSelection(); }
-void clearView() { shell().app->clearView(); }
-
-std::string selected(int id, const std::vector<std::string>& items) {
-  int i = comboSelection(id);
-  if (i < 0 || i >= static_cast<int>(items.size())) return "";
-  return items[static_cast<size_t>(i)];
-}
-
 }  // namespace sky::shell

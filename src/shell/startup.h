@@ -33,7 +33,6 @@ void startupStep(const std::string& stage);
 void startupFailure(const std::string& message);
 // Writes a trace block to the diagnostics log.
 void traceBlock(const std::string& text);
-bool startupFailed();
 const TestHooks& testHooks();
 
 // The main window's procedure: `wnd` under a catch-all.

@@ -272,8 +272,6 @@ void startupFailure(const std::string& message) {
 
 void traceBlock(const std::string& text) { state().log.raw(text); }
 
-bool startupFailed() { return state().failed; }
-
 const TestHooks& testHooks() { return state().hooks; }
 
 int runProgram(const ProgramOptions& options) {
