@@ -1,6 +1,5 @@
 #pragma once
-// The call layer of the desktop program: the one shell state (handles, DPI, controls), UTF-16 text
-// for Windows calls, typed wrappers of the window messages the program sends, and the small helpers
+// The call layer of the desktop program: the one shell state (handles, DPI, controls), typed wrappers of the window messages the program sends, and the small helpers
 // the window, the port and the dialogs build on. Every raw message number of the program is here
 // or in call_win.cpp.
 #include <windows.h>
@@ -12,6 +11,7 @@
 
 #include "app/app.h"
 #include "platform/handle_win.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::shell {
 
@@ -36,12 +36,9 @@ struct Shell {
 };
 Shell& shell();
 
-// --- text ---
-// A NUL-terminated UTF-16 copy of `text` with NUL characters removed. The buffer stays valid until
-// 1024 further conversions have been made (every Windows call is done with its text by then).
-const wchar_t* w(std::string_view text);
-std::wstring wide(std::string_view text);
-std::string narrow(std::wstring_view text);
+// --- text --- (UTF-16 for Windows calls: platform/wide_text_win.h)
+using platform::narrow;
+using platform::wide;
 
 // --- controls ---
 HWND control(int id);  // null when missing

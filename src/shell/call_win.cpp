@@ -1,10 +1,8 @@
 #include "shell/call.h"
 
-#include <array>
 #include <stdexcept>
 
 #include "app/main_window.h"
-#include "base/utf16.h"
 #include "shell/syscalls.h"
 
 namespace sky::shell {
@@ -14,28 +12,6 @@ void GdiTraits::close(type h) { gdi32().DeleteObject(h); }
 Shell& shell() {
   static Shell s;
   return s;
-}
-
-std::wstring wide(std::string_view text) {
-  std::u16string u = toUtf16(text);
-  std::wstring out;
-  out.reserve(u.size());
-  for (char16_t c : u) {
-    if (c != 0) out.push_back(static_cast<wchar_t>(c));
-  }
-  return out;
-}
-
-std::string narrow(std::wstring_view text) {
-  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
-
-const wchar_t* w(std::string_view text) {
-  static std::array<std::wstring, 1024> ring;
-  static unsigned count = 0;
-  std::wstring& slot = ring[count++ % ring.size()];
-  slot = wide(text);
-  return slot.c_str();
 }
 
 LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -49,7 +25,7 @@ HWND control(int id) {
 }
 
 void set(HWND window, std::string_view text) {
-  if (window) user32().SetWindowTextW(window, w(text));
+  if (window) user32().SetWindowTextW(window, wide(text).c_str());
 }
 void set(int id, std::string_view text) { set(control(id), text); }
 
@@ -69,8 +45,8 @@ std::string textOf(int id) { return textOf(control(id)); }
 
 HWND child(int id, std::string_view className, std::string_view text, DWORD style) {
   Shell& s = shell();
-  HWND h = user32().CreateWindowExW(0, w(className), w(text), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                                    s.mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  HWND h = user32().CreateWindowExW(0, wide(className).c_str(), wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                                    0, 0, 0, 0, s.mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                     s.instance, nullptr);
   if (!h) {
     throw std::runtime_error("Windows could not create control " + std::to_string(id) + " (" +
@@ -104,7 +80,7 @@ void enable(int id, bool on) {
 void combo(int id, const std::vector<std::string>& items) {
   HWND h = control(id);
   if (!h) return;
-  for (const std::string& item : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w(item)));
+  for (const std::string& item : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
   send(h, CB_SETCURSEL, 0, 0);
 }
 
@@ -143,7 +119,7 @@ void listRepaint() {
 }
 
 int messageBox(const std::string& text, unsigned flags) {
-  return user32().MessageBoxW(shell().mainWindow, w(text), L"Skyrill", flags);
+  return user32().MessageBoxW(shell().mainWindow, wide(text).c_str(), L"Skyrill", flags);
 }
 
 int mb(const std::string& text, unsigned flags) {

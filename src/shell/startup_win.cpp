@@ -151,8 +151,10 @@ void makeMenus(Edition edition) {
   for (const Menu& menu : menuBar(edition)) {
     HMENU popup = u.CreatePopupMenu();
     if (!popup) continue;
-    for (const MenuItem& item : menu.items) u.AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), w(item.text));
-    u.AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), w(menu.title));
+    for (const MenuItem& item : menu.items) {
+      u.AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), wide(item.text).c_str());
+    }
+    u.AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), wide(menu.title).c_str());
   }
   u.SetMenu(shell().mainWindow, bar);
 }
@@ -178,7 +180,7 @@ bool loadLibraries(Held&) {
 
 bool acquireLock(Held& held) {
   std::string mutexName = "Local\\Halvorn.Skyrill." + std::string(editionId(held.edition));
-  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, w(mutexName)));
+  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, wide(mutexName).c_str()));
   DWORD lockError = ::GetLastError();
   if (!lock || lockError == ERROR_ALREADY_EXISTS) {
     startupFailure("Skyrill is already running or could not obtain its workspace lock: " +
@@ -211,6 +213,7 @@ bool registerWindowClass(Held&) {
   }
   s.uiFont.reset(makeFont(16, FW_NORMAL));
   if (!s.uiFont) s.uiFont.reset(gdi32().GetStockObject(DEFAULT_GUI_FONT));
+  const std::wstring className = wide(windowClassName);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -219,7 +222,7 @@ bool registerWindowClass(Held&) {
   wc.hIcon = u.LoadIconW(s.instance, MAKEINTRESOURCEW(1));
   wc.hCursor = u.LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = themeActive() ? windowBrush() : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = w(windowClassName);
+  wc.lpszClassName = className.c_str();
   wc.hIconSm = static_cast<HICON>(u.LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
   if (!u.RegisterClassExW(&wc)) {
     startupFailure("RegisterClassExW failed: " + systemSentence(::GetLastError()));
@@ -231,9 +234,10 @@ bool registerWindowClass(Held&) {
 // A failure contained in the window procedure while the window is made also ends start-up.
 bool createMainWindow(Held& held) {
   Shell& s = shell();
-  s.mainWindow = user32().CreateWindowExW(0, w(windowClassName), w(windowTitle(held.edition)), WS_OVERLAPPEDWINDOW,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, scaled(initialWidth, s.dpi),
-                                          scaled(initialHeight, s.dpi), nullptr, nullptr, s.instance, nullptr);
+  s.mainWindow = user32().CreateWindowExW(0, wide(windowClassName).c_str(), wide(windowTitle(held.edition)).c_str(),
+                                          WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                          scaled(initialWidth, s.dpi), scaled(initialHeight, s.dpi), nullptr, nullptr,
+                                          s.instance, nullptr);
   if (!s.mainWindow) {
     startupFailure("CreateWindowExW failed: " + systemSentence(::GetLastError()));
     return false;
