@@ -7,7 +7,8 @@
 #  - the portable core includes no Windows header (only the platform layer's *_win.cpp and *_win.h
 #    files talk to Windows);
 #  - every Windows program in the given build folder imports only Windows system libraries (the
-#    others are linked statically; most system libraries are bound at run time).
+#    others are linked statically; most system libraries are bound at run time);
+#  - the shipped programs of the given build folder carry the resources they should (see below).
 # Usage: check-layers.sh [windows-build-folder...]. Prints one line per fault and exits 1 when any.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -81,6 +82,62 @@ for build in $(printf '%s\n' "$@" | sort -u); do
       case "$system_dlls" in *" $name "*) ;; *) fault "${exe#"$build"/} imports $dll, not a Windows system library" ;; esac
     done < <(printf '%s\n' "$imports" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*\(.*\)$/\1/p')
   done
+done
+
+# The resources of what ships: SkyrillSetup.exe (and so its removal copy) carries an application
+# manifest (type 24) that runs it as the invoking user, and a version resource (type 16) of the
+# project's version naming its edition; SkyrillQuery.exe a version resource; Skyrill.exe nothing but
+# its icon group 1 (type 14) with the icon images (type 3).
+version=$(sed -n 's/^project(Skyrill VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fault "CMakeLists.txt sets no project VERSION"
+resource_types() { wrestool -l "$1" 2>/dev/null | sed -n 's/^--type=\([0-9]*\) .*/\1/p' | sort -nu | tr '\n' ' '; }
+# The version resource of a program as "Key=Value" lines: the fixed file version and the strings.
+version_values() {
+  wrestool -x --raw -t 16 "$1" 2>/dev/null | python3 -c '
+import struct, sys
+data = sys.stdin.buffer.read()
+at = data.find(b"\xbd\x04\xef\xfe")
+if at >= 0:
+    ms, ls = struct.unpack_from("<II", data, at + 8)
+    print(f"FixedFileVersion={ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}")
+parts = data.decode("utf-16-le", "replace").split("\0")
+for i, part in enumerate(parts):
+    for key in ("CompanyName", "FileDescription", "FileVersion", "ProductName", "ProductVersion"):
+        if part.endswith(key):
+            print(key + "=" + next((v for v in parts[i + 1:] if v), ""))'
+}
+check_version() {  # check_version EXE DESCRIPTION-PATTERN
+  local values
+  values=$(version_values "$1")
+  [ -n "$values" ] || { fault "$1 has no version resource"; return; }
+  for want in "FixedFileVersion=$version.0" "CompanyName=Halvorn" "ProductName=Skyrill" \
+              "FileVersion=$version" "ProductVersion=$version"; do
+    grep -qxF "$want" <<<"$values" || fault "$1: its version resource lacks $want"
+  done
+  grep -qx "FileDescription=$2" <<<"$values" || fault "$1: its version resource's description is not \"$2\""
+}
+command -v wrestool >/dev/null || fault "wrestool (Debian package icoutils) is missing: the resources cannot be checked"
+for build in $(printf '%s\n' "$@" | sort -u); do
+  if [ ! -d "$build" ] || ! command -v wrestool >/dev/null; then continue; fi
+  for edition in standard:Standard x1zd:X1ZD; do
+    folder=$build/${edition%%:*}
+    name=${edition#*:}
+    setup=$folder/SkyrillSetup.exe
+    if [ -f "$setup" ]; then
+      manifest=$(wrestool -x --raw -t 24 -n 1 "$setup" 2>/dev/null)
+      grep -q '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>' <<<"$manifest" ||
+        fault "$setup has no manifest 1 that runs it as the invoking user (resource types: $(resource_types "$setup"))"
+      check_version "$setup" "Skyrill $name installer and remover"
+    fi
+    if [ -f "$folder/Skyrill.exe" ]; then
+      types=$(resource_types "$folder/Skyrill.exe")
+      groups=$(wrestool -l -t 14 "$folder/Skyrill.exe" 2>/dev/null | sed -n 's/^--type=14 --name=\([^ ]*\) .*/\1/p' | tr '\n' ' ')
+      if [ "$types" != "3 14 " ] || [ "$groups" != "1 " ]; then
+        fault "$folder/Skyrill.exe carries resources besides its icon group 1 (types: $types; icon groups: $groups)"
+      fi
+    fi
+  done
+  [ -f "$build/SkyrillQuery.exe" ] && check_version "$build/SkyrillQuery.exe" "Skyrill console companion (Standard and X1ZD editions)"
 done
 
 if [ $faults -gt 0 ]; then

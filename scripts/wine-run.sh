@@ -7,7 +7,9 @@
 # on first use. A virtual X server is started
 # only when SKYRILL_NEED_DISPLAY=1 and no DISPLAY exists, and it is stopped (by its process id) at exit.
 # WINEARCH=win64 runs the 64-bit build's programs with Wine's 64-bit loader (machines whose kernel cannot
-# run 32-bit programs); the default is the 32-bit loader.
+# run 32-bit programs); the default is the 32-bit loader. SKYRILL_DLLOVERRIDES adds Wine library
+# overrides of a test's own (Wine takes them from the environment the first program was started with:
+# one set in a started program's environment block is not honoured).
 set -u
 if [ -z "${WINEPREFIX:-}" ] && [ -f "${1:-}" ]; then
   tree=$(cd "$(dirname "$1")" && pwd)
@@ -26,7 +28,7 @@ else
 fi
 wine() { "$wine_loader" "$@"; }
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export WINEDLLOVERRIDES="${SKYRILL_DLLOVERRIDES:+$SKYRILL_DLLOVERRIDES;}winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=${WINEPREFIX:-$PWD/wineprefix}
 . "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh"
 

@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/main_window.h"
 #include "app/refresh.h"
 #include "app/views.h"
 #include "platform/file.h"
@@ -68,8 +69,8 @@ void quickHelp(App& app) {
 
 void about(App& app) {
   app.notice(
-      "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n0.3.1 Development Preview\n"
-      "Independent amateur radio software");
+      "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n" + std::string(versionText) +
+      "\nIndependent amateur radio software");
 }
 
 void openLocalDoc(App& app, const std::string& fileName) {

@@ -9,10 +9,11 @@
 
 #include "app/edition.h"
 #include "app/shell_port.h"
+#include "skyrill_version.h"
 
 namespace sky {
 
-inline constexpr std::string_view versionText = "0.3.1 Development Preview";
+inline constexpr std::string_view versionText = SKYRILL_VERSION " Development Preview";
 inline constexpr std::string_view windowClassName = "SkyrillDesktop";
 
 // "Skyrill by Halvorn | Standard" or "... | X1ZD Limited Edition".

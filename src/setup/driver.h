@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "base/error.h"
+#include "skyrill_version.h"
 
 namespace sky::setup {
 
 inline constexpr std::string_view kProduct = "Skyrill";
-inline constexpr std::string_view kVersion = "0.3.1";
+inline constexpr std::string_view kVersion = SKYRILL_VERSION;
 inline constexpr std::string_view kArchitecture = "x86";
 inline constexpr std::string_view kPublisher = "Halvorn Software";
 

@@ -10,6 +10,7 @@
 
 #include "base/memory.h"
 #include "platform/handle_win.h"
+#include "platform/library_search_win.h"
 #include "platform/sysdll_win.h"
 #include "platform/system_error.h"
 #include "platform/wide_text_win.h"
@@ -102,4 +103,8 @@ int runInstaller() {
 }  // namespace
 }  // namespace sky::setup
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return sky::setup::runInstaller(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // The installer has no diagnostics log: where only the fallback was possible it goes on silently.
+  (void)sky::platform::restrictLibrarySearch();  // before any library is loaded
+  return sky::setup::runInstaller();
+}

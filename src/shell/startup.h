@@ -8,6 +8,7 @@
 
 #include "app/edition.h"
 #include "app/theme.h"
+#include "platform/library_search_win.h"
 
 namespace sky::shell {
 
@@ -22,6 +23,8 @@ struct TestHooks {
 struct ProgramOptions {
   Edition edition = Edition::standard;
   const TestHooks* hooks = nullptr;
+  // What the entry's restrictLibrarySearch() achieved; the log says so when it fell short.
+  platform::LibrarySearch librarySearch = platform::LibrarySearch::systemOnly;
 };
 
 // Runs the program; returns when the message loop ends or a stage fails. The exit status is 0.

@@ -69,7 +69,7 @@ std::string systemSentence(DWORD code) {
 }
 
 // The command line (as the C runtime split it) and the diagnostics log with its first line.
-void initStartupLog(Edition edition) {
+void initStartupLog(Edition edition, platform::LibrarySearch search) {
   Startup& st = state();
   for (int i = 1; i < __argc; ++i) {
     if (__wargv && __wargv[i] && upperAscii(narrow(__wargv[i])) == "--SAFE-START") st.safeStart = true;
@@ -81,6 +81,10 @@ void initStartupLog(Edition edition) {
   }
   startupStep("Launch " + std::string(versionText) + " " + std::string(editionId(edition)) +
               " " + std::string(sizeof(void*) == 4 ? "386" : "amd64") + " safe-start=" + (st.safeStart ? "true" : "false"));
+  if (search != platform::LibrarySearch::systemOnly) {
+    st.log.line(nowUtc(), "SetDefaultDllDirectories unavailable: only the current folder is left out of the library "
+                          "search (SetDllDirectoryW)");
+  }
 }
 
 void closeStartupLog() { state().log.close(); }
@@ -353,7 +357,7 @@ int runProgram(const ProgramOptions& options) {
   Shell& s = shell();
   if (options.hooks) st.hooks = *options.hooks;
   s.edition = options.edition;
-  initStartupLog(options.edition);
+  initStartupLog(options.edition, options.librarySearch);
 
   Win32Port port;
   App app(port, options.edition, desktopEnvironment());

@@ -86,6 +86,11 @@ void bindSystemLibraries() {
   (void)gdi32();
   (void)comdlg32();
   (void)comctl32();
+  // ole32 from the system directory before the first window: imm32 loads it by bare name when a window
+  // is created (a delayed import), and Wine resolves delayed imports with the old search order, the
+  // program's own folder first, even after SetDefaultDllDirectories. A library already loaded answers
+  // every later load by its name.
+  (void)Binder::optional(L"ole32.dll");
 }
 
 bool user32Bound() { return userBound; }

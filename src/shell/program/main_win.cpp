@@ -3,6 +3,7 @@
 // start-up load fail on purpose. The shipped program carries none of that code.
 #include <windows.h>
 
+#include "platform/library_search_win.h"
 #include "shell/startup.h"
 
 #ifndef SKYRILL_TEST_HOOKS
@@ -15,6 +16,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   sky::shell::ProgramOptions options;
+  options.librarySearch = sky::platform::restrictLibrarySearch();  // before any library is loaded
 #ifdef SKYRILL_EDITION_X1ZD
   options.edition = sky::Edition::x1zd;
 #endif

@@ -5,7 +5,7 @@
 #   run.sh --runner wine-run.sh --driver EXE --results XML --work DIR --screenshots DIR [GTEST ARGS...]
 # The programs under test come from the environment as Unix paths (SKYRILL_EXE_STANDARD, ..._X1ZD,
 # ..._STANDARD_HOOKS, ..._X1ZD_HOOKS, SKYRILL_QUERY_EXE, SKYRILL_DEMO, SKYRILL_E2E_FIXTURE,
-# SKYRILL_E2E_RECORDER, SKYRILL_SETUP_STANDARD) and are handed
+# SKYRILL_E2E_RECORDER, SKYRILL_SETUP_STANDARD, SKYRILL_SETUP_X1ZD) and are handed
 # to the driver as Windows paths. DISPLAY_RANGE (default "140 199") limits the display numbers tried.
 set -u
 runner= driver= results= work= shots=
@@ -80,7 +80,8 @@ done
 pids+=($!)
 
 for v in SKYRILL_EXE_STANDARD SKYRILL_EXE_X1ZD SKYRILL_EXE_STANDARD_HOOKS SKYRILL_EXE_X1ZD_HOOKS \
-         SKYRILL_QUERY_EXE SKYRILL_DEMO SKYRILL_E2E_FIXTURE SKYRILL_E2E_RECORDER SKYRILL_SETUP_STANDARD; do
+         SKYRILL_QUERY_EXE SKYRILL_DEMO SKYRILL_E2E_FIXTURE SKYRILL_E2E_RECORDER SKYRILL_SETUP_STANDARD \
+         SKYRILL_SETUP_X1ZD; do
   [ -n "${!v:-}" ] && export "$v=$(winpath "${!v}")"
 done
 export SKYRILL_E2E_WORK=$(winpath "$work")
