@@ -1,8 +1,7 @@
 #pragma once
 // The call layer of the desktop program: the one shell state (handles, DPI, controls), typed
 // wrappers of the window messages the program sends, and the small helpers the window, the port and
-// the dialogs build on. Every raw message number of the program is here
-// or in call_win.cpp.
+// the dialogs build on. Every raw message number of the program is here or in call_win.cpp.
 #include <windows.h>
 
 #include <map>
