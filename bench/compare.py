@@ -3,7 +3,8 @@
 turns (so that a noisy machine disturbs them alike), pinned to one processor core when --core is
 given. Prints for each the median wall time with its minimum and maximum and the ratio of the
 medians to the first command's, the same for processor time (user and system, less disturbed by
-other work on a busy machine), and the median peak resident memory, per byte of --bytes when given.
+other work on a busy machine), and the median peak resident memory, per byte of --bytes when given;
+for each --ratio pair, the median of the ratios taken round by round with their minimum and maximum.
 
   compare.py [--runs N] [--core C] [--bytes B] [--ratio A B] -- NAME 'COMMAND' NAME 'COMMAND' ...
 """
@@ -73,9 +74,14 @@ def main():
               f"  peak RSS {peak / 1048576:5.1f} MiB{per}")
     for x, y in a.ratio:
         if x in walls and y in walls:
-            print(f"  {x} / {y}: x{statistics.median(walls[x]) / statistics.median(walls[y]):.2f} wall,"
-                  f" x{statistics.median(cpus[x]) / statistics.median(cpus[y]):.2f} processor,"
-                  f" x{statistics.median(peaks[x]) / statistics.median(peaks[y]):.2f} peak memory")
+            # Round by round: the two ran one after the other, so a slow spell of the machine falls on
+            # both; the median of those ratios, with their range.
+            wall_r = [p / q for p, q in zip(walls[x], walls[y]) if q > 0]
+            cpu_r = [p / q for p, q in zip(cpus[x], cpus[y]) if q > 0]
+            print(f"  {x} / {y}: x{statistics.median(wall_r):.2f} wall ({min(wall_r):.2f}-{max(wall_r):.2f}),"
+                  f" x{statistics.median(cpu_r):.2f} processor ({min(cpu_r):.2f}-{max(cpu_r):.2f}),"
+                  f" x{statistics.median(peaks[x]) / statistics.median(peaks[y]):.2f} peak memory"
+                  f" (medians of per-round ratios, min-max)")
     os.unlink(peak_file)
 
 

@@ -2,34 +2,40 @@
 # The desktop program measured as a person starts it (not part of the test command): time from process
 # start to "Normal start ready" with an empty profile and with generated 64 MiB and 256 MiB snapshots as
 # the local profile, and the process's peak resident memory after the 256 MiB profile has been opened
-# and "Station QSO log" shown (View menu); then, with a profile of about 100,000 QSOs, the time of each
-# view switch (skyrill_view_bench.exe: from the view box's command to its handled return). Runs on a
-# virtual X server of its own.
-#   bench/desktop_bench.sh [DISPLAY_NUMBER]     (default 43)
+# and "Station QSO log" shown (View menu), and the header sort of that log (about 1.1 million rows; five
+# clicks, ascending and descending in turn: skyrill_view_bench.exe sort); then, with a profile of 100,000
+# QSOs and 50,000 evidence rows, the time of each view switch (skyrill_view_bench.exe: from the view
+# box's command to its handled return, the summary line's new text then in place; fastest and slowest
+# of five). Aims: every switch at most 50 ms, the sort at most 1 s. Runs on a virtual X server of its own.
+#   bench/desktop_bench.sh [DISPLAY_NUMBER]     (default 43; SKYRILL_EXE=path/Skyrill.exe for another build)
 # Figures: wall = launch of Wine to the ready line seen in the diagnostics log (includes Wine's own
 # start); inside = the log's first line to its ready line; peak = VmHWM of the program's process.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$PWD
 display=${1:-43}
 
 ./scripts/install-deps.sh >/dev/null
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  preset=win32 wine=/usr/lib/wine/wine; export WINEARCH=win32
-else
-  preset=win64 wine=/usr/lib/wine/wine64; export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
-fi
-[ -f build/$preset/build.ninja ] || cmake --preset $preset >/dev/null
-cmake --build --preset $preset -j "${JOBS:-3}" --target Skyrill_standard skyrill_view_bench >/dev/null
+. scripts/wine-env.sh
+wine_machine
+[ -z "$wine_failure" ] || { echo "desktop_bench: $wine_failure" >&2; exit 1; }
+[ -z "$wine_fallback" ] || echo "desktop_bench: $wine_fallback"
+preset=$wine_arch
+wine_use "$preset"
+[ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "${JOBS:-3}" --target Skyrill_standard skyrill_view_bench >/dev/null
 cmake --preset native-release >/dev/null
 cmake --build --preset native-release -j "${JOBS:-3}" --target snapshot_tool >/dev/null
-exe=$root/build/$preset/standard/Skyrill.exe
+# SKYRILL_EXE measures another build of the standard edition (the one before a change, say) the same way.
+exe=${SKYRILL_EXE:-$root/build/$preset/standard/Skyrill.exe}
 
 data=build/native-release/bench-data
 mkdir -p "$data"
-for mib in 23 64 256; do  # 23 MiB: about 100,000 QSOs
+for mib in 64 256; do
   [ -f "$data/snapshot-$mib.json" ] || build/native-release/bench/snapshot_tool "$data/snapshot-$mib.json" $mib
 done
+views=$data/snapshot-100k-50k.json
+[ -f "$views" ] || build/native-release/bench/snapshot_tool "$views" --records 100000 50000
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=$root/build/$preset/bench-prefix HOME=$root/build/$preset/bench-home
@@ -39,11 +45,7 @@ xvfb=$!
 export DISPLAY=":$display"
 trap 'wineserver -k >/dev/null 2>&1; kill $xvfb 2>/dev/null; true' EXIT
 sleep 1
-if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1; wineserver -w >/dev/null 2>&1 || true; touch "$WINEPREFIX/.skyrill-ready"
-fi
-. "$root/scripts/wine-fonts.sh"
-map_ui_font "$wine"
+wine_prefix_once
 user=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 profile=$user/AppData/Local/Halvorn/Skyrill/standard/workspace.json
 logs=$user/Temp/Halvorn-Skyrill-Diagnostics
@@ -59,10 +61,10 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
   if [ -n "$source" ]; then mkdir -p "$(dirname "$profile")"; cp "$source" "$profile"; fi
   rm -rf "$logs"
   start=$(date +%s.%N)
-  "$wine" "$exe" >/dev/null 2>&1 &
+  wine_run "$exe" >/dev/null 2>&1 &
   log=
   for _ in $(seq 3000); do
-    log=$(ls "$logs"/*.log 2>/dev/null | head -n 1 || true)
+    log=$(find "$logs" -maxdepth 1 -name '*.log' 2>/dev/null | head -n 1 || true)
     [ -n "$log" ] && grep -q "Normal start ready" "$log" && break
     sleep 0.05
   done
@@ -73,7 +75,7 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
   last=$(seconds "$(grep "Normal start ready" "$log" | cut -d' ' -f1)")
   pid=$(pgrep -f 'standard.Skyrill\.exe' | head -n 1 || true)
   if [ "$name" = 100kQSOs ]; then
-    "$wine" "$root/build/$preset/skyrill_view_bench.exe" 2
+    wine_run "$root/build/$preset/skyrill_view_bench.exe" 5
   fi
   if [ "$name" = 256MiB ]; then
     window=$(xdotool search --onlyvisible --name '^Skyrill by Halvorn' | head -n 1)
@@ -82,6 +84,8 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
     import -window root "$root/build/$preset/screenshots/bench-256MiB.png" 2>/dev/null || true
   fi
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  # The sort after the memory figure, which stays the one of opening and showing the log.
+  if [ "$name" = 256MiB ]; then wine_run "$root/build/$preset/skyrill_view_bench.exe" sort 5; fi
   calc() { awk "BEGIN { print $1 }"; }
   printf '%-8s wall %6.2f s  inside %6.2f s  peak %7.1f MiB' "$name" "$(calc "$ready - $start")" \
     "$(calc "$last - $first")" "$(calc "$peak / 1024")"
@@ -89,7 +93,7 @@ measure() {  # NAME PROFILE_FILE_OR_EMPTY
     printf '  (%.2f bytes per snapshot byte)' "$(calc "$peak * 1024 / $(stat -c %s "$source")")"
   fi
   echo
-  "$wine" taskkill /im Skyrill.exe >/dev/null 2>&1 || true
+  wine_run taskkill /im Skyrill.exe >/dev/null 2>&1 || true
   for _ in $(seq 200); do pgrep -f 'standard.Skyrill\.exe' >/dev/null || break; sleep 0.05; done
 }
 
@@ -98,5 +102,5 @@ echo "Skyrill.exe ($preset build) start-up and memory"
 measure empty ""
 measure 64MiB "$data/snapshot-64.json"
 measure 256MiB "$data/snapshot-256.json"
-echo "View switches, each view twice (ms from the view box's command to its return, then the summary line):"
-measure 100kQSOs "$data/snapshot-23.json"
+echo "View switches, five rounds (ms from the view box's command to its return, fastest and slowest, then the summary line):"
+measure 100kQSOs "$views"

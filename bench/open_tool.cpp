@@ -2,6 +2,7 @@
 // process (wall clock and processor) and the process's peak memory, so that the whole-process figures of our snapshot reader and
 // of the baselines come from programs alike:
 //   open_tool skyrill|simdjson|memchr PATH
+//   open_tool kernels      the byte-search kernel of our scanner and simdjson's active implementation
 // skyrill: loadWorkspace. simdjson: a DOM parse of the same file (reading included), when the bench
 // build found simdjson. memchr: reading the file with the C library and counting its line breaks.
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/byte_scan.h"
 #include "measure.h"
 #include "platform/console.h"
 #include "workspace/workspace.h"
@@ -19,6 +21,16 @@
 using namespace sky;
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "kernels") {
+    // Which code paths the readers take on this processor, for the benchmark's machine header.
+    std::printf("skyrill %s\n", scan::kernel());
+#ifdef SKY_BENCH_SIMDJSON
+    std::printf("simdjson %s\n", simdjson::get_active_implementation()->name().c_str());
+#else
+    std::printf("simdjson (not built)\n");
+#endif
+    return 0;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: open_tool skyrill|simdjson|memchr PATH\n");
     return 2;

@@ -5,7 +5,7 @@
 # and, when the Windows build exists (scripts/test.sh makes it), as the 32-bit build under Wine.
 #   bench.sh [--quick]    --quick: skip the 256 MiB runs
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$PWD
 quick=0
 [ "${1:-}" = --quick ] && quick=1
@@ -33,6 +33,9 @@ step "build native-release"
 cmake --preset native-release >/dev/null || exit 1
 cmake --build --preset native-release -j "${JOBS:-$(nproc)}" >/dev/null || exit 1
 bin=build/native-release/bench
+. scripts/bench-machine.sh
+machine_header "${BENCH_CORE:-$(($(nproc) - 1))}"
+trap 'machine_footer "${BENCH_CORE:-$(($(nproc) - 1))}"' EXIT
 
 # Benchmarks that take a size argument run once per size; every other *_bench runs as it is.
 declare -A sizes=([snapshot_bench]="64 256")
@@ -43,7 +46,7 @@ for b in "$bin"/*_bench; do
   for size in ${sizes[$name]:-""}; do
     [ $quick = 1 ] && [ "$size" = 256 ] && continue
     step "$name $size"
-    "$b" $size || status=1
+    "$b" ${size:+"$size"} || status=1
   done
 done
 
@@ -65,13 +68,18 @@ snapshot_open_vs_peers() {  # MIB
   for _ in $(seq "$runs"); do
     for reader in "${readers[@]}"; do
       local out
-      if ! out=$( { /usr/bin/time -f 'whole %e %M' taskset -c "$core" "$bin/open_tool" "$reader" "$file"; } 2>&1 ); then
+      if ! out=$( { /usr/bin/time -f 'whole %e %M %U %S' taskset -c "$core" "$bin/open_tool" "$reader" "$file"; } 2>&1 ); then
         echo "open_tool $reader: failed: $out"; status=1; return
       fi
-      printf '%s %s\n' "$reader" "$(printf '%s\n' "$out" | awk '/^open /{i=$3} /^whole /{w=$2; m=$3*1024} END{print i, w, m}')" >>"$results"
+      # reader, in-process wall, whole-process wall, peak, in-process processor, whole-process processor
+      printf '%s %s\n' "$reader" "$(printf '%s\n' "$out" |
+        awk '/^open /{i=$3; c=$6} /^whole /{w=$2; m=$3*1024; p=$4+$5} END{print i, w, m, c, p}')" >>"$results"
     done
   done
-  step "open a $1 MiB snapshot ($bytes bytes), $runs runs each on core $core: median (min-max)"
+  step "open a $1 MiB snapshot ($bytes bytes), $runs rounds on core $core: median (min-max)"
+  # Ratios are taken round by round (each round runs every reader once, one after the other) and their
+  # median given with their range, so that a slow spell of the machine falls on both sides of a ratio
+  # alike; of wall time and of processor time (user and system), which other work on the core disturbs less.
   awk -v b="$bytes" '
     function sorted(list, a,   k, i, j, t) {  # split and sort numerically (mawk has no asort)
       k = split(list, a, " ")
@@ -80,19 +88,23 @@ snapshot_open_vs_peers() {  # MIB
     }
     function median(list,   a, k) { k = sorted(list, a); return a[int((k + 1) / 2)] }
     function range(list,   a, k) { k = sorted(list, a); return sprintf("%.3f-%.3f", a[1], a[k]) }
-    { inproc[$1] = inproc[$1] " " $2; whole[$1] = whole[$1] " " $3; if ($4 > peak[$1]) peak[$1] = $4
+    { n1 = ++rounds[$1]; ip[$1, n1] = $2; wh[$1, n1] = $3; cp[$1, n1] = $5; cw[$1, n1] = $6
+      inproc[$1] = inproc[$1] " " $2; whole[$1] = whole[$1] " " $3; if ($4 > peak[$1]) peak[$1] = $4
       if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
     END {
-      for (i = 1; i <= n; i++) { r = order[i]; mi[r] = median(inproc[r]); mw[r] = median(whole[r]) }
       for (i = 1; i <= n; i++) {
         r = order[i]
         printf "%-9s in-process %.3f s (%s)  whole process %.2f s (%s)  peak %.2f B/B\n",
-          r, mi[r], range(inproc[r]), mw[r], range(whole[r]), peak[r] / b
+          r, median(inproc[r]), range(inproc[r]), median(whole[r]), range(whole[r]), peak[r] / b
       }
       for (i = 2; i <= n; i++) {
-        r = order[i]
-        printf "skyrill / %-8s in-process x%.2f  whole process x%.2f  peak x%.2f\n",
-          r, mi["skyrill"] / mi[r], mw["skyrill"] / mw[r], peak["skyrill"] / peak[r]
+        r = order[i]; ri = ""; rw = ""; rc = ""; rp = ""
+        for (k = 1; k <= rounds[r] && k <= rounds["skyrill"]; k++) {
+          ri = ri " " ip["skyrill", k] / ip[r, k]; rw = rw " " wh["skyrill", k] / (wh[r, k] > 0 ? wh[r, k] : 0.01)
+          rc = rc " " cp["skyrill", k] / cp[r, k]; rp = rp " " cw["skyrill", k] / (cw[r, k] > 0 ? cw[r, k] : 0.01)
+        }
+        printf "skyrill / %-8s wall: in-process x%.2f (%s), whole process x%.2f (%s);  processor: in-process x%.2f (%s), whole process x%.2f (%s);  peak x%.2f\n",
+          r, median(ri), range(ri), median(rw), range(rw), median(rc), range(rc), median(rp), range(rp), peak["skyrill"] / peak[r]
       }
     }' "$results"
 }
@@ -123,7 +135,7 @@ adif_block() {
   local core=${BENCH_CORE:-$(($(nproc) - 1))}
   step "ADIF import preview, $(stat -c %s "$log")-byte log, whole processes on core $core"
   python3 bench/compare.py --runs "${ADIF_RUNS:-15}" --core "$core" --bytes "$(stat -c %s "$log")" \
-    --ratio "SkyrillQuery import --new" "tqsllib reading the log" -- \
+    --ratio "SkyrillQuery import --new" "memchr scan" --ratio "SkyrillQuery import --new" "tqsllib reading the log" -- \
     "memchr scan" "$tools/adif_tool scan $log" \
     "SkyrillQuery import --new" "build/native-release/SkyrillQuery import --new --adif $log --station Q0SKYW" \
     "${baseline[@]}"
@@ -165,43 +177,30 @@ else
 fi
 rm -f "$views_json"
 
-# SKIM and directory imports of 8 MiB lists, whole process (SkyrillQuery), each run 5 times on one
-# processor (taskset; BENCH_CORE, default the last) beside a plain scan of the same file (wc -l): median wall
-# time with its range, processor time, peak resident memory, and the ratio of the medians.
-# SKYRILL_QUERY=PROGRAM measures another build of SkyrillQuery (an earlier commit, say) the same way.
+# SKIM and directory imports of 8 MiB lists, whole process (SkyrillQuery), each beside a plain scan of
+# the same file (wc -l), the two taking turns on one processor (BENCH_CORE, default the last), 5 rounds
+# (LIST_RUNS): median wall time with its range, processor time, peak resident memory, and the median
+# of the per-round ratios. SKYRILL_QUERY=PROGRAM measures another build of SkyrillQuery the same way.
 list_block() {
-  local data=build/native-release/bench-data cpu=${BENCH_CORE:-$(($(nproc) - 1))} runs=5 kind file
+  local data=build/native-release/bench-data cpu=${BENCH_CORE:-$(($(nproc) - 1))} kind file
   mkdir -p "$data"
   for kind in skim bandlist tagged general; do
     file=$data/list-$kind-8.txt
     [ -f "$file" ] || build/native-release/bench/list_tool "$kind" "$file" 8 >/dev/null || return 1
   done
-  # one LABEL COMMAND...: prints "wall user+sys rss" per run, one line each.
-  one() {
-    local label=$1 i runs_out wall cpu_t rss; shift
-    runs_out=$(for ((i = 0; i < runs; i++)); do
-      /usr/bin/time -f '%e %U %S %M' taskset -c "$cpu" "$@" 2>&1 >/dev/null | tail -1
-    done)
-    wall=$(printf '%s\n' "$runs_out" | awk '{ print $1 }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }')
-    cpu_t=$(printf '%s\n' "$runs_out" | awk '{ print $2 + $3 }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-    rss=$(printf '%s\n' "$runs_out" | awk '{ m = $4 > m ? $4 : m } END { print m * 1024 }')
-    printf '%s|%s %s %s\n' "$label" "$wall" "$cpu_t" "$rss"
-  }
-  report() {  # SCAN-LINE RUN-LINE
-    awk -v s="${1#*|}" -v r="${2#*|}" -v l="${2%%|*}" 'BEGIN { split(s, a, " "); split(r, b, " ");
-      printf "%-34s %6.3f s (min %.3f, max %.3f; cpu %.3f s) = x%4.0f of scan (%.3f s)   peak RSS %5.0f MiB\n",
-        l, b[1], b[2], b[3], b[4], b[1] / (a[1] > 0.001 ? a[1] : 0.001), a[1], b[5] / 1048576 }'
-  }
-  local q=${SKYRILL_QUERY:-build/native-release/SkyrillQuery} out=$data/list-import-out.json scan line
-  scan=$(one scan wc -l "$data/list-skim-8.txt")
-  line=$(one "SKIM 8 MiB, --all" "$q" skim docs/demo/demo-workspace.json --text "$data/list-skim-8.txt" --band 144 --all)
-  report "$scan" "$line"
+  local q=${SKYRILL_QUERY:-build/native-release/SkyrillQuery} out=$data/list-import-out.json
+  local compare=(python3 bench/compare.py --runs "${LIST_RUNS:-5}" --core "$cpu")
+  file=$data/list-skim-8.txt
+  "${compare[@]}" --bytes "$(stat -c %s "$file")" --ratio "SKIM 8 MiB, --all" "scan" -- \
+    "scan" "wc -l $file" \
+    "SKIM 8 MiB, --all" "$q skim docs/demo/demo-workspace.json --text $file --band 144 --all" || return 1
   for kind in bandlist tagged general; do
-    scan=$(one scan wc -l "$data/list-$kind-8.txt")
-    local band=() ; [ $kind = bandlist ] && band=(--band 144)
-    line=$(one "directory $kind 8 MiB --out" sh -c 'rm -f "$1"; shift; exec "$@"' - "$out" \
-      "$q" directory --new --kind $kind --file "$data/list-$kind-8.txt" "${band[@]}" --out "$out")
-    report "$scan" "$line"
+    file=$data/list-$kind-8.txt
+    local band=""; [ $kind = bandlist ] && band="--band 144"
+    "${compare[@]}" --bytes "$(stat -c %s "$file")" --ratio "directory $kind 8 MiB --out" "scan" -- \
+      "scan" "wc -l $file" \
+      "directory $kind 8 MiB --out" "sh -c 'rm -f $out; exec $q directory --new --kind $kind --file $file $band --out $out'" ||
+      return 1
   done
   rm -f "$out"
 }
@@ -304,15 +303,24 @@ run_views() {  # PREFIX COMMAND...
 step "SkyrillQuery table, $bytes-byte snapshot, native (peak = resident set)"
 run_views native build/native-release/SkyrillQuery
 
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  echo "(this machine cannot run 32-bit programs: the 32-bit program is not measured)"
+# The 32-bit program under Wine, where this machine runs 32-bit programs (scripts/wine-env.sh decides).
+. scripts/wine-env.sh
+wine_machine
+if [ -n "$wine_failure" ]; then
+  echo "($wine_failure: the 32-bit program is not measured)"
+  status=1
+elif [ "$wine_arch" != win32 ]; then
+  echo "(this kernel cannot run 32-bit programs: the 32-bit program is not measured)"
 elif [ -f build/win32/build.ninja ]; then
   cmake --build --preset win32 --target SkyrillQuery >/dev/null || exit 1
   step "SkyrillQuery table, 32-bit Windows build under Wine (program peak = peak working set; RSS = wine's process)"
-  export WINEPREFIX=$root/build/win32/wineprefix HOME=$root/build/win32/winehome
-  scripts/wine-run.sh --start
-  run_views wine32 scripts/wine-run.sh build/win32/SkyrillQuery.exe
-  scripts/wine-run.sh --stop
+  export WINEARCH=win32 WINEPREFIX=$root/build/win32/wineprefix HOME=$root/build/win32/winehome
+  if scripts/wine-run.sh --start; then
+    run_views wine32 scripts/wine-run.sh build/win32/SkyrillQuery.exe
+    scripts/wine-run.sh --stop
+  else
+    status=1
+  fi
 else
   echo "(no Windows build: run scripts/test.sh once to measure the 32-bit program under Wine)"
 fi

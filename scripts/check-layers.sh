@@ -11,7 +11,7 @@
 #  - the shipped programs of the given build folder carry the resources they should (see below).
 # Usage: check-layers.sh [windows-build-folder...]. Prints one line per fault and exits 1 when any.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 faults=0
 fault() { printf 'layering: %s\n' "$*"; faults=$((faults + 1)); }
 

@@ -7,7 +7,7 @@
 # starts afresh from the seeds, so that its time goes to new inputs. Crashing inputs land in
 # build/fuzz/artifacts/. The last line of output is a one-line summary. Exits non-zero on any crash.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 mode=${1:---smoke}
 case "$mode" in

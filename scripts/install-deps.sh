@@ -5,6 +5,8 @@ set -euo pipefail
 
 native=(cmake ninja-build g++ zlib1g-dev libssl-dev libgtest-dev googletest libbenchmark-dev
         clang libclang-rt-14-dev time python3)
+# The test command checks its own scripts with shellcheck.
+native+=(shellcheck)
 cross=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix)
 wine=(wine wine32:i386 wine64 xvfb xauth)

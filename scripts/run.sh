@@ -24,18 +24,19 @@ done
 
 # The program is 32-bit. Where the kernel cannot run 32-bit programs (Wine's 32-bit loader does not
 # start), the same program built for 64-bit Windows runs under Wine's 64-bit loader instead.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  preset=win32 wine=/usr/lib/wine/wine
-  export WINEARCH=win32
-else
-  preset=win64 wine=/usr/lib/wine/wine64
-  export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
-  echo "run: this machine cannot run 32-bit programs; starting the 64-bit build of the same program"
+. scripts/wine-env.sh
+wine_machine
+if [ -n "$wine_failure" ]; then
+  echo "run: $wine_failure" >&2
+  exit 1
 fi
+[ -z "$wine_fallback" ] || echo "run: $wine_fallback"
+preset=$wine_arch
+wine_use "$preset"
 build=build/$preset
 exe=$root/$build/$edition/Skyrill.exe
-[ -f $build/build.ninja ] || cmake --preset $preset >/dev/null
-cmake --build --preset $preset --target "Skyrill_$edition" >/dev/null
+[ -f "$build/build.ninja" ] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target "Skyrill_$edition" >/dev/null
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
@@ -52,6 +53,7 @@ display_ok() {
     *) return 0 ;;
   esac
 }
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
@@ -70,14 +72,8 @@ fi
 trap cleanup EXIT
 
 # The prefix, once; then the demonstration workspace as the local profile unless one exists.
-if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
-  echo "run: preparing the Wine prefix $WINEPREFIX (first run only)"
-  "$wine" wineboot -i >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1 || true
-  touch "$WINEPREFIX/.skyrill-ready"
-fi
-. "$root/scripts/wine-fonts.sh"
-map_ui_font "$wine"
+[ -f "$WINEPREFIX/.skyrill-ready" ] || echo "run: preparing the Wine prefix $WINEPREFIX (first run only)"
+wine_prefix_once
 user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 profile_dir="$user_dir/AppData/Local/Halvorn/Skyrill/$edition"
 if [ ! -f "$profile_dir/workspace.json" ]; then
@@ -89,18 +85,19 @@ logs="$user_dir/Temp/Halvorn-Skyrill-Diagnostics"
 
 if [ $headless -eq 0 ]; then
   echo "run: starting Skyrill ($edition) on $DISPLAY; close its window to end"
-  "$wine" "$exe"
+  wine_run "$exe"
   exit 0
 fi
 
 count_logs() { { find "$logs" -maxdepth 1 -name "Skyrill-$edition-*.log" 2>/dev/null || true; } | wc -l; }
 before=$(count_logs)
-"$wine" "$exe" >/dev/null 2>&1 &
+wine_run "$exe" >/dev/null 2>&1 &
 program=$!
 log=
 for _ in $(seq 1200); do  # up to 120 s
   if [ -z "$log" ] && [ "$(count_logs)" -gt "$before" ]; then
-    log=$(ls -t "$logs"/Skyrill-"$edition"-*.log | head -n 1)
+    log=$(find "$logs" -maxdepth 1 -name "Skyrill-$edition-*.log" -printf '%T@ %p\n' |
+          sort -n | tail -n 1 | cut -d' ' -f2-)
   fi
   [ -n "$log" ] && grep -q "Normal start ready" "$log" && break
   if ! kill -0 "$program" 2>/dev/null; then
@@ -121,6 +118,6 @@ import -display "$DISPLAY" -window "${window:-root}" "$shot"
 echo "run: Skyrill ($edition) started with the demonstration workspace on a virtual display"
 echo "run: diagnostics log: $log"
 echo "run: screenshot: $shot"
-"$wine" taskkill /im Skyrill.exe >/dev/null 2>&1 || true
+wine_run taskkill /im Skyrill.exe >/dev/null 2>&1 || true
 for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 exit 0

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that make Wine prefixes (wine-run.sh, run.sh, the installer and desktop
 # benchmarks' own prefixes). The programs ask for "Segoe UI", which a Linux machine does not have; Wine
 # would then draw with its fallback (DejaVu Sans), about 15 % wider, and labels wrap or clip in control

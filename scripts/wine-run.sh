@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Runs a 32-bit Windows program of ours under Wine, in the project's own prefix.
+# Runs a Windows program of ours under Wine, in the project's own prefix.
 #   wine-run.sh PROGRAM.exe [ARGS...]   run it (exit code passed through)
-#   wine-run.sh --start | --stop        warm up / stop the Wine server (ctest fixture)
+#   wine-run.sh --start | --stop        warm up / stop the Wine server (ctest fixture); --start fails,
+#                                       saying why, when Wine does not start
 # WINEPREFIX defaults to the prefix of the build tree that holds PROGRAM.exe (<build>/wineprefix, the one
 # its tests use; the loader follows that build: 32- or 64-bit), else to <cwd>/wineprefix; it is created
 # on first use. A virtual X server is started
 # only when SKYRILL_NEED_DISPLAY=1 and no DISPLAY exists, and it is stopped (by its process id) at exit.
 # WINEARCH=win64 runs the 64-bit build's programs with Wine's 64-bit loader (machines whose kernel cannot
-# run 32-bit programs); the default is the 32-bit loader. SKYRILL_DLLOVERRIDES adds Wine library
-# overrides of a test's own (Wine takes them from the environment the first program was started with:
-# one set in a started program's environment block is not honoured).
+# run 32-bit programs); the default is the 32-bit loader. The loader is chosen by scripts/wine-env.sh.
+# SKYRILL_DLLOVERRIDES adds Wine library overrides of a test's own (Wine takes them from the environment
+# the first program was started with: one set in a started program's environment block is not honoured).
 set -u
 if [ -z "${WINEPREFIX:-}" ] && [ -f "${1:-}" ]; then
   tree=$(cd "$(dirname "$1")" && pwd)
@@ -19,34 +20,11 @@ if [ -z "${WINEPREFIX:-}" ] && [ -f "${1:-}" ]; then
     grep -q 'x86_64-w64-mingw32' "$tree/CMakeCache.txt" && export WINEARCH=${WINEARCH:-win64}
   fi
 fi
-export WINEARCH=${WINEARCH:-win32}
-if [ "$WINEARCH" = win64 ]; then
-  wine_loader=/usr/lib/wine/wine64
-  export WINELOADER=$wine_loader
-else
-  wine_loader=$(command -v wine)
-fi
-wine() { "$wine_loader" "$@"; }
+. "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+wine_use "${WINEARCH:-win32}" || exit 2
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="${SKYRILL_DLLOVERRIDES:+$SKYRILL_DLLOVERRIDES;}winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=${WINEPREFIX:-$PWD/wineprefix}
-. "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh"
-
-prepare_prefix() {
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  (
-    flock 9
-    if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
-      rm -rf "$WINEPREFIX"
-      wine wineboot -i >/dev/null 2>&1
-      # A crash prints a backtrace and exits instead of opening winedbg's dialog.
-      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-      wineserver -w >/dev/null 2>&1
-      touch "$WINEPREFIX/.skyrill-ready"
-    fi
-    map_ui_font wine
-  ) 9>"$WINEPREFIX.lock"
-}
 
 # Drives of other types for the local-path tests of the desktop program, registered while the server is
 # down (a running server ignores the change): N: network, O: optical, R: removable, each a folder beside
@@ -59,7 +37,7 @@ prepare_drives() {
     letter=${letter%%:*}
     mkdir -p "$drives/$type"
     ln -sfn "$drives/$type" "$WINEPREFIX/dosdevices/$letter:"
-    wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+    wine_run reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
   done
   mkdir -p "$WINEPREFIX/drive_c/skyrill-links"
   ln -sfn "$drives/network" "$WINEPREFIX/drive_c/skyrill-links/network"
@@ -79,15 +57,21 @@ start_display() {
     return 0
   done
 }
+# shellcheck disable=SC2317  # run by the EXIT trap
 stop_display() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null; true; }
 
 case "${1:-}" in
   --start)
-    prepare_prefix
+    wine_prefix_once || exit 1
     prepare_drives
     wineserver -k >/dev/null 2>&1
     wineserver -p >/dev/null 2>&1
-    wine wineboot >/dev/null 2>&1
+    rc=0
+    wine_run wineboot >/dev/null 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then
+      echo "Wine failed to start: $wine_loader wineboot exited $rc (WINEARCH=$WINEARCH, WINEPREFIX=$WINEPREFIX)" >&2
+      exit 1
+    fi
     exit 0 ;;
   --stop)
     wineserver -k >/dev/null 2>&1
@@ -97,9 +81,9 @@ case "${1:-}" in
     exit 2 ;;
 esac
 
-prepare_prefix
+wine_prefix_once || exit 1
 start_display
 trap stop_display EXIT
-wine "$@"
+wine_run "$@"
 rc=$?
 exit $rc

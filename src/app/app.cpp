@@ -22,12 +22,75 @@ constexpr const char* kSelectionError = "Enter transmitting station callsign and
 App::App(ShellPort& p, Edition e, AppEnvironment environment)
     : port(p), edition(e), env(std::move(environment)), current(emptyWorkspace()) {}
 
+namespace {
+
+// The progress text, when the status line still shows it, gives way to the text from before the work.
+void endWorkingText(App& app) {
+  if (!app.workingText.empty() && app.port.textOf(Control::statusLine) == app.workingText) {
+    app.port.set(Control::statusLine, app.statusBeforeWork);
+  }
+  app.workingText.clear();
+}
+
+// While a box or dialog waits for the operator, the pointer is the ordinary one, and the reading or
+// writing that a progress text announced is over.
+class WaitPaused {
+ public:
+  explicit WaitPaused(App& app) : app_(app) {
+    if (app_.busyDepth == 0) return;
+    endWorkingText(app_);
+    app_.port.busy(false);
+  }
+  WaitPaused(const WaitPaused&) = delete;
+  WaitPaused& operator=(const WaitPaused&) = delete;
+  ~WaitPaused() {
+    if (app_.busyDepth > 0) app_.port.busy(true);
+  }
+
+ private:
+  App& app_;
+};
+
+std::string fileName(std::string_view path) {
+  size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+std::string openingText(std::string_view path) { return "Opening " + fileName(path) + "..."; }
+std::string savingText(std::string_view path) { return "Saving " + fileName(path) + "..."; }
+
+BusyScope::BusyScope(App& app) : app_(app) {
+  if (app_.busyDepth++ > 0) return;
+  app_.workingText.clear();
+  app_.port.busy(true);
+}
+
+BusyScope::~BusyScope() {
+  if (--app_.busyDepth > 0) return;
+  endWorkingText(app_);
+  app_.port.busy(false);
+}
+
+void App::working(const std::string& text) {
+  if (busyDepth == 0) return;
+  if (workingText.empty()) statusBeforeWork = port.textOf(Control::statusLine);
+  workingText = text;
+  setStatusLine(text);
+  port.busy(true);  // paints the text now
+}
+
 int App::mb(const std::string& text, unsigned flags) {
   ModalScope modal(*this);
+  WaitPaused paused(*this);
   return port.mb(text, flags);
 }
 
-Result<std::string> App::pick(PickMode mode, const std::string& kind) { return pickLocal(*this, mode, kind); }
+Result<std::string> App::pick(PickMode mode, const std::string& kind) {
+  WaitPaused paused(*this);
+  return pickLocal(*this, mode, kind);
+}
 
 std::string App::chooseFile(PickMode mode, const std::string& kind) {
   auto path = pick(mode, kind);
@@ -47,6 +110,7 @@ std::optional<scopeChoice> App::selectScope(bool skim) {
   Error shown;
   {
     ModalScope modal(*this);
+    WaitPaused paused(*this);
     shown = port.selectScope(dialog);
   }
   if (shown) {

@@ -93,6 +93,12 @@ class App {
   // message loops must not run the ADIF monitor. Raised by ModalScope.
   int modalDepth = 0;
 
+  // Long work in progress (BusyScope): how deep, the status line to restore when it ends, and the
+  // progress text put there meanwhile (`working`).
+  int busyDepth = 0;
+  std::string statusBeforeWork;
+  std::string workingText;
+
   // --- shell helpers ---
 
   // The port's modal dialogs, each counted in `modalDepth` for as long as it is open. Commands use
@@ -114,6 +120,10 @@ class App {
   void notice(const std::string& text);
   void setSummary(const std::string& text) { port.set(Control::summary, text); }
   void setStatusLine(const std::string& text) { port.set(Control::statusLine, text); }
+  // Inside long work: says on the status line what is being done ("Opening x.json..."), shown at
+  // once; the command's own status text replaces it, else the earlier text comes back at the end of
+  // the work or when the command next asks the operator something.
+  void working(const std::string& text);
 
   // The transmitting station: fixed in the x1zd edition, else the station box normalised.
   std::string owner();
@@ -156,6 +166,24 @@ class ModalScope {
  private:
   App& app_;
 };
+
+// Long work: the wait cursor from construction to destruction, except while a box or dialog of the
+// command waits for the operator. Nested scopes count once. When the status line still shows the
+// `working` text at the end, or when a box or dialog opens, its earlier text is put back.
+class BusyScope {
+ public:
+  explicit BusyScope(App& app);
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+  ~BusyScope();
+
+ private:
+  App& app_;
+};
+
+// "Opening <file name>..." and "Saving <file name>...", the file named by the last part of `path`.
+std::string openingText(std::string_view path);
+std::string savingText(std::string_view path);
 
 // The summary line written under a shown table.
 std::string tableSummary(const std::string& name, const std::string& scopePart, size_t rows,

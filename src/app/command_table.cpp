@@ -4,6 +4,7 @@
 #include "app/directory_commands.h"
 #include "app/export_command.h"
 #include "app/import_command.h"
+#include "app/keyboard.h"
 #include "app/monitor.h"
 #include "app/profile.h"
 #include "app/record_review.h"
@@ -68,6 +69,8 @@ std::vector<Command> commands(Edition e) {
       {57, N::any, [](App& a) { openLocalDoc(a, "Skyrill_Operating_Guide.pdf"); }},
       {58, N::any, changeScope},
       {59, N::any, allHistoricalData},
+      {command::focusSearch, N::any, [](App& a) { a.port.focus(Control::search); }},
+      {command::focusStation, N::any, [](App& a) { a.port.focus(Control::station); }},
   };
 }
 
@@ -93,6 +96,11 @@ std::vector<Menu> menus(Edition e) {
 }
 
 }  // namespace
+
+void runCommand(App& app, const Command& c) {
+  BusyScope busy(app);
+  c.run(app);
+}
 
 const std::vector<Command>& commandTable(Edition e) {
   static const std::vector<Command> standard = commands(Edition::standard);

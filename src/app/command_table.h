@@ -25,6 +25,9 @@ struct Command {
   bool closesWindow = false;  // "Exit": the window's close request, with its question
 };
 
+// Runs a command's operation as long work (BusyScope): the wait cursor until it returns.
+void runCommand(App& app, const Command& c);
+
 // The commands of an edition, ids unique.
 const std::vector<Command>& commandTable(Edition e);
 // The command for a WM_COMMAND with this id and notification code, or null (ignored).

@@ -22,6 +22,7 @@ namespace {
 directoryFile chooseDirectoryFile(App& app, const std::string& kind) {
   std::string path = app.chooseFile(PickMode::open, kind);
   if (path.empty()) return {};
+  app.working(openingText(path));
   auto file = readDirectoryFile(path);
   if (!file.ok()) {
     app.fail(file.error);
@@ -138,6 +139,7 @@ void removeSource(App& app) {
   std::string path = app.chooseFile(PickMode::save, "json");
   if (path.empty()) return;
   // The rows to be removed stay in this copy, so that the removal can always be undone.
+  app.working(savingText(path));
   if (Error e = saveCopy(app.current, path, app.owner())) return app.fail(e);
 
   auto removed = removeDirectorySource(app.current, source);

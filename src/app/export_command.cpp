@@ -26,6 +26,7 @@ void exportView(App& app) {
   if (path.empty()) return;
   if (!csvExtension(path)) return app.fail("Use a new .csv filename");
 
+  app.working(savingText(path));
   // Created new: an existing file is never replaced, whatever the save dialog asked.
   auto file = platform::File::createNew(path);
   if (!file.ok()) return app.fail(file.error);

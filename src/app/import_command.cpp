@@ -34,6 +34,7 @@ std::string importSummary(const importPreview& p) {
 }
 
 Result<importPreview> previewLog(App& app, const std::string& path, bool cabrillo, const std::string& station) {
+  app.working(openingText(path));
   auto bytes = readLimited(path, kTextFileLimit);
   if (!bytes.ok()) return bytes.error;
   auto text = decodeText(std::move(bytes.value));

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include "analysis/status.h"
 #include "app/views.h"
 #include "workspace/fields.h"
@@ -94,6 +96,22 @@ std::vector<Place> layoutPlaces(int W, int H) {
   p.push_back({11, 16, 270, W - 32, H - 338});
   p.push_back({12, 16, H - 58, W - 32, 52});
   return p;
+}
+
+PixelSize minTrackPixels(int dpi, const ScreenRect& work) {
+  PixelSize size{scaled(minTrackWidth, dpi), scaled(minTrackHeight, dpi)};
+  if (work.width() > 0) size.width = std::min(size.width, work.width());
+  if (work.height() > 0) size.height = std::min(size.height, work.height());
+  return size;
+}
+
+ScreenRect fitInto(const ScreenRect& window, const ScreenRect& work) {
+  if (work.width() <= 0 || work.height() <= 0) return window;
+  const int width = std::min(window.width(), work.width());
+  const int height = std::min(window.height(), work.height());
+  const int left = std::clamp(window.left, work.left, work.right - width);
+  const int top = std::clamp(window.top, work.top, work.bottom - height);
+  return {left, top, left + width, top + height};
 }
 
 int scaled(int units, int dpi) { return units * dpi / 96; }

@@ -72,4 +72,24 @@ inline constexpr int minTrackHeight = 560;
 inline constexpr int initialWidth = 980;
 inline constexpr int initialHeight = 700;
 
+// A screen rectangle in pixels (the window, or the work area of a monitor).
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool operator==(const ScreenRect&) const = default;
+};
+struct PixelSize {
+  int width = 0, height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
+// The minimum tracking size at `dpi` in pixels, each side no larger than the work area's, so that
+// the window can always be made to fit the screen it is on. Where the work area is unknown (empty),
+// the sizes above apply unchanged.
+PixelSize minTrackPixels(int dpi, const ScreenRect& workArea);
+// The window moved and, where it is larger, shrunk into the work area; unchanged when it fits
+// (or the work area is unknown).
+ScreenRect fitInto(const ScreenRect& window, const ScreenRect& workArea);
+
 }  // namespace sky

@@ -92,6 +92,7 @@ std::string localSaveStamp(utcTime t) {
 // replaced the workspace, only what is shown of it can be missing.
 void openProfile(App& app, const std::string& path) {
   guarded(app, [&] {
+    app.working(openingText(path));
     auto loaded = loadWorkspace(path);
     if (!loaded.ok()) {
       app.fail(loaded.error);
@@ -133,6 +134,7 @@ void saveProfile(App& app) {
   std::string path = app.chooseFile(PickMode::save, "json");
   if (path.empty()) return;
   if (!jsonExtension(path)) return app.fail("Use a new .json filename");
+  app.working(savingText(path));
   if (Error e = saveCopy(app.current, path, app.owner())) return app.fail(e);
   app.unsaved = false;
   app.setStatusLine("Saved snapshot: " + path);
@@ -148,6 +150,7 @@ void saveLocal(App& app) {
   }
   const std::string& target = profile.value;
   std::string temporary = target + "." + localSaveStamp(app.now()) + ".tmp";
+  app.working(savingText(target));
   if (Error e = saveCopy(app.current, temporary, app.owner())) return app.fail(e);
   TemporaryFile cleanup(temporary);
 
@@ -171,6 +174,7 @@ void saveLocal(App& app) {
 }
 
 void startupProfile(App& app) {
+  BusyScope busy(app);
   app.port.startupStep("Render initial empty workspace");
   refreshDataset(app);
   if (app.safeStart) {

@@ -44,6 +44,7 @@ void cleanupRecords(App& app) {
   std::string path = app.chooseFile(PickMode::save, "json");
   if (path.empty()) return;
   // The workspace as it is now can always be opened again: nothing is removed without this copy.
+  app.working(savingText(path));
   if (Error e = saveCopy(app.current, path, app.owner())) return app.fail(e);
 
   auto removed = cleanExact(app.current, true);

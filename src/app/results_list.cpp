@@ -32,6 +32,12 @@ bool cellText(const tableData& table, int r, int column, char16_t* buffer, int t
   return true;
 }
 
+int headerSortFormat(int format, int column, int sortColumn, bool descending) {
+  format &= ~(headerSortUp | headerSortDown);
+  if (column >= 0 && column == sortColumn) format |= descending ? headerSortDown : headerSortUp;
+  return format;
+}
+
 void sortByHeader(App& app, int column) {
   shownTableState& s = app.shown;
   if (column == s.sortColumn) {
@@ -41,7 +47,7 @@ void sortByHeader(App& app, int column) {
     s.sortDescending = false;
   }
   s.currentTable.sort(column, s.sortDescending);
-  app.port.tableReordered();
+  app.port.tableReordered(s.sortColumn, s.sortDescending);
 }
 
 }  // namespace sky

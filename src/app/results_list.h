@@ -22,4 +22,11 @@ bool cellText(const tableData& table, int row, int column, char16_t* buffer, int
 // the list repainted through the port.
 void sortByHeader(App& app, int column);
 
+// The header format flags that mark the sort: HDF_SORTUP for ascending, HDF_SORTDOWN for descending.
+inline constexpr int headerSortUp = 0x400;
+inline constexpr int headerSortDown = 0x200;
+// Column `column`'s header format `format` with the sort mark of the table sorted by `sortColumn`
+// (-1: none) in the given direction: only the sorted column is marked; every other format bit stays.
+int headerSortFormat(int format, int column, int sortColumn, bool descending);
+
 }  // namespace sky

@@ -68,8 +68,9 @@ class ShellPort {
   virtual void showTable(const std::string& view, const tableData& table) = 0;
   // Index of the first selected row of the results list, -1 when none.
   virtual int selectedRow() = 0;
-  // The shown rows were reordered in place: clear the selection and repaint (same row count).
-  virtual void tableReordered() = 0;
+  // The shown rows were reordered in place by `sortColumn` (descending or not): clear the selection,
+  // mark the sorted column's header with the direction and repaint (same row count).
+  virtual void tableReordered(int sortColumn, bool descending) = 0;
 
   // The open or save dialog: the path as the operator chose it (the local-path rule is applied by
   // the caller, see app/pick.h). An empty path without error: cancelled. Kinds: "adi", "log", "txt",
@@ -86,6 +87,14 @@ class ShellPort {
 
   // The ADIF monitor's window timer (5 seconds).
   virtual void startMonitorTimer() = 0;
+
+  // Long work under way (on) or over (off): the wait cursor. Called with on again while the work
+  // runs, it paints what is pending on the window (a progress text just set) at once, since no
+  // message is handled until the work ends.
+  virtual void busy(bool on) = 0;
+
+  // Gives a text box the keyboard focus with its whole text selected, ready to be typed over.
+  virtual void focus(Control id) = 0;
 
   // Records a start-up stage in the diagnostics log.
   virtual void startupStep(const std::string& stage) = 0;

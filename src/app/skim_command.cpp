@@ -31,6 +31,7 @@ void doSkim(App& app) {
 
     std::string path = app.chooseFile(PickMode::open, "txt");
     if (path.empty()) return;
+    app.working(openingText(path));
     auto bytes = readLimited(path, kTextFileLimit);
     if (!bytes.ok()) return app.fail(bytes.error);
     auto text = decodeText(std::move(bytes.value));

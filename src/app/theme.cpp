@@ -71,6 +71,11 @@ ButtonLook buttonLook(const Palette& p, const ButtonState& state, bool accent) {
   return look;
 }
 
+ButtonState withPointer(ButtonState state, bool pointerOver) {
+  if (pointerOver && !state.disabled && !state.pressed) state.hot = true;
+  return state;
+}
+
 Box buttonTextBox(const Box& item, int dpi) {
   const int dx = scaled(5, dpi);
   const int dy = scaled(2, dpi);

@@ -125,6 +125,11 @@ bool accentButton(Edition e, int controlId, bool isMainTitleLabel);
 
 ButtonLook buttonLook(const Palette& p, const ButtonState& state, bool accent);
 
+// Windows does not report the pointer to owner-drawn push buttons, so the window tracks it itself:
+// the button under the pointer is drawn hot while it is enabled and not held down (a press shows the
+// pressed face under the pointer too).
+ButtonState withPointer(ButtonState state, bool pointerOver);
+
 // A rectangle in pixels.
 struct Box {
   int left = 0;

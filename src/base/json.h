@@ -91,6 +91,7 @@ Result<std::vector<std::string_view>> arrayElements(std::string_view text);
 inline constexpr int kFlatMembers = 16;
 struct FlatMember {
   std::string_view key, value;
+  bool asciiString = false;  // the value is a string of ASCII only: its content is the text between the quotes
 };
 int flatObject(std::string_view text, FlatMember (&out)[kFlatMembers]);
 

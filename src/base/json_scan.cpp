@@ -21,31 +21,9 @@ std::string what(unsigned char b) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Bytes that continue a string without a closer look: everything but the quote, the backslash and
-// control characters. A table keeps the inner loop to one load and one branch per byte.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> t{};
-  for (int b = 0x20; b < 256; ++b) t[b] = b != '"' && b != '\\';
-  return t;
-}();
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
-
-size_t plainEnd(std::string_view s, size_t pos) {
-  // A word holds a byte that ends the run when it has a quote, a backslash or a byte below 0x20:
-  // the usual tests for a zero byte and for a byte below a bound, which are exact as to "any".
-  constexpr size_t kOnes = ~size_t(0) / 255, kHighs = kOnes * 0x80;
-  auto zeroByte = [](size_t v) { return (v - kOnes) & ~v & kHighs; };
-  while (pos + sizeof(size_t) <= s.size()) {
-    size_t v;
-    std::memcpy(&v, s.data() + pos, sizeof v);
-    if (zeroByte(v ^ (kOnes * '"')) | zeroByte(v ^ (kOnes * '\\')) | ((v - kOnes * 0x20) & ~v & kHighs)) break;
-    pos += sizeof v;
-  }
-  while (pos < s.size() && kPlain[static_cast<unsigned char>(s[pos])]) ++pos;
-  return pos;
-}
 
 bool Scanner::endOfInput() {
   error = Error::of("unexpected end of JSON input" + at(s.size()));
@@ -72,7 +50,7 @@ bool Scanner::wrongKind(const char* wanted) {
 bool Scanner::string() {
   ++pos;  // the opening quote
   for (;;) {
-    pos = plainEnd(s, pos);
+    pos = scan::plainEnd(s, pos);
     if (atEnd()) return endOfInput();
     char c = s[pos];
     if (c == '"') {
@@ -176,6 +154,16 @@ bool Scanner::value(int maxDepth) {
         error = Error::of("JSON nesting deeper than " + std::to_string(kMaxDepth) + " levels" + at(pos));
         return false;
       }
+      if (c == '{' && depth == 1 && open[0] == '[' && flatRoad) {
+        // Most elements of a record array are flat objects: checked by the quicker road in one go. Any
+        // other object is read below from its start, as if the road had not been tried.
+        int members = 0;
+        size_t end = flatObjectAt(s, pos, nullptr, members);
+        if (end != std::string_view::npos) {
+          pos = end;
+          goto valueEnded;
+        }
+      }
       open[depth++] = c;
       ++pos;
       skipSpace();
@@ -194,6 +182,7 @@ bool Scanner::value(int maxDepth) {
     }
     // A value ended: close what it completes, up to the next value. At depth 1 that value was an
     // element of the outermost container.
+  valueEnded:
     for (;;) {
       if (depth == 0) return true;
       if (depth == 1 && elements && open[0] == '[') elements->push_back(s.substr(elementStart, pos - elementStart));
@@ -249,6 +238,14 @@ const char* describe(Kind k) {
 
 Error validate(std::string_view text) {
   Scanner sc{text};
+  sc.skipSpace();
+  if (sc.value(kMaxDepth)) sc.expectEnd();
+  return sc.error;
+}
+
+Error detail::validateWithoutFlatRoad(std::string_view text) {
+  Scanner sc{text};
+  sc.flatRoad = false;
   sc.skipSpace();
   if (sc.value(kMaxDepth)) sc.expectEnd();
   return sc.error;
@@ -354,66 +351,68 @@ bool ObjectReader::nextValue(std::string_view& value, std::vector<std::string_vi
   return false;
 }
 
-int flatObject(std::string_view t, FlatMember (&out)[kFlatMembers]) {
-  using detail::isSpace;
+namespace detail {
+
+size_t flatObjectAt(std::string_view t, size_t i, FlatMember* out, int& count) {
   const size_t n = t.size();
-  size_t i = 0;
-  auto space = [&] {
-    while (i < n && isSpace(t[i])) ++i;
-  };
+  auto space = [&] { i = scan::spaceEnd(t, i); };
   // A string without escapes or control characters, from its opening quote; i ends past the closer.
+  // Keys and most values are ASCII too, which the reader of a value may want to know.
+  bool ascii = false;
   auto plainString = [&] {
-    i = detail::plainEnd(t, i + 1);
+    i = scan::asciiPlainEnd(t, i + 1);
+    ascii = i < n && t[i] == '"';
+    if (!ascii) i = scan::plainEnd(t, i);
     return i < n && t[i++] == '"';
   };
-  space();
-  if (i >= n || t[i] != '{') return -1;
+  constexpr size_t kNot = std::string_view::npos;
+  count = 0;
+  if (i >= n || t[i] != '{') return kNot;
   ++i;
   space();
-  int count = 0;
-  if (i < n && t[i] == '}') {
+  if (i < n && t[i] == '}') return i + 1;
+  for (;;) {
+    if (count == kFlatMembers || i >= n || t[i] != '"') return kNot;
+    size_t keyStart = i + 1;
+    if (!plainString() || !ascii) return kNot;
+    std::string_view key = t.substr(keyStart, i - 1 - keyStart);
+    space();
+    if (i >= n || t[i] != ':') return kNot;
     ++i;
-  } else {
-    for (;;) {
-      if (count == kFlatMembers || i >= n || t[i] != '"') return -1;
-      size_t keyStart = i + 1;
-      if (!plainString()) return -1;
-      std::string_view key = t.substr(keyStart, i - 1 - keyStart);
-      for (char c : key)
-        if (static_cast<unsigned char>(c) >= 0x80) return -1;
-      space();
-      if (i >= n || t[i] != ':') return -1;
-      ++i;
-      space();
-      if (i >= n) return -1;
-      size_t valueStart = i;
-      char c = t[i];
-      if (c == '"') {
-        if (!plainString()) return -1;
-      } else if (c == 'n') {
-        if (t.substr(i, 4) != "null") return -1;
-        i += 4;
-      } else {
-        // -?(0|[1-9][0-9]*), and nothing of a fraction or exponent after it (checked below).
-        if (c == '-') ++i;
-        if (i >= n || !detail::isDigit(t[i])) return -1;
-        if (t[i++] != '0')
-          while (i < n && detail::isDigit(t[i])) ++i;
-      }
-      out[count++] = {key, t.substr(valueStart, i - valueStart)};
-      space();
-      if (i >= n) return -1;
-      if (t[i] == '}') {
-        ++i;
-        break;
-      }
-      if (t[i] != ',') return -1;  // also a fraction, an exponent or a literal running on
-      ++i;
-      space();
+    space();
+    if (i >= n) return kNot;
+    size_t valueStart = i;
+    char c = t[i];
+    ascii = false;
+    if (c == '"') {
+      if (!plainString()) return kNot;
+    } else if (c == 'n') {
+      if (t.substr(i, 4) != "null") return kNot;
+      i += 4;
+    } else {
+      // -?(0|[1-9][0-9]*), and nothing of a fraction or exponent after it (checked below).
+      if (c == '-') ++i;
+      if (i >= n || !isDigit(t[i])) return kNot;
+      if (t[i++] != '0')
+        while (i < n && isDigit(t[i])) ++i;
     }
+    if (out) out[count] = {key, t.substr(valueStart, i - valueStart), ascii};
+    ++count;
+    space();
+    if (i >= n) return kNot;
+    if (t[i] == '}') return i + 1;
+    if (t[i] != ',') return kNot;  // also a fraction, an exponent or a literal running on
+    ++i;
+    space();
   }
-  space();
-  return i == n ? count : -1;
+}
+
+}  // namespace detail
+
+int flatObject(std::string_view t, FlatMember (&out)[kFlatMembers]) {
+  int count = 0;
+  size_t end = detail::flatObjectAt(t, scan::spaceEnd(t, 0), out, count);
+  return end != std::string_view::npos && scan::spaceEnd(t, end) == t.size() ? count : -1;
 }
 
 Result<std::vector<Member>> objectMembers(std::string_view text) {

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "base/error.h"
 #include "base/json.h"
 
 namespace sky::json::detail {
 
-inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+using scan::isSpace;
 
 struct Scanner {
   std::string_view s;
@@ -20,10 +21,11 @@ struct Scanner {
   // When set and the value that value() reads is an array, each of its elements (without the white
   // space around it) is appended here as it is found.
   std::vector<std::string_view>* elements = nullptr;
+  // Elements of an array that are flat objects are checked by flatObjectAt; off, only by the general
+  // walk below, which is what the quicker road is checked against.
+  bool flatRoad = true;
 
-  void skipSpace() {
-    while (pos < s.size() && isSpace(s[pos])) ++pos;
-  }
+  void skipSpace() { pos = scan::spaceEnd(s, pos); }
   bool atEnd() const { return pos >= s.size(); }
 
   // Each returns false after setting `error`.
@@ -44,9 +46,12 @@ struct Scanner {
 
 Kind kindAt(char first);
 
-// Index of the first byte from `pos` on that a string's plain content cannot hold (a quote, a backslash
-// or a control character), or s.size(). Looks at a machine word at a time where it can.
-size_t plainEnd(std::string_view s, size_t pos);
+// flatObject's reading of one object starting at `pos` (no white space before it): the index past its
+// closing brace, or npos when it is not such an object. `out` may be null when only the check is wanted.
+size_t flatObjectAt(std::string_view s, size_t pos, FlatMember* out, int& count);
+
+// validate() with every element read by the general walk alone.
+Error validateWithoutFlatRoad(std::string_view text);
 
 // Decodes the inside of a string token (between its quotes) already known to be valid.
 void decodeString(std::string_view inside, std::string& out);

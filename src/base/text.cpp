@@ -47,6 +47,13 @@ std::string_view trimSpace(std::string_view s) {
 std::string normalized(std::string_view s) { return upperCase(trimSpace(s)); }
 
 bool normalizedEquals(std::string_view text, std::string_view want) {
+  // Mostly the text is stored as it is wanted: ASCII without spaces around it or lower-case letters.
+  if (text.size() == want.size() && !text.empty() && text == want) {
+    bool plain = !asciiSpace(static_cast<unsigned char>(text.front())) &&
+                 !asciiSpace(static_cast<unsigned char>(text.back()));
+    for (char c : text) plain = plain && static_cast<unsigned char>(c) < 0x80 && !(c >= 'a' && c <= 'z');
+    if (plain) return true;
+  }
   std::string_view t = trimSpace(text);
   for (char c : t)
     if (static_cast<unsigned char>(c) >= 0x80) return upperCase(t) == want;  // may change length

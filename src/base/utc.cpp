@@ -82,14 +82,17 @@ std::optional<instant> readIsoDateTime(std::string_view s) {
 instant midnight(const date& d) { return chr::sys_days{d}; }
 
 std::string isoDate(const date& d) {
-  std::string out;
-  out.reserve(10);
-  put(out, static_cast<int>(d.year()), 4);
-  out += '-';
-  put(out, static_cast<int>(static_cast<unsigned>(d.month())), 2);
-  out += '-';
-  put(out, static_cast<int>(static_cast<unsigned>(d.day())), 2);
-  return out;
+  // Tables show a date per row: made in place, ten characters, one string built.
+  char buf[10];
+  auto digits = [&buf](size_t at, int v, int width) {
+    for (int i = width - 1; i >= 0; --i, v /= 10) buf[at + static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
+  };
+  digits(0, static_cast<int>(d.year()), 4);
+  buf[4] = '-';
+  digits(5, static_cast<int>(static_cast<unsigned>(d.month())), 2);
+  buf[7] = '-';
+  digits(8, static_cast<int>(static_cast<unsigned>(d.day())), 2);
+  return std::string(buf, sizeof buf);
 }
 
 civilTime civilOf(std::chrono::sys_time<std::chrono::nanoseconds> t) {

@@ -47,7 +47,9 @@ class ConsolePort : public ShellPort {
   void clearView() override { tableShown = false; }
   void showTable(const std::string&, const tableData&) override { tableShown = true; }
   int selectedRow() override { return -1; }
-  void tableReordered() override {}
+  void tableReordered(int, bool) override {}
+  void busy(bool) override {}
+  void focus(Control) override {}
   Result<std::string> pick(PickMode mode, const std::string& kind) override;
   // The scope dialog filled with `scope` and its primary button pressed; nothing: cancelled.
   Error selectScope(ScopeDialog& dialog) override;

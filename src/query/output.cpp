@@ -16,14 +16,20 @@ constexpr std::string_view kGap = "  ";
 // terminal as commands; invalid bytes cannot be shown.
 bool shown(char32_t c) { return c != kInvalidUtf8 && c >= 0x20 && !(c >= 0x7F && c <= 0x9F); }
 
-// Appends the cell as it is printed; returns its width in characters.
+bool printable(char c) { return static_cast<unsigned char>(c - 0x20) < 0x5F; }  // 0x20 to 0x7E
+
+}  // namespace
+
 size_t appendDisplay(std::string& out, std::string_view cell) {
   size_t width = 0;
-  for (size_t i = 0; i < cell.size(); ++width) {
-    const auto b = static_cast<unsigned char>(cell[i]);
-    if (b >= 0x20 && b < 0x7F) {  // printable ASCII, most of every table
-      out.push_back(static_cast<char>(b));
-      ++i;
+  for (size_t i = 0; i < cell.size();) {
+    // Printable ASCII, most of every table, goes in runs.
+    size_t run = i;
+    while (run < cell.size() && printable(cell[run])) ++run;
+    if (run > i) {
+      out.append(cell.data() + i, run - i);
+      width += run - i;
+      i = run;
       continue;
     }
     size_t len = 0;
@@ -34,11 +40,15 @@ size_t appendDisplay(std::string& out, std::string_view cell) {
       appendUtf8(out, 0xFFFD);
     }
     i += len;
+    ++width;
   }
   return width;
 }
 
 size_t widthOf(std::string_view cell) {
+  unsigned char any = 0;  // a cell of ASCII only is as wide as it is long
+  for (char c : cell) any |= static_cast<unsigned char>(c);
+  if (any < 0x80) return cell.size();
   size_t width = 0;
   for (size_t i = 0; i < cell.size(); ++width) {
     if (static_cast<unsigned char>(cell[i]) < 0x80) {
@@ -51,6 +61,8 @@ size_t widthOf(std::string_view cell) {
   }
   return width;
 }
+
+namespace {
 
 // One line of the table, made in `text` (kept by the caller so that its room is reused).
 template <class Cells>

@@ -46,6 +46,11 @@ class Writer {
 // is not padded.
 void writeTextTable(Writer& out, const std::vector<std::string>& headers, const rowTable& rows);
 
+// One cell as writeTextTable shows it, appended to `out`: control characters and invalid bytes as
+// U+FFFD. Returns the cell's width in characters. widthOf gives that width without the text.
+size_t appendDisplay(std::string& out, std::string_view cell);
+size_t widthOf(std::string_view cell);
+
 // The records of a CSV export file (quoting and formula guard included), byte for byte: each row's
 // cells followed by the `context` cells.
 void writeCsv(Writer& out, const std::vector<std::string>& headers, const rowTable& rows,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/main_window.h"
 #include "platform/handle_win.h"
 #include "platform/wide_text_win.h"
 
@@ -33,6 +34,8 @@ struct Shell {
   GdiObject uiFont;
   GdiObject titleFont;
   std::map<int, HWND> controls;  // filled by `child` and the results list
+  bool waitCursor = false;        // long work shows the wait cursor (showBusy)
+  HCURSOR cursorBeforeWork = nullptr;
 };
 Shell& shell();
 
@@ -56,6 +59,9 @@ void place(int id, int x, int y, int width, int height);
 void layout();
 void enable(int id, bool on);
 
+// Puts `proc` in place of the window's procedure; the one it replaced (null on failure).
+WNDPROC replaceWindowProc(HWND window, WNDPROC proc);
+
 // --- drop-down lists ---
 void combo(int id, const std::vector<std::string>& items);  // adds the items, selects the first
 int comboSelection(int id);                                 // -1 when none
@@ -66,6 +72,22 @@ void listSetItemCount(int count);
 int listSelectedRow();  // -1 when none
 void listClearSelection();
 void listRepaint();
+// Marks the header of `column` with the sort direction and clears the mark of every other column
+// (-1: none marked). The header texts stay as they are.
+void listMarkSortColumn(int column, bool descending);
+
+// --- keyboard and pointer ---
+// Gives a text box the keyboard focus with its text selected.
+void focusTextBox(int id);
+// The wait cursor while long work runs, or the cursor from before it; on again during the work:
+// what is pending on the window is painted at once.
+void showBusy(bool on);
+
+// --- the main window on the screen ---
+// The work area of the monitor that holds most of `window`; empty when it cannot be read.
+ScreenRect workAreaOf(HWND window);
+// Moves and shrinks the window into the work area of its monitor where it does not fit.
+void fitToWorkArea(HWND window);
 
 // --- boxes ---
 // A message box titled "Skyrill", owned by the main window; counts as a modal dialog while open.

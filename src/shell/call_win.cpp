@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/main_window.h"
+#include "app/results_list.h"
 #include "shell/syscalls.h"
 
 namespace sky::shell {
@@ -73,6 +74,14 @@ void layout() {
   }
 }
 
+WNDPROC replaceWindowProc(HWND window, WNDPROC proc) {
+#ifdef _WIN64
+  return reinterpret_cast<WNDPROC>(user32().SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+#else
+  return reinterpret_cast<WNDPROC>(user32().SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG>(proc)));
+#endif
+}
+
 void enable(int id, bool on) {
   if (HWND h = control(id)) user32().EnableWindow(h, on ? TRUE : FALSE);
 }
@@ -105,17 +114,82 @@ int listSelectedRow() {
   return static_cast<int>(send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+// The list allows one selected row, and one row has the focus: clearing those two clears every row.
+// A clear addressed to all rows (item -1) makes the list visit, and notify about, each of its rows,
+// which takes seconds on a table of a million rows.
 void listClearSelection() {
   HWND h = control(control::results);
   if (!h) return;
-  LVITEMW item{};
-  item.state = 0;
-  item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-  send(h, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  for (UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    const LRESULT row = send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which);
+    if (row < 0) continue;
+    LVITEMW item{};
+    item.state = 0;
+    item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    send(h, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
 }
 
 void listRepaint() {
   if (HWND h = control(control::results)) user32().InvalidateRect(h, nullptr, TRUE);
+}
+
+void listMarkSortColumn(int column, bool descending) {
+  HWND list = control(control::results);
+  if (!list) return;
+  HWND header = reinterpret_cast<HWND>(send(list, LVM_GETHEADER));
+  if (!header) return;
+  const int count = static_cast<int>(send(header, HDM_GETITEMCOUNT));
+  for (int i = 0; i < count; ++i) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!send(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
+    const int format = headerSortFormat(item.fmt, i, column, descending);
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    send(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void focusTextBox(int id) {
+  HWND h = control(id);
+  if (!h) return;
+  user32().SetFocus(h);
+  send(h, EM_SETSEL, 0, -1);
+}
+
+void showBusy(bool on) {
+  Shell& s = shell();
+  const User32& u = user32();
+  if (on && s.waitCursor) {
+    // Nothing is painted while the work runs: what is pending (a progress text) is painted now.
+    if (s.mainWindow) u.RedrawWindow(s.mainWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  } else if (on) {
+    s.cursorBeforeWork = u.SetCursor(u.LoadCursorW(nullptr, IDC_WAIT));
+    s.waitCursor = true;
+  } else if (s.waitCursor) {
+    s.waitCursor = false;
+    u.SetCursor(s.cursorBeforeWork ? s.cursorBeforeWork : u.LoadCursorW(nullptr, IDC_ARROW));
+  }
+}
+
+ScreenRect workAreaOf(HWND window) {
+  const User32& u = user32();
+  HMONITOR monitor = u.MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !u.GetMonitorInfoW(monitor, &info)) return {};
+  return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
+void fitToWorkArea(HWND window) {
+  RECT r{};
+  if (!window || !user32().GetWindowRect(window, &r)) return;
+  const ScreenRect now{r.left, r.top, r.right, r.bottom};
+  const ScreenRect fitted = fitInto(now, workAreaOf(window));
+  if (fitted == now) return;
+  user32().SetWindowPos(window, nullptr, fitted.left, fitted.top, fitted.width(), fitted.height(),
+                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int messageBox(const std::string& text, unsigned flags) {

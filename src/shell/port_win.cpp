@@ -34,6 +34,7 @@ void Win32Port::select(Control id, int index) {
 
 void Win32Port::clearView() {
   listSetItemCount(0);
+  listMarkSortColumn(-1, false);
   enable(control::exportButton, false);
 }
 
@@ -41,10 +42,15 @@ void Win32Port::showTable(const std::string&, const tableData& table) { loadTabl
 
 int Win32Port::selectedRow() { return listSelectedRow(); }
 
-void Win32Port::tableReordered() {
+void Win32Port::tableReordered(int sortColumn, bool descending) {
   listClearSelection();
+  listMarkSortColumn(sortColumn, descending);
   listRepaint();
 }
+
+void Win32Port::busy(bool on) { showBusy(on); }
+
+void Win32Port::focus(Control id) { focusTextBox(static_cast<int>(id)); }
 
 Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) { return pickFile(mode, kind); }
 

@@ -15,7 +15,9 @@ class Win32Port : public ShellPort {
   void clearView() override;
   void showTable(const std::string& view, const tableData& table) override;
   int selectedRow() override;
-  void tableReordered() override;
+  void tableReordered(int sortColumn, bool descending) override;
+  void busy(bool on) override;
+  void focus(Control id) override;
   Result<std::string> pick(PickMode mode, const std::string& kind) override;
   Error selectScope(ScopeDialog& dialog) override;
   bool openDocument(const std::string& path) override;

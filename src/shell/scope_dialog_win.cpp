@@ -134,6 +134,7 @@ void createControls(ScopeWindow& d, bool skim) {
                                       scaled(c.y, s.dpi), scaledSize(c.w, s.dpi), scaledSize(c.h, s.dpi), d.window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), s.instance, nullptr);
     if (!h) continue;  // a control that cannot be created is simply missing
+    if (owner && c.className == "BUTTON") trackHover(h);
     send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
     if (c.id > 0) d.controls[c.id] = h;
   }

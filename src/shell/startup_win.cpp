@@ -13,6 +13,7 @@
 
 #include "app/command_table.h"
 #include "app/diagnostics.h"
+#include "app/keyboard.h"
 #include "app/main_window.h"
 #include "base/memory.h"
 #include "base/text.h"
@@ -133,6 +134,7 @@ void createControls(Edition edition) {
     DWORD style = c.style;
     if (owner && c.className == "BUTTON") style = ownerDrawn(style);
     HWND h = child(c.id, c.className, c.text, style);
+    if (owner && c.className == "BUTTON") trackHover(h);
     if (c.id == control::headerIcon) {
       int size = s.dpi * 32 / 96;
       HANDLE icon = user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0);
@@ -161,6 +163,44 @@ void makeMenus(Edition edition) {
     u.AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), wide(menu.title).c_str());
   }
   u.SetMenu(shell().mainWindow, bar);
+}
+
+// The shortcut keys, owned for the life of the message loop.
+struct AcceleratorTraits {
+  using type = HACCEL;
+  static type none() { return nullptr; }
+  static void close(type h) { user32().DestroyAcceleratorTable(h); }
+};
+using Accelerators = platform::Owned<AcceleratorTraits>;
+
+HACCEL makeAccelerators() {
+  std::vector<ACCEL> table;
+  for (const Shortcut& k : shortcuts()) {
+    BYTE flags = FVIRTKEY | (k.ctrl ? FCONTROL : 0);
+    table.push_back({flags, static_cast<WORD>(k.key), static_cast<WORD>(k.command)});
+  }
+  return user32().CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+}
+
+// Enter on a control of the main window: the station and search boxes refresh the view, a push
+// button is pressed; true when the key was used. Elsewhere it goes on as before.
+bool enterPressed(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+  const User32& u = user32();
+  HWND main = shell().mainWindow;
+  HWND focus = u.GetFocus();
+  if (!focus || u.GetParent(focus) != main) return false;
+  switch (enterKey(u.GetDlgCtrlID(focus))) {
+    case EnterKey::refresh:
+      send(main, WM_COMMAND, MAKEWPARAM(command::refresh, BN_CLICKED), 0);
+      return true;
+    case EnterKey::press:
+      send(focus, BM_CLICK);
+      return true;
+    case EnterKey::pass:
+      break;
+  }
+  return false;
 }
 
 // What the start-up stages hold until the message loop ends. Released in reverse order: the theme
@@ -246,7 +286,9 @@ bool createMainWindow(Held& held) {
     startupFailure("CreateWindowExW failed: " + systemSentence(::GetLastError()));
     return false;
   }
-  return !state().failed;
+  if (state().failed) return false;
+  fitToWorkArea(s.mainWindow);  // a large DPI on a small screen must not push it off the screen
+  return true;
 }
 
 bool createNativeControls(Held& held) {
@@ -289,6 +331,7 @@ bool runMessageLoop(Held&) {
     startupFailure("Could not queue initial workspace load");
     return false;
   }
+  Accelerators shortcutKeys(makeAccelerators());
   MSG msg;
   for (;;) {
     BOOL got = u.GetMessageW(&msg, nullptr, 0, 0);
@@ -297,6 +340,8 @@ bool runMessageLoop(Held&) {
       break;
     }
     if (got == 0) break;
+    if (enterPressed(msg)) continue;
+    if (shortcutKeys && u.TranslateAcceleratorW(main, shortcutKeys.get(), &msg)) continue;
     if (!u.IsDialogMessageW(main, &msg)) {
       u.TranslateMessage(&msg);
       u.DispatchMessageW(&msg);

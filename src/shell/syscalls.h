@@ -14,8 +14,19 @@
 
 namespace sky::shell {
 
+// Replacing a window procedure takes a pointer-sized call in the 64-bit build; in the 32-bit build
+// SetWindowLongW (listed below) is that call and SetWindowLongPtrW is only a macro for it.
+#ifdef _WIN64
+#define SKY_USER32_WIDE(X) X(SetWindowLongPtrW)
+#else
+#define SKY_USER32_WIDE(X)
+#endif
+
 #define SKY_USER32(X)                                                                               \
-  X(AppendMenuW) X(CreateMenu) X(CreatePopupMenu) X(CreateWindowExW) X(DefWindowProcW)              \
+  X(AppendMenuW) X(CallWindowProcW) X(CreateAcceleratorTableW) X(CreateMenu) X(CreatePopupMenu)    \
+  X(CreateWindowExW) X(DefWindowProcW) X(DestroyAcceleratorTable) X(GetMonitorInfoW)                 \
+  X(MonitorFromWindow) X(RedrawWindow) X(SetCursor) X(SetWindowPos) X(TrackMouseEvent)              \
+  X(TranslateAcceleratorW) SKY_USER32_WIDE(X)                                                       \
   X(DestroyWindow) X(DispatchMessageW) X(DrawFocusRect) X(DrawTextW) X(EnableWindow) X(EnumChildWindows) \
   X(FillRect) X(FrameRect) X(GetClientRect) X(GetDC) X(GetDlgCtrlID) X(GetDlgItem) X(GetFocus)     \
   X(GetMessageW) X(GetParent) X(GetSysColorBrush) X(GetWindowLongW) X(GetWindowRect)               \

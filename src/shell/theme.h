@@ -14,6 +14,9 @@ HBRUSH windowBrush();
 void titleChrome(HWND window);
 // Colours the results list.
 void applyTableTheme(HWND list);
+// Lets an owner-drawn button follow the pointer: drawn hot while the pointer is over it (nothing
+// while the theme is off, where buttons are the system's own).
+void trackHover(HWND button);
 // Paints an owner-drawn button; 0 when not handled.
 LRESULT drawThemeButton(const DRAWITEMSTRUCT* item);
 // Answers WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX and WM_CTLCOLORSTATIC; null: default colours.

@@ -3,7 +3,9 @@
 // made in app/theme; this file only hands it to Windows.
 #include "shell/theme.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/theme.h"
@@ -53,6 +55,53 @@ theme::CtlRole roleOf(HWND window) {
   return theme::CtlRole::other;
 }
 
+// The owner-drawn button under the pointer and the procedures the hover tracking stands in front of.
+struct Hover {
+  HWND hot = nullptr;
+  std::map<HWND, WNDPROC> procedures;
+};
+
+Hover& hover() {
+  static Hover h;
+  return h;
+}
+
+void setHot(HWND button) {
+  Hover& h = hover();
+  if (h.hot == button) return;
+  HWND before = std::exchange(h.hot, button);
+  if (before) user32().InvalidateRect(before, nullptr, FALSE);
+  if (button) user32().InvalidateRect(button, nullptr, FALSE);
+}
+
+// In front of the button's own procedure: the pointer's arrival and, through TrackMouseEvent, its
+// leaving. Everything goes on to the button unchanged.
+LRESULT CALLBACK hoverProc(HWND button, UINT message, WPARAM wp, LPARAM lp) {
+  Hover& h = hover();
+  auto it = h.procedures.find(button);
+  WNDPROC next = it == h.procedures.end() ? nullptr : it->second;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (h.hot != button) {
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, button, 0};
+        user32().TrackMouseEvent(&leave);
+        setHot(button);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      if (h.hot == button) setHot(nullptr);
+      break;
+    case WM_NCDESTROY:
+      if (h.hot == button) h.hot = nullptr;
+      if (it != h.procedures.end()) h.procedures.erase(it);
+      break;
+    default:
+      break;
+  }
+  return next ? user32().CallWindowProcW(next, button, message, wp, lp)
+              : user32().DefWindowProcW(button, message, wp, lp);
+}
+
 theme::Box boxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 RECT rectOf(const theme::Box& b) { return {b.left, b.top, b.right, b.bottom}; }
 
@@ -76,6 +125,11 @@ void drawCaption(HDC dc, HWND button, const RECT& item, COLORREF text) {
 }
 
 }  // namespace
+
+void trackHover(HWND button) {
+  if (!state().active || !button) return;
+  if (WNDPROC own = replaceWindowProc(button, hoverProc)) hover().procedures[button] = own;
+}
 
 void initTheme() {
   Theme& t = state();
@@ -143,8 +197,9 @@ LRESULT drawThemeButton(const DRAWITEMSTRUCT* item) {
   const User32& u = user32();
   const Gdi32& g = gdi32();
   const UINT s = item->itemState;
-  const theme::ButtonState buttonState{(s & ODS_SELECTED) != 0, (s & ODS_HOTLIGHT) != 0, (s & ODS_DISABLED) != 0,
-                                       (s & ODS_FOCUS) != 0};
+  const theme::ButtonState reported{(s & ODS_SELECTED) != 0, (s & ODS_HOTLIGHT) != 0, (s & ODS_DISABLED) != 0,
+                                     (s & ODS_FOCUS) != 0};
+  const theme::ButtonState buttonState = theme::withPointer(reported, item->hwndItem == hover().hot);
   const bool accent = theme::accentButton(shell().edition, static_cast<int>(item->CtlID),
                                           item->hwndItem == control(control::title));
   const theme::ButtonLook look = theme::buttonLook(t.palette, buttonState, accent);

@@ -4,6 +4,7 @@
 
 #include "app/command_table.h"
 #include "app/commands.h"
+#include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/monitor.h"
 #include "app/profile.h"
@@ -23,15 +24,26 @@ constexpr UINT_PTR monitorTimer = 1;
 
 LRESULT fallThrough(HWND h, UINT m, WPARAM wp, LPARAM lp) { return user32().DefWindowProcW(h, m, wp, lp); }
 
+// The notification code of a command sent by the accelerator table.
+constexpr unsigned fromShortcut = 1;
+
+// A shortcut is refused while the button of its command is greyed out.
+bool shortcutRefused(int id, unsigned code) {
+  if (code != fromShortcut) return false;
+  HWND button = control(id);
+  return !shortcutAllowed(button != nullptr, button && user32().IsWindowEnabled(button));
+}
+
 LRESULT onCommand(App& app, WPARAM wp) {
   int id = LOWORD(wp);
   if (testHooks().command) testHooks().command(id);
+  if (shortcutRefused(id, HIWORD(wp))) return 0;
   const Command* c = findCommand(app.edition, id, HIWORD(wp));
   if (!c) return 0;
   if (c->closesWindow) {
     send(shell().mainWindow, WM_CLOSE);
   } else {
-    c->run(app);
+    runCommand(app, *c);
   }
   return 0;
 }
@@ -52,12 +64,13 @@ LRESULT onSize() {
   return 0;
 }
 
-LRESULT onMinMax(LPARAM lp) {
+// The specified minimum, but never larger than the work area of the window's monitor.
+LRESULT onMinMax(HWND window, LPARAM lp) {
   auto* info = reinterpret_cast<MINMAXINFO*>(lp);
   if (!info) return 0;
-  int dpi = shell().dpi;
-  info->ptMinTrackSize.x = scaled(minTrackWidth, dpi);
-  info->ptMinTrackSize.y = scaled(minTrackHeight, dpi);
+  const PixelSize least = minTrackPixels(shell().dpi, workAreaOf(window));
+  info->ptMinTrackSize.x = least.width;
+  info->ptMinTrackSize.y = least.height;
   return 0;
 }
 
@@ -84,7 +97,7 @@ LRESULT wnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_DESTROY: return onDestroy(h);
     case WM_SIZE: return onSize();
     case WM_CLOSE: return onClose(*app, h);
-    case WM_GETMINMAXINFO: return onMinMax(lp);
+    case WM_GETMINMAXINFO: return onMinMax(h, lp);
     case WM_DRAWITEM: return orDefault(drawThemeButton(reinterpret_cast<DRAWITEMSTRUCT*>(lp)), h, m, wp, lp);
     case WM_NOTIFY: return listNotify(reinterpret_cast<NMHDR*>(lp));
     case WM_COMMAND: return onCommand(*app, wp);

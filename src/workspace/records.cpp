@@ -45,8 +45,13 @@ const Field* fieldFor(const Field (&fields)[N], std::string_view key) {
   return nullptr;
 }
 
-// A text field: null leaves it as it is (false), a string sets it (true), anything else fails.
-Result<bool> readText(std::string_view name, std::string_view value, std::string& field) {
+// A text field: null leaves it as it is (false), a string sets it (true), anything else fails. An
+// ASCII string without escapes (as the flat reader tells) is its own content.
+Result<bool> readText(std::string_view name, std::string_view value, std::string& field, bool ascii = false) {
+  if (ascii) {
+    field.assign(value.data() + 1, value.size() - 2);
+    return true;
+  }
   if (value[0] == 'n') return false;
   if (value[0] != '"') {
     Result<json::Kind> k = json::kind(value);
@@ -67,13 +72,13 @@ Error readRecord(std::string_view text, Assign assign) {
   json::FlatMember flat[json::kFlatMembers];
   int count = json::flatObject(text, flat);
   for (int i = 0; i < count; ++i)
-    if (Error e = assign(flat[i].key, flat[i].value)) return e;
+    if (Error e = assign(flat[i].key, flat[i].value, flat[i].asciiString)) return e;
   if (count >= 0) return {};
   json::ObjectReader reader(text);
   std::string key;
   std::string_view value;
   while (reader.next(key, value))
-    if (Error e = assign(key, value)) return e;
+    if (Error e = assign(key, value, false)) return e;
   return reader.error();
 }
 
@@ -109,19 +114,19 @@ void appendEvidenceJson(std::string& out, const evidence& e) {
 }
 
 Error readContact(std::string_view text, contact& c) {
-  return readRecord(text, [&](std::string_view key, std::string_view value) -> Error {
+  return readRecord(text, [&](std::string_view key, std::string_view value, bool ascii) -> Error {
     const ContactField* f = fieldFor(kContactFields, key);
-    return f ? readText(f->name, value, c.*(f->field)).error : Error();
+    return f ? readText(f->name, value, c.*(f->field), ascii).error : Error();
   });
 }
 
 Error evidenceReader::read(std::string_view text, evidence& e) {
-  return readRecord(text, [&](std::string_view key, std::string_view value) -> Error {
+  return readRecord(text, [&](std::string_view key, std::string_view value, bool ascii) -> Error {
     const EvidenceField* f = fieldFor(kEvidenceFields, key);
     if (!f) return {};
-    if (f->field) return readText(f->name, value, e.*(f->field)).error;
+    if (f->field) return readText(f->name, value, e.*(f->field), ascii).error;
     if (f->shared) {
-      Result<bool> set = readText(f->name, value, scratch_);
+      Result<bool> set = readText(f->name, value, scratch_, ascii);
       if (set.ok() && set.value) {
         sharedText& last = f->shared == &evidence::Source ? lastSource_ : lastKind_;
         last = sharedText::sameAs(scratch_, last);

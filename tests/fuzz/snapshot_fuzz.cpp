@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "../reference/snapshot_reference.h"
+#include "base/byte_scan.h"
 #include "base/json.h"
+#include "base/json_scanner.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -35,6 +37,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (json::kind(text).value == json::Kind::String) {
       sky::Result<std::string> s = json::unquote(text);
       check(s.ok() && json::unquote(json::quote(s.value)).value == s.value);
+    }
+  }
+
+  // The block searches find what the byte-at-a-time ones find, from every start.
+  for (size_t pos = 0; pos <= text.size() && pos < 512; ++pos)
+    for (const scan::Kernel& k : scan::kernels())
+      check(k.spaceEnd(text, pos) == scan::spaceEndPlain(text, pos) &&
+            k.plainEnd(text, pos) == scan::plainEndPlain(text, pos) &&
+            k.asciiPlainEnd(text, pos) == scan::asciiPlainEndPlain(text, pos));
+  // The quicker road for flat elements checks as the general walk does, here and as an array's element.
+  check(invalid.text() == json::detail::validateWithoutFlatRoad(text).text());
+  const std::string wrapped = "[" + std::string(text) + "]";
+  check(json::validate(wrapped).text() == json::detail::validateWithoutFlatRoad(wrapped).text());
+  // The quicker road for flat records agrees with the general reader wherever it is taken.
+  json::FlatMember flat[json::kFlatMembers];
+  int count = json::flatObject(text, flat);
+  if (count >= 0) {
+    sky::Result<std::vector<json::Member>> members = json::objectMembers(text);
+    check(members.ok() && members.value.size() == static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      check(members.value[i].key == flat[i].key && members.value[i].value == flat[i].value);
+      std::string_view v = flat[i].value;
+      if (flat[i].asciiString) check(json::unquote(v).value == v.substr(1, v.size() - 2));
     }
   }
 

@@ -83,6 +83,11 @@ class FakePort : public ShellPort {
   bool documentsOpen = true;             // what openDocument answers
   int clears = 0;
   int reorders = 0;  // repaints after a sort (the selection is cleared with each)
+  std::pair<int, bool> sortMark{-1, false};  // the header marked by the last sort and its direction
+  bool busyNow = false;                      // the wait cursor is on
+  std::vector<bool> busyCalls;               // every change of the wait cursor
+  std::string paintedStatus;                 // the status line when the wait cursor last went on
+  std::vector<Control> focused;              // text boxes given the focus
   bool timerRunning = false;
   int timerStarts = 0;
 
@@ -138,10 +143,17 @@ class FakePort : public ShellPort {
     tables.push_back({view, table});
   }
   int selectedRow() override { return row; }
-  void tableReordered() override {
+  void tableReordered(int column, bool descending) override {
     ++reorders;
     row = -1;
+    sortMark = {column, descending};
   }
+  void busy(bool on) override {
+    busyNow = on;
+    busyCalls.push_back(on);
+    if (on) paintedStatus = text(Control::statusLine);
+  }
+  void focus(Control id) override { focused.push_back(id); }
   Result<std::string> pick(PickMode mode, const std::string& kind) override {
     pickRequests.push_back({mode, kind});
     if (duringModal) duringModal();

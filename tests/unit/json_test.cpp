@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "base/json_scanner.h"
 
 namespace sky::json {
 namespace {
@@ -372,6 +373,27 @@ TEST(Json, LongStringsAreReadAtEveryOffset) {
     const std::string record = "{\"k\":\"" + before + "\"}";
     ASSERT_EQ(flatObject(record, flat), 1);
     EXPECT_EQ(flat[0].value, "\"" + before + "\"");
+  }
+}
+
+// Elements of an array that are flat objects take a quicker road through the check: it must accept and
+// refuse exactly what the general walk does, with the same error at the same offset, also where an
+// element is flat only up to some point.
+TEST(Json, FlatElementsAreCheckedAsTheGeneralWalkChecksThem) {
+  const std::string elements[] = {
+      "{}", "{ }", "{\"a\":1}", "{\"a\" : \"b\" , \"c\":null}", "{\"a\":-0}", "{\"a\":01}", "{\"a\":1.5}",
+      "{\"a\":1e3}", "{\"a\":-}", "{\"a\":nul}", "{\"a\":nulx}", "{\"a\":nullx}", "{\"a\":-x}", "{\"a\":\"b\"x}", "{\"a\":true}", "{\"a\":\"b\\n\"}",
+      "{\"\xC3\xA4\":1}", "{\"a\":\"\xC3\xA4\"}", "{\"a\":\"b\x01\"}", "{\"a\":\"b}", "{\"a\" 1}", "{\"a\":1,}",
+      "{\"a\":1 \"b\":2}", "{a:1}", "{\"a\":{\"b\":1}}", "{\"a\":[1]}", "{\"a\":1}}", "{\"a\":1", "{\"a\"",
+      "{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"i\":9,\"j\":10,\"k\":11,\"l\":12,"
+      "\"m\":13,\"n\":14,\"o\":15,\"p\":16,\"q\":17}",
+  };
+  for (const std::string& e : elements) {
+    for (const std::string& text : {"[" + e + "]", "[ " + e + " , " + e + " ]", "[1," + e + "]", "{\"k\":[" + e + "]}",
+                                    "[[" + e + "]]", "[" + e}) {
+      SCOPED_TRACE(text);
+      EXPECT_EQ(validate(text).text(), detail::validateWithoutFlatRoad(text).text());
+    }
   }
 }
 

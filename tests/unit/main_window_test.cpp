@@ -194,6 +194,41 @@ TEST(CommandTable, ViewCommandsShowTheirViews) {
   }
 }
 
+// The window on a screen smaller than its specified sizes: what fits stays as specified.
+TEST(MainWindow, MinimumTrackSizeNeverExceedsTheWorkArea) {
+  struct Case {
+    int dpi;
+    ScreenRect work;
+    PixelSize expected;
+  } cases[] = {
+      {96, {0, 0, 1280, 1024}, {900, 560}},
+      {144, {0, 0, 1920, 1200}, {1350, 840}},
+      {144, {0, 0, 1280, 1024}, {1280, 840}},   // too wide: the work area's width
+      {144, {0, 30, 1280, 800}, {1280, 770}},   // a task bar on top takes its height
+      {192, {-1280, 0, 0, 1024}, {1280, 1024}},  // a monitor left of the primary one
+      {144, {}, {1350, 840}},                    // unknown work area
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(minTrackPixels(c.dpi, c.work), c.expected) << c.dpi << " DPI on " << c.work.width() << "x" << c.work.height();
+  }
+}
+
+TEST(MainWindow, TheOpeningWindowIsMovedAndShrunkIntoTheWorkArea) {
+  const ScreenRect work{0, 0, 1280, 1024};
+  struct Case {
+    const char* name;
+    ScreenRect window, work, expected;
+  } cases[] = {
+      {"fits: unchanged", {26, 26, 1006, 726}, work, {26, 26, 1006, 726}},
+      {"144 DPI on 1280 x 1024", {26, 26, 1496, 1076}, work, {0, 0, 1280, 1024}},
+      {"too far right: moved left", {600, 100, 1580, 800}, work, {300, 100, 1280, 800}},
+      {"above and left of the area", {-50, -20, 930, 680}, {0, 40, 1280, 1024}, {0, 40, 980, 740}},
+      {"second monitor", {-1200, 10, -220, 710}, {-1280, 0, 0, 1024}, {-1200, 10, -220, 710}},
+      {"unknown work area", {26, 26, 1496, 1076}, {}, {26, 26, 1496, 1076}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fitInto(c.window, c.work), c.expected) << c.name;
+}
+
 TEST(MenuBar, SixMenusInOrder) {
   std::vector<std::string> titles;
   for (const Menu& m : menuBar(Edition::standard)) titles.emplace_back(m.title);

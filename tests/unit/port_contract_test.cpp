@@ -51,7 +51,7 @@ TEST_P(PortContract, NoRowIsSelectedBeforeATableIsShownAndAfterASort) {
   t.Headers = {"Call"};
   t.add({"Q1ABC"}, 0);
   port->showTable("Station QSO log", t);
-  port->tableReordered();
+  port->tableReordered(0, false);
   EXPECT_EQ(port->selectedRow(), -1);
   port->clearView();
   EXPECT_EQ(port->selectedRow(), -1);

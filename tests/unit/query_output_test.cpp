@@ -1,8 +1,12 @@
-// SkyrillQuery's error and summary lines show what must not reach a terminal as visible escapes.
+// SkyrillQuery's error and summary lines show what must not reach a terminal as visible escapes; the
+// aligned table shows each cell with control characters and invalid bytes replaced.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "base/unicode.h"
 #include "query/output.h"
 
 namespace sky::query {
@@ -30,6 +34,44 @@ TEST(EscapeControls, WritesControlsAndInvalidBytesVisibly) {
       {"C:\\Logs\\x1B.adi", "C:\\Logs\\x1B.adi"},  // backslashes are the text's own
   };
   for (const Case& c : cases) EXPECT_EQ(escapeControls(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace sky::query
+
+namespace sky::query {
+namespace {
+
+// A cell shown one character at a time: what the table writer's runs of printable ASCII must match.
+size_t plainDisplay(std::string& out, std::string_view cell) {
+  size_t width = 0;
+  for (size_t i = 0; i < cell.size(); ++width) {
+    size_t len = 0;
+    const char32_t c = decodeUtf8(cell, i, len);
+    if (c != kInvalidUtf8 && c >= 0x20 && !(c >= 0x7F && c <= 0x9F)) out.append(cell, i, len);
+    else appendUtf8(out, 0xFFFD);
+    i += len;
+  }
+  return width;
+}
+
+TEST(TextTable, CellsAreShownAsOneCharacterAtATimeWouldShowThem) {
+  std::vector<std::string> cells = {"", "Q1AW", "EM\x1B[2J", "\x01\x1F \x7F~", "\xFF" "ab\x80", "J\xC3\xB6rg",
+                                    "\xC2\x85x", "\xE2\x80\xA8", "a\tb\nc", std::string("n\0l", 3)};
+  std::mt19937 r(5);
+  const char bytes[] = {'a', ' ', '~', '\x7F', '\x1F', '\xC3', '\xB6', '\xE2', '\x80', '\xFF', '\0'};
+  for (int k = 0; k < 2000; ++k) {
+    std::string cell;
+    for (size_t n = r() % 24; n > 0; --n) cell += bytes[r() % sizeof bytes];
+    cells.push_back(cell);
+  }
+  for (const std::string& cell : cells) {
+    std::string fast = "|", plain = "|";
+    const size_t width = appendDisplay(fast, cell);
+    EXPECT_EQ(width, plainDisplay(plain, cell)) << escapeControls(cell);
+    EXPECT_EQ(fast, plain) << escapeControls(cell);
+    EXPECT_EQ(widthOf(cell), width) << escapeControls(cell);
+  }
 }
 
 }  // namespace

@@ -79,6 +79,26 @@ TEST(ResultsList, CellTextFollowsTheBufferRules) {
   }
 }
 
+TEST(ResultsList, OnlyTheSortedColumnCarriesTheSortMark) {
+  constexpr int up = 0x400, down = 0x200, right = 0x1, image = 0x800;
+  struct Case {
+    int format, column, sortColumn;
+    bool descending;
+    int expected;
+  } cases[] = {
+      {0, 2, 2, false, up},
+      {0, 2, 2, true, down},
+      {up, 2, 2, true, down},             // the direction flips in place
+      {down | right, 1, 2, false, right},  // another column loses its mark, keeps its alignment
+      {up | image, 0, -1, false, image},   // a table in its built order shows none
+      {right, 3, 3, false, right | up},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(headerSortFormat(c.format, c.column, c.sortColumn, c.descending), c.expected)
+        << c.format << " column " << c.column << " sorted by " << c.sortColumn;
+  }
+}
+
 TEST(ResultsList, HeaderClicksCycleAndIdsMoveWithTheirRows) {
   AppHarness h;
   tableData t;
@@ -118,6 +138,8 @@ TEST(ResultsList, HeaderClicksCycleAndIdsMoveWithTheirRows) {
     EXPECT_EQ(h.app.shown.currentTable.IDs, s.ids) << s.column;
     EXPECT_EQ(h.port.reorders, ++repaints);
     EXPECT_EQ(h.port.row, -1);
+    // The header of the sorted column shows the direction.
+    EXPECT_EQ(h.port.sortMark, std::make_pair(s.sortColumn, s.descending)) << s.column;
   }
   EXPECT_EQ(h.port.tables.size(), 1u);  // sorting never reloads the table
 

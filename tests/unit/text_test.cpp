@@ -43,6 +43,14 @@ TEST(Normalized, EqualsWithoutCopyingAgreesWithNormalized) {
       {"\xC4\xB1" "x", "IX", true},                  // dotless i upper-cases to I
       {"j\xC3\xB6rg", "J\xC3\x96RG", true},
       {"\xFF" "ab", "\xFF" "AB", true},              // invalid bytes are kept
+      // The text byte for byte as wanted: equal only when the wanted text is itself normalised.
+      {"Q1AW", "Q1AW", true},
+      {"q1aw", "q1aw", false},
+      {" Q1AW", " Q1AW", false},
+      {"Q1AW\t", "Q1AW\t", false},
+      {"\xC3\x84", "\xC3\x84", true},
+      {"\xC3\xA4", "\xC3\xA4", false},
+      {"\xC2\xA0Q", "\xC2\xA0Q", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(normalizedEquals(c.text, c.want), c.equal) << c.text;

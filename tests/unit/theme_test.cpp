@@ -197,6 +197,28 @@ TEST(ThemeButtons, LookPerState) {
   }
 }
 
+// The pointer tracked by the window makes an enabled, released button hot; ODS_HOTLIGHT keeps its
+// own meaning.
+TEST(ThemeButtons, ThePointerMakesOnlyAnEnabledReleasedButtonHot) {
+  struct Case {
+    const char* name;
+    ButtonState state;
+    bool pointerOver;
+    rgb face;
+  } cases[] = {
+      {"pointer over", {}, true, 0x2A4E69},
+      {"pointer elsewhere", {}, false, 0x213C56},
+      {"held down under the pointer shows the press", {.pressed = true}, true, 0x172F46},
+      {"disabled under the pointer", {.disabled = true}, true, 0x213C56},
+      {"focused under the pointer", {.focused = true}, true, 0x2A4E69},
+      {"reported hot without the pointer", {.hot = true}, false, 0x2A4E69},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(buttonLook(palette(standard), withPointer(c.state, c.pointerOver), false).face, c.face) << c.name;
+  }
+  EXPECT_TRUE(withPointer({.focused = true}, true).focused);
+}
+
 TEST(ThemeButtons, TextAndFocusRectangles) {
   struct Case {
     Box item;

@@ -111,6 +111,30 @@ void selectCombo(HWND combo, int index, bool wait = true);
 std::vector<std::wstring> comboItems(HWND combo);
 int comboSelection(HWND combo);
 void pressKey(HWND w, UINT vk);  // WM_KEYDOWN + WM_KEYUP, posted to the window with the focus
+// Real key strokes (SendInput) to the foreground window, which `top` is made first: `key`, with Ctrl
+// held when `ctrl`. The keyboard state the program reads is the real one, as with a person's keys.
+void typeKey(HWND top, UINT key, bool ctrl = false);
+// The real pointer moved to a screen point (the program sees it arrive, and leave, as from a mouse).
+void movePointer(POINT at);
+// The pointer's shape as the system shows it for the foreground window.
+HCURSOR shownCursor();
+
+// ---- desktops ----------------------------------------------------------------------------------
+
+// While it lives, programs start on the named desktop of the window station (created on first use;
+// under Wine a desktop with a size under HKCU\Software\Wine\Explorer\Desktops is a virtual screen
+// of that size) and topWindows() looks there.
+class OnDesktop {
+ public:
+  explicit OnDesktop(const std::wstring& name);
+  OnDesktop(const OnDesktop&) = delete;
+  OnDesktop& operator=(const OnDesktop&) = delete;
+  ~OnDesktop();
+};
+// The desktop OnDesktop chose, or null: the driver's own.
+const wchar_t* startDesktop();
+// The first thread of a process the driver started (0 when unknown).
+DWORD mainThreadOf(DWORD pid);
 
 // ---- list view (owner-data too), read across processes ------------------------------------------
 
@@ -128,6 +152,8 @@ void selectRow(HWND list, int row);  // LVM_SETITEMSTATE: selected and focused
 // A real mouse click (button down and up, posted) in the middle of the header item of `column`; the
 // caller waits for its effect.
 void clickHeader(HWND list, int column);
+// The format flags of the header item of `column` (HDF_SORTUP, HDF_SORTDOWN, alignment ...).
+int headerFormat(HWND list, int column);
 
 // ---- message boxes and file dialogs -------------------------------------------------------------
 

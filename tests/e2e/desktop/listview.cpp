@@ -142,6 +142,20 @@ void selectRow(HWND list, int row) {
   sendTo(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(r.at(kRecord)));
 }
 
+int headerFormat(HWND list, int column) {
+  auto header = reinterpret_cast<HWND>(sendTo(list, LVM_GETHEADER));
+  if (!header) throw std::runtime_error("the list view has no header");
+  Remote r(list, kBlock);
+  HDITEMW item{};
+  item.mask = HDI_FORMAT;
+  r.write(kRecord, &item, sizeof item);
+  if (!sendTo(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(r.at(kRecord)))) {
+    throw std::runtime_error("the header has no item " + std::to_string(column));
+  }
+  r.read(kRecord, &item, sizeof item);
+  return item.fmt;
+}
+
 void clickHeader(HWND list, int column) {
   auto header = reinterpret_cast<HWND>(sendTo(list, LVM_GETHEADER));
   if (!header) throw std::runtime_error("the list view has no header");

@@ -110,12 +110,26 @@ Program& Program::operator=(Program&& other) noexcept {
 
 Program::~Program() { kill(); }
 
+namespace {
+std::map<DWORD, DWORD>& mainThreads() {
+  static std::map<DWORD, DWORD> threads;
+  return threads;
+}
+}  // namespace
+
+DWORD mainThreadOf(DWORD pid) {
+  auto it = mainThreads().find(pid);
+  return it == mainThreads().end() ? 0 : it->second;
+}
+
 Program Program::start(const std::wstring& exe, const std::vector<std::wstring>& args,
                        const std::map<std::wstring, std::wstring>& env, const std::wstring& folder) {
   std::wstring line = commandLine(exe, args);
   std::wstring block = environmentBlock(env);
   STARTUPINFOW si{};
   si.cb = sizeof si;
+  std::wstring desktop = startDesktop() ? startDesktop() : L"";
+  if (!desktop.empty()) si.lpDesktop = desktop.data();
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                       block.data(), folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
@@ -123,6 +137,7 @@ Program Program::start(const std::wstring& exe, const std::vector<std::wstring>&
                              std::to_string(GetLastError()));
   }
   CloseHandle(pi.hThread);
+  mainThreads()[pi.dwProcessId] = pi.dwThreadId;
   Program p;
   p.process_ = pi.hProcess;
   p.pid_ = pi.dwProcessId;

@@ -8,7 +8,7 @@
 # SKYRILL_E2E_RECORDER, SKYRILL_SETUP_STANDARD, SKYRILL_SETUP_X1ZD) and are handed
 # to the driver as Windows paths. DISPLAY_RANGE (default "140 199") limits the display numbers tried.
 set -u
-runner= driver= results= work= shots=
+runner='' driver='' results='' work='' shots=''
 while [ $# -gt 0 ]; do
   case "$1" in
     --runner) runner=$2; shift 2 ;;
@@ -19,8 +19,10 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ -n "$runner" ] && [ -n "$driver" ] && [ -n "$results" ] && [ -n "$work" ] && [ -n "$shots" ] || {
-  echo "usage: run.sh --runner R --driver EXE --results XML --work DIR --screenshots DIR [ARGS]" >&2; exit 2; }
+if [ -z "$runner" ] || [ -z "$driver" ] || [ -z "$results" ] || [ -z "$work" ] || [ -z "$shots" ]; then
+  echo "usage: run.sh --runner R --driver EXE --results XML --work DIR --screenshots DIR [ARGS]" >&2
+  exit 2
+fi
 
 winpath() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
 
@@ -29,6 +31,7 @@ mkdir -p "$work/requests" "$shots" "$(dirname "$results")"
 rm -f "$results"
 
 pids=()
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
   local i
   for (( i=${#pids[@]}-1; i>=0; i-- )); do kill "${pids[$i]}" 2>/dev/null; done
@@ -80,13 +83,14 @@ done
 pids+=($!)
 
 for v in SKYRILL_EXE_STANDARD SKYRILL_EXE_X1ZD SKYRILL_EXE_STANDARD_HOOKS SKYRILL_EXE_X1ZD_HOOKS \
-         SKYRILL_QUERY_EXE SKYRILL_DEMO SKYRILL_E2E_FIXTURE SKYRILL_E2E_RECORDER SKYRILL_SETUP_STANDARD \
-         SKYRILL_SETUP_X1ZD; do
+         SKYRILL_QUERY_EXE SKYRILL_DEMO SKYRILL_E2E_FIXTURE SKYRILL_E2E_RECORDER SKYRILL_E2E_SNAPSHOT \
+         SKYRILL_SETUP_STANDARD SKYRILL_SETUP_X1ZD; do
   [ -n "${!v:-}" ] && export "$v=$(winpath "${!v}")"
 done
-export SKYRILL_E2E_WORK=$(winpath "$work")
-export SKYRILL_SHOT_REQUESTS=$(winpath "$work/requests")
-export SKYRILL_SCREENSHOTS=$(winpath "$shots")
+SKYRILL_E2E_WORK=$(winpath "$work")
+SKYRILL_SHOT_REQUESTS=$(winpath "$work/requests")
+SKYRILL_SCREENSHOTS=$(winpath "$shots")
+export SKYRILL_E2E_WORK SKYRILL_SHOT_REQUESTS SKYRILL_SCREENSHOTS
 
 # A case that changed the screen's DPI and was cut short must not leave it for the next run.
 "$runner" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1

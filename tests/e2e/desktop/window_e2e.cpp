@@ -244,5 +244,59 @@ TEST(MainWindow, LayoutAt144DpiIsOneAndAHalfTimes) {
   expectMinimumSize(*app, 144);
 }
 
+// Sets a size for a named desktop: under Wine, programs started on it see a virtual screen of that size.
+class VirtualScreen {
+ public:
+  VirtualScreen(const std::wstring& name, const std::wstring& size) : name_(name) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0, KEY_WRITE, nullptr,
+                    &key_, nullptr);
+    RegSetValueExW(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(size.c_str()),
+                   static_cast<DWORD>((size.size() + 1) * sizeof(wchar_t)));
+  }
+  ~VirtualScreen() {
+    RegDeleteValueW(key_, name_.c_str());
+    RegCloseKey(key_);
+  }
+
+ private:
+  std::wstring name_;
+  HKEY key_ = nullptr;
+};
+
+// At 144 DPI the specified sizes (initial 1470 x 1050, minimum 1350 x 840 pixels) are larger than a
+// 1280 x 1024 screen: the window opens inside the screen, whole, and can still be resized down to
+// what fits (the screen's width; the specified height, which fits).
+TEST(MainWindow, At144DpiTheWindowFitsA1280By1024Screen) {
+  Build b = build("standard");
+  SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
+  CaseFolder folder("window-fit");
+  const Rect screen{0, 0, 1280, 1024};  // a virtual desktop has no task bar: the work area is the screen
+  VirtualScreen size(L"SkyrillFit1280", L"1280x1024");
+  OnDesktop desktop(L"SkyrillFit1280");
+  std::unique_ptr<Skyrill> app;
+  {
+    DpiSetting dpi(144);
+    app = std::make_unique<Skyrill>(b, folder);
+    app->waitReady();
+  }
+  Rect w = windowRect(app->main());
+  EXPECT_GE(w.left, screen.left);
+  EXPECT_GE(w.top, screen.top);
+  EXPECT_LE(w.right, screen.right);
+  EXPECT_LE(w.bottom, screen.bottom);
+  EXPECT_EQ(w.width(), 1280) << "as wide as the screen allows";
+  EXPECT_EQ(w.height(), 1024);
+  screenshot(GetDesktopWindow(), "fit-1280x1024-144dpi");  // the whole screen: the virtual one is a window in it
+
+  // Still resizable: a small request stops at the clamped minimum.
+  SetWindowPos(app->main(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Rect small;
+  waitUntil([&] { return (small = windowRect(app->main())).height() != w.height(); }, 3s);
+  EXPECT_EQ(small.width(), 1280);
+  EXPECT_EQ(small.height(), 840);
+  expectLayout(*app, 144);
+  app->close();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -110,9 +110,30 @@ std::string hex(UINT v) {
 
 }  // namespace
 
+namespace {
+std::wstring desktopName;  // OnDesktop's choice; empty: the driver's own desktop
+}  // namespace
+
+OnDesktop::OnDesktop(const std::wstring& name) { desktopName = name; }
+OnDesktop::~OnDesktop() { desktopName.clear(); }
+const wchar_t* startDesktop() { return desktopName.empty() ? nullptr : desktopName.c_str(); }
+
 std::vector<HWND> topWindows(DWORD pid, const wchar_t* cls) {
   TopSearch s{pid, cls, {}};
-  EnumWindows(collectTop, reinterpret_cast<LPARAM>(&s));
+  if (desktopName.empty()) {
+    EnumWindows(collectTop, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+  // Another desktop's windows are not listed here (and attaching a thread of the driver to that desktop
+  // leaves the driver's display connection unusable once the desktop ends): the program's active
+  // window, as its main thread's input state tells, is its top window there.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  DWORD thread = mainThreadOf(pid);
+  if (thread && GetGUIThreadInfo(thread, &info) && info.hwndActive) {
+    HWND top = info.hwndActive;
+    if (!cls || className(top) == cls) s.found.push_back(top);
+  }
   return s.found;
 }
 
@@ -199,6 +220,42 @@ std::vector<std::wstring> comboItems(HWND combo) {
 }
 
 int comboSelection(HWND combo) { return static_cast<int>(sendTo(combo, CB_GETCURSEL)); }
+
+void typeKey(HWND top, UINT key, bool ctrl) {
+  if (GetForegroundWindow() != top) {
+    SetForegroundWindow(top);
+    waitUntil([&] { return GetForegroundWindow() == top; }, 3s);
+  }
+  std::vector<INPUT> keys;
+  auto add = [&](UINT vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = static_cast<WORD>(vk);
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, 0));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    keys.push_back(in);
+  };
+  if (ctrl) add(VK_CONTROL, false);
+  add(key, false);
+  add(key, true);
+  if (ctrl) add(VK_CONTROL, true);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+void movePointer(POINT at) {
+  SetCursorPos(at.x, at.y);
+  // A relative move of nothing makes the system deliver the move to the window under the pointer.
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE;
+  SendInput(1, &in, sizeof in);
+}
+
+HCURSOR shownCursor() {
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
 
 void pressKey(HWND w, UINT vk) {
   UINT scan = MapVirtualKeyW(vk, 0);

@@ -2,21 +2,20 @@
 # Runs the installer's e2e driver under Wine on a virtual X display, in a Wine prefix of its own
 # (so that no other test's programs hold the editions' locks meanwhile).
 #   run_setup_e2e.sh DRIVER.exe REPORT.xml STANDARD_SETUP.exe X1ZD_SETUP.exe WORK_DIR PREFIX [gtest args...]
-# Displays :53 to :56 are tried in turn. WINEARCH=win64 (the 64-bit build) uses Wine's 64-bit loader.
+# Displays :53 to :56 are tried in turn. WINEARCH=win64 (the 64-bit build) uses Wine's 64-bit loader
+# (scripts/wine-env.sh chooses it).
 # Exit status: the driver's.
 set -u
 driver=$1 report=$2 standard=$3 x1zd=$4 work=$5 prefix=$6
 shift 6
-export WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-if [ "$WINEARCH" = win64 ]; then
-  export WINELOADER=/usr/lib/wine/wine64
-  wine() { /usr/lib/wine/wine64 "$@"; }
-fi
+. "$(dirname "$0")/../../../scripts/wine-env.sh"
+wine_use "${WINEARCH:-win32}" || exit 2
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=$prefix HOME=$prefix-home
 mkdir -p "$HOME" "$work"
-. "$(dirname "$0")/../../../scripts/wine-fonts.sh"
 
 xvfb_pid=
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
   wineserver -k >/dev/null 2>&1
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -36,25 +35,18 @@ if [ -z "${DISPLAY:-}" ] || [ -z "$xvfb_pid" ]; then
   exit 1
 fi
 
-(
-  flock 9
-  if [ ! -f "$WINEPREFIX/.skyrill-ready" ]; then
-    rm -rf "$WINEPREFIX"
-    wine wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    # Wine's virtual desktop: windows close at once instead of waiting for a window manager.
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
-    wineserver -w >/dev/null 2>&1
-    touch "$WINEPREFIX/.skyrill-ready"
-  fi
-  map_ui_font wine
-) 9>"$WINEPREFIX.lock"
+# Wine's virtual desktop: windows close at once instead of waiting for a window manager.
+wine_prefix_extra() {
+  wine_run reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine_run reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+}
+wine_prefix_once || exit 1
 
-winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
-export SKYRILL_SETUP_STANDARD=$(winpath "$standard") SKYRILL_SETUP_X1ZD=$(winpath "$x1zd") SKYRILL_SETUP_WORK=$(winpath "$work")
+winpath() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
+SKYRILL_SETUP_STANDARD=$(winpath "$standard") SKYRILL_SETUP_X1ZD=$(winpath "$x1zd") SKYRILL_SETUP_WORK=$(winpath "$work")
+export SKYRILL_SETUP_STANDARD SKYRILL_SETUP_X1ZD SKYRILL_SETUP_WORK
 log=$work/driver.log
-wine "$driver" --gtest_output="xml:$(winpath "$report")" "$@" >"$log" 2>&1
+wine_run "$driver" --gtest_output="xml:$(winpath "$report")" "$@" >"$log" 2>&1
 rc=$?
 cat "$log"
 exit $rc
