@@ -124,8 +124,9 @@ evidence makeEvidence(Random& r) {
   e.Date = day(r);
   e.Year = std::stoll(e.Date.substr(0, 4));
   e.Grid = grid(r, 4);
-  e.Source = "Skyrill:bench-";  // appended: GCC 12 warns wrongly about "text" + std::string in the 32-bit build
-  e.Source += std::to_string(r.below(20));
+  std::string source = "Skyrill:bench-";  // appended: GCC 12 warns wrongly about "text" + std::string in the 32-bit build
+  source += std::to_string(r.below(20));
+  e.Source = source;
   e.Kind = "Band list";
   return e;
 }

@@ -8,8 +8,9 @@
       Completes the operating guide for printing into WORK/guide.html: the style sheet is put inline,
       every <figure class="shot" data-shot="NAME.png"> gets the picture DIR/NAME.png when it exists and
       is left out when it does not, and an image's data-asset="NAME" gets WORK/NAME.png (drawn there by
-      the build before this step). Pictures are put into the page itself. Prints which screenshots it
-      used.
+      the build before this step). Pictures are put into the page itself. The index of commands and
+      messages is filled from the rows of the guide's tables that carry an id. Prints which screenshots
+      it used.
 """
 import argparse
 import base64
@@ -17,6 +18,12 @@ import os
 import re
 import sys
 
+# Rows the index points to, by the prefix of their id: menu commands (c-), buttons (b-) and boxes (x-)
+# of the main window, messages of the program (m-) and of setup and removal (s-). The first cell names
+# the entry.
+INDEX_ROW = re.compile(r'<tr id="([cbxms])-[a-z0-9-]+">\s*<td[^>]*>(.*?)</td>', re.S)
+INDEX_LIST = re.compile(r'<ul class="index" data-index="(commands|messages)"></ul>')
+KIND = {"c": "", "b": " (button)", "x": " (box)"}
 FIGURE = re.compile(r'<figure class="shot" data-shot="([A-Za-z0-9_.-]+\.png)">(.*?)</figure>', re.S)
 STYLESHEET = '<link rel="stylesheet" href="guide.css">'
 ASSET = re.compile(r'data-asset="([a-z]+)"')
@@ -40,6 +47,23 @@ def inline(picture):
         return "data:image/png;base64," + base64.b64encode(f.read()).decode("ascii")
 
 
+def index(html):
+    """Fills the index lists with one entry per row that has an id of the kinds above, sorted by its
+    text without regard to letter case; each entry links to its row, and the style sheet adds the page."""
+    entries = {"commands": [], "messages": []}
+    for match in INDEX_ROW.finditer(html):
+        kind, cell = match.group(1), match.group(2)
+        text = re.sub(r"\s+", " ", re.sub(r"<[^>]+>", "", cell)).strip()
+        anchor = re.match(r'<tr id="([^"]+)"', match.group(0)).group(1)
+        group = "messages" if kind in "ms" else "commands"
+        entries[group].append((text.lower(), f'<li><a href="#{anchor}">{text}{KIND.get(kind, "")}</a></li>'))
+    for group, items in entries.items():
+        if not items:
+            sys.exit(f"documents: the guide has no rows for its index of {group}")
+    return INDEX_LIST.sub(lambda m: '<ul class="index">\n' + "\n".join(item for _, item in sorted(
+        entries[m.group(1)])) + "\n</ul>", html)
+
+
 def guide(args):
     with open(args.source, encoding="utf-8") as f:
         html = f.read()
@@ -61,7 +85,7 @@ def guide(args):
         used.append(name)
         return f'<figure class="shot"><img src="{inline(picture)}" alt="">{body}</figure>'
 
-    html = FIGURE.sub(figure, html)
+    html = index(FIGURE.sub(figure, html))
     for name in ASSET.findall(html):
         if not os.path.isfile(os.path.join(args.work, name + ".png")):
             sys.exit(f"documents: the picture {name}.png was not drawn into {args.work}")

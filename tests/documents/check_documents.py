@@ -58,6 +58,33 @@ def png_size(data):
     return width, height, depth, colour
 
 
+# A path of a developer's machine: Wine's drive Z: (the Unix root) or a build folder.
+BUILD_PATH = re.compile(r"[Zz]:\\\S*|\S*\bbuild[\\/]\S*")
+
+
+# Something shaped like a callsign (letters or digits, a digit, letters, maybe a prefix or suffix after a
+# slash), and the look-alikes that are not: locators and digital mode names.
+CALLSIGN = re.compile(r"\b(?:[A-Z0-9]{1,4}/)?[A-Z0-9]{0,3}[A-Z][0-9][A-Z]{1,8}(?:/[A-Z0-9]{1,4})?\b")
+GRID = re.compile(r"[A-R]{2}[0-9]{2}(?:[A-X]{2}(?:[0-9]{2})?)?")
+MODE = re.compile(r"(?:JT|FT|Q)[0-9]+[A-Z]?")
+
+
+def page_fill(pgm):
+    """How far down the text area of an A4 page (20 mm top and 22 mm bottom margin) something is drawn,
+    from 0 (blank) to 1 (down to the bottom margin), read from a grey-scale PGM of the page."""
+    with open(pgm, "rb") as f:
+        data = f.read()
+    magic, width, height, depth, pixels = re.match(rb"(P5)\s+(\d+)\s+(\d+)\s+(\d+)\s(.*)", data, re.S).groups()
+    width, height = int(width), int(height)
+    top, bottom = round(height * 20 / 297), round(height * (297 - 22) / 297)
+    last = top
+    for row in range(top, bottom):
+        line = pixels[row * width:(row + 1) * width]
+        if min(line) < 250:
+            last = row
+    return (last - top) / (bottom - top)
+
+
 def flat(text):
     """Text extracted from a PDF with its line breaks and runs of blanks made single spaces; a line that
     a narrow table cell broke after a slash ("date/" then "time") is joined again."""
@@ -114,6 +141,13 @@ class Checks:
         expect(len(data) > 20000, f"artwork has only {len(data)} bytes: nothing drawn?")
 
     # --- Skyrill_Operating_Guide.pdf ---------------------------------------------------------------
+    def guide_source(self):
+        with open(os.path.join(self.a.source, "docs", "guide", "guide.html"), encoding="utf-8") as f:
+            return f.read()
+
+    def screenshots(self):
+        return re.findall(r'data-shot="([^"]+)"', self.guide_source())
+
     def guide_has_pages_and_its_chapters(self):
         pdf = os.path.join(self.docs, "Skyrill_Operating_Guide.pdf")
         info = self.tool("pdfinfo", pdf)
@@ -121,11 +155,14 @@ class Checks:
         expect(pages >= 15, f"the guide has {pages} pages")
         expect(re.search(r"^Title:\s+Skyrill operating guide$", info, re.M), "title missing from the PDF's metadata")
         text = flat(self.tool("pdftotext", "-enc", "UTF-8", pdf, "-"))
-        chapters = ["What Skyrill is for", "Installing, starting and removing", "Safe start", "The diagnostics log",
-                    "The main window, control by control", "Every menu command", "The views, their columns and statuses",
-                    "Comparison scopes and operating events", "Importing your station's logs",
-                    "Rules for files, and why real files are refused", "The ADIF monitor",
-                    "Snapshots, the local profile and its backups", "CSV export", "SKIM (X1ZD edition)", "Removing"]
+        chapters = ["What Skyrill is for", "System requirements", "Installing Skyrill", "Starting Skyrill for the first time",
+                    "The main window, control by control", "Every menu command", "Importing your station's logs",
+                    "The views, their columns and statuses", "Comparison scopes and operating events", "CSV export",
+                    "SKIM (X1ZD edition)", "The ADIF monitor", "Snapshots, the local profile and its backups",
+                    "SkyrillQuery at a command prompt", "Safe start", "The diagnostics log",
+                    "Rules for files, and why real files are refused", "Messages of setup and removal",
+                    "Removing Skyrill", "Where the removal program is", "Updating to a new version",
+                    "Licence and support", "Glossary", "Index of commands and messages"]
         missing = [c for c in chapters if c not in text]
         expect(not missing, f"chapters missing from the PDF text: {missing}")
 
@@ -154,6 +191,91 @@ class Checks:
         missing = [what for size, what in expected.items() if size not in images]
         expect(not missing, f"pictures missing from the PDF: {missing}; it holds {sorted(images)}")
 
+    def guide_pages_are_at_least_a_quarter_full(self):
+        # Chapters flow on from one another; a page may stay short only where a chapter that must start
+        # on a new page follows (the contents after the cover), or at the very end.
+        pdf = os.path.join(self.docs, "Skyrill_Operating_Guide.pdf")
+        texts = self.tool("pdftotext", "-enc", "UTF-8", "-layout", pdf, "-").split("\f")
+        chapters = [re.sub(r"<[^>]+>", "", t).strip() for t in re.findall(r"<h2[^>]*>(.*?)</h2>", self.guide_source(), re.S)]
+        work = tempfile.mkdtemp(prefix="skyrill-pages-")
+        try:
+            subprocess.run(["pdftoppm", "-r", "30", "-gray", pdf, os.path.join(work, "p")], check=True, timeout=300)
+            names = sorted(os.listdir(work), key=lambda n: int(re.search(r"(\d+)\.pgm$", n).group(1)))
+            short = []
+            for number, name in enumerate(names, start=1):
+                fill = page_fill(os.path.join(work, name))
+                following = texts[number].strip().splitlines() if number < len(texts) else []
+                chapter_next = bool(following) and following[0].strip() in chapters
+                if fill < 0.25 and number not in (1, len(names)) and not chapter_next:
+                    short.append(f"page {number} ({fill:.0%})")
+            expect(not short, f"pages under a quarter full in the middle of a chapter: {short}")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def guide_screenshots_exist_and_are_printed_no_wider_than_taken(self):
+        pdf = os.path.join(self.docs, "Skyrill_Operating_Guide.pdf")
+        ppi = {}
+        for line in self.tool("pdfimages", "-list", pdf).splitlines()[2:]:
+            f = line.split()
+            if f[2] == "image":
+                ppi.setdefault((int(f[3]), int(f[4])), []).append(float(f[12]))
+        missing, enlarged = [], []
+        for name in self.screenshots():
+            path = os.path.join(self.a.source, "docs", "screenshots", name)
+            if not os.path.isfile(path):
+                missing.append(name)
+                continue
+            with open(path, "rb") as f:
+                w, h, _, _ = png_size(f.read(32))
+            # At less than 96 pixels per inch a picture is printed larger than the program showed it.
+            if not ppi.get((w, h)) or min(ppi[(w, h)]) < 95.5:
+                enlarged.append(f"{name} {w}x{h} at {ppi.get((w, h))} ppi")
+        expect(not missing, f"screenshots the guide refers to are missing: {missing}")
+        expect(not enlarged, f"screenshots absent from the PDF or printed wider than taken: {enlarged}")
+
+    def guide_and_its_screenshots_show_no_build_paths(self):
+        # The pictures cannot be read as text: the driver writes down every text of the window it took,
+        # beside the picture, and those texts stand for what the picture shows.
+        text = flat(self.tool("pdftotext", "-enc", "UTF-8", os.path.join(self.docs, "Skyrill_Operating_Guide.pdf"), "-"))
+        found = [f"the guide's text: {m}" for m in BUILD_PATH.findall(text)]
+        for name in self.screenshots():
+            record = os.path.join(self.a.source, "docs", "screenshots", name[:-4] + ".txt")
+            if not os.path.isfile(record):
+                found.append(f"{name}: no record of the texts shown ({os.path.basename(record)})")
+                continue
+            with open(record, encoding="utf-8") as f:
+                shown = f.read()
+            expect(shown.strip(), f"{record} is empty")
+            found += [f"{name}: {m}" for m in BUILD_PATH.findall(shown)]
+        expect(not found, "developer paths: " + "; ".join(found))
+
+    def guide_captions_match_what_the_pictures_select(self):
+        # A caption that names a band or a station must say what the window's boxes held when the driver
+        # took the picture (its record lists them: "ComboBox 5: 144", "Edit 3: Q9DEMO").
+        wrong = []
+        for name, caption in re.findall(r'data-shot="([^"]+)">\s*<figcaption>(.*?)</figcaption>', self.guide_source(), re.S):
+            record = os.path.join(self.a.source, "docs", "screenshots", name[:-4] + ".txt")
+            if not os.path.isfile(record):
+                continue  # reported by the check of build paths
+            with open(record, encoding="utf-8") as f:
+                boxes = dict(re.findall(r"^(ComboBox 5|ComboBox 107|Edit 3): (.*)$", f.read(), re.M))
+            band = boxes.get("ComboBox 5", boxes.get("ComboBox 107", "")).replace(" MHz", "")
+            said = re.search(r"\b(?:on|band) (\d+) MHz|\b(all bands)\b", caption)
+            if said and (said.group(1) or "All bands") != band:
+                wrong.append(f"{name}: the caption says {said.group(0)!r}, the band box showed {band!r}")
+            for call in re.findall(r"\b(Q[0-9][A-Z0-9]+|X1ZD)\b", caption):
+                if "Edit 3" in boxes and boxes["Edit 3"] != call:
+                    wrong.append(f"{name}: the caption names {call}, the station box showed {boxes['Edit 3']!r}")
+        expect(not wrong, "; ".join(wrong))
+
+    def guide_links_lead_somewhere_and_name_no_website(self):
+        source = self.guide_source()
+        ids = set(re.findall(r'\bid="([^"]+)"', source))
+        broken = sorted(set(re.findall(r'href="#([^"]+)"', source)) - ids)
+        expect(not broken, f"links to nothing: {broken}")
+        external = re.findall(r'<a [^>]*href="(?!#)[^"]*"|https?://\S+|\bwww\.\S+', source)
+        expect(not external, f"web addresses in the guide: {external}")
+
     def guide_prints_the_same_bytes_again(self):
         # The build prints the completed HTML of documents-work; printed again with the same time stamp
         # it must give the very same file (no clock, no random names).
@@ -168,6 +290,20 @@ class Checks:
                 expect(f.read() == self.read("Skyrill_Operating_Guide.pdf"), "printing the guide again gave other bytes")
         finally:
             shutil.rmtree(out, ignore_errors=True)
+
+    def documents_name_made_up_stations_only(self):
+        # Examples use the unassigned Q prefix (and X1ZD, the edition's own station), never a real call.
+        texts = {"the guide": flat(self.tool("pdftotext", "-enc", "UTF-8",
+                                             os.path.join(self.docs, "Skyrill_Operating_Guide.pdf"), "-")),
+                 "the data-sources page": re.sub(r"<[^>]+>", " ", self.read("Skyrill_Data_Sources.html").decode("utf-8")),
+                 "the start-up instructions": self.read("Startup_Instructions.txt").decode("ascii")}
+        real = {}
+        for where, text in texts.items():
+            for call in CALLSIGN.findall(text):
+                home = call.split("/")[1] if call.count("/") == 2 else call.split("/")[0]
+                if not (home.startswith("Q") or home == "X1ZD" or GRID.fullmatch(call) or MODE.fullmatch(call)):
+                    real.setdefault(where, set()).add(call)
+        expect(not real, f"callsigns outside the Q prefix: {real}")
 
     # --- Skyrill_Data_Sources.html -----------------------------------------------------------------
     def data_sources_page_is_valid_and_self_contained(self):
@@ -308,7 +444,8 @@ def main():
     a = ap.parse_args()
 
     checks = Checks(a)
-    names = [n for n in vars(Checks) if not n.startswith("_") and n not in ("read", "tool") and a.only in n]
+    helpers = ("read", "tool", "guide_source", "screenshots")
+    names = [n for n in vars(Checks) if not n.startswith("_") and n not in helpers and a.only in n]
     return run_cases("Documents", [(name, getattr(checks, name)) for name in names], a.report)
 
 

@@ -10,6 +10,8 @@ namespace e2e {
 struct CaseFolder {
   std::wstring root, local, temp;
 
+  CaseFolder() = default;
+
   // Empties and recreates <work>\<name> with "LocalAppData" and "Temp" inside.
   explicit CaseFolder(const std::string& name) {
     std::wstring work = env(L"SKYRILL_E2E_WORK");
@@ -25,6 +27,20 @@ struct CaseFolder {
     makeFolders(local);
     makeFolders(temp);
   }
+
+  // A case folder that looks like an ordinary Windows user's profile, for the cases whose screenshots
+  // the guide shows: C:\Users\<user> (emptied first) with AppData\Local and its Temp, Documents and
+  // Desktop, so that the paths a window shows are the paths a user's machine shows.
+  static CaseFolder user(const std::wstring& user = L"Operator") {
+    CaseFolder f;
+    f.root = join(L"C:\\Users", user);
+    removeTree(f.root);
+    f.local = join(f.root, L"AppData\\Local");
+    f.temp = join(f.local, L"Temp");
+    for (const auto& folder : {f.temp, join(f.root, L"Documents"), join(f.root, L"Desktop")}) makeFolders(folder);
+    return f;
+  }
+  std::wstring documents() const { return join(root, L"Documents"); }
 
   // The environment entries a started program gets: its own LOCALAPPDATA and temporary folder.
   std::map<std::wstring, std::wstring> environment() const {

@@ -90,8 +90,8 @@ Build standardBuild() { return build("standard"); }
 TEST(Dialogs, ImportThroughTheOpenDialog) {
   Build b = standardBuild();
   SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
-  CaseFolder folder("dialogs-import");
-  std::wstring log = join(folder.root, L"station.adi");
+  CaseFolder folder = CaseFolder::user();  // the guide shows the confirmation
+  std::wstring log = join(folder.documents(), L"station.adi");
   writeFile(log, kTwoQsos);
   Session s(b, folder);
   s.station(L"Q1ABC");
@@ -193,7 +193,7 @@ TEST(Dialogs, LocalPathRuleOnTheDrivesOfThePrefix) {
     try {
       s.expectFailure(c.error);
     } catch (const std::exception& e) {
-      screenshot(s.app.main(), "local-path-failure");
+      screenshot(s.app.main(), "local-path-failure", programCaption(b));
       FAIL() << narrow(c.path) << ": " << e.what();
     }
   }
@@ -257,7 +257,7 @@ void saveEvent(Session& s, HWND dialog, const std::wstring& name, const std::wst
 TEST(ScopeDialog, OpensOnTheScopeInForceAndAppliesSavedEvents) {
   Build b = standardBuild();
   SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
-  CaseFolder folder("scope-dialog");
+  CaseFolder folder = CaseFolder::user();
   Session s(b, folder);
   EXPECT_EQ(s.app.textOf(kScope), L"Scope: All historical data (UTC)");
 
@@ -287,7 +287,7 @@ TEST(ScopeDialog, OpensOnTheScopeInForceAndAppliesSavedEvents) {
   s.expectBox("Archive event Spring EME? Contact records will remain unchanged.", IDYES, d);
   EXPECT_TRUE(waitUntil([&] { return comboItems(GetDlgItem(d, kScopeEvent)).size() == 3 &&
                                      comboItems(GetDlgItem(d, kScopeEvent))[2] == L"[Archived] Spring EME"; }));
-  screenshot(d, "scope-dialog");
+  screenshot(d, "scope-dialog", programCaption(b, true, false));
 
   // A parse error keeps the dialog open with the message.
   selectCombo(GetDlgItem(d, kScopeMode), 2, false);
@@ -370,9 +370,11 @@ TEST(ScopeDialog, SkimVariantInTheX1zdEdition) {
   SKYRILL_REQUIRE(b.exe, "Skyrill.exe (x1zd)");
   SKYRILL_REQUIRE(queryExe(), "SkyrillQuery.exe");
   SKYRILL_REQUIRE(demoSnapshot(), "the demo snapshot");
-  CaseFolder folder("scope-dialog-skim");
+  CaseFolder folder = CaseFolder::user();
   installProfile(folder, "x1zd", demoSnapshot());
-  std::wstring candidates = join(demoSnapshot().substr(0, demoSnapshot().find_last_of(L'\\')), L"candidates.txt");
+  // In the user's documents: the question names the file, and the guide shows the question.
+  std::wstring candidates = join(folder.documents(), L"candidates.txt");
+  writeFile(candidates, readFile(join(demoSnapshot().substr(0, demoSnapshot().find_last_of(L'\\')), L"candidates.txt")));
   Session s(b, folder);
   ASSERT_TRUE(waitUntil([&] { return s.statusLine().rfind("Loaded: ", 0) == 0; }));
 
@@ -393,18 +395,20 @@ TEST(ScopeDialog, SkimVariantInTheX1zdEdition) {
   s.start(kHelp);
   d = s.scopeDialog();
   EXPECT_EQ(selectedItem(GetDlgItem(d, kScopeBand)), L"144 MHz");
-  screenshot(d, "scope-dialog-skim");
+  screenshot(d, "scope-dialog-skim", programCaption(b, true, false));
   click(GetDlgItem(d, IDOK));
   EXPECT_TRUE(s.scopeDialogGone());
   s.chooseFile(candidates);
   Box question = s.box();
   EXPECT_EQ(narrow(question.message).rfind("Compare TXT candidates against X1ZD on 144 MHz?\nAll historical data\n", 0), 0u)
       << narrow(question.message);
+  screenshot(question.window, "skim-question");
   answer(question, IDYES);
   Box done = s.box();
   EXPECT_EQ(narrow(done.message).rfind("SKIM complete: ", 0), 0u) << narrow(done.message);
   answer(done, IDOK);
   EXPECT_EQ(s.view(), L"SKIM results");
+  screenshot(s.app.main(), "skim-results", programCaption(b));
 
   DWORD code = 0;
   auto csv = parseCsv(runCapture(queryExe(), {L"skim", demoSnapshot(), L"--text", candidates, L"--band", L"144",

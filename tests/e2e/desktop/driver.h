@@ -201,8 +201,19 @@ std::vector<std::wstring> splitArguments(const std::wstring& arguments);
 
 // ---- screenshots --------------------------------------------------------------------------------
 
-// Saves the screen area of `window` (its frame and a small margin) as SKYRILL_SCREENSHOTS\<name>.png,
-// through the harness's screenshot helper; returns false (and takes none) when no helper runs.
-bool screenshot(HWND window, const std::string& name);
+// The caption bar drawn above a screenshot in place of the window manager's frame: the colours the
+// program gives its caption (0xRRGGBB; the system's light caption when it gives none) and whether the
+// window has minimise and maximise buttons besides close.
+struct Caption {
+  unsigned background = 0xFFFFFF, text = 0x000000;
+  bool sizable = false;
+};
+
+// Saves `window` as the program draws it (menu bar and client area, without the window manager's frame)
+// under a drawn caption bar with its title, as SKYRILL_SCREENSHOTS\<name>.png, through the harness's
+// screenshot helper, and writes every text the window and its controls showed at that moment to
+// <name>.txt beside it (so that what a picture shows can be checked as text). Returns false (and takes
+// none) when no helper runs.
+bool screenshot(HWND window, const std::string& name, const Caption& caption = {});
 
 }  // namespace e2e

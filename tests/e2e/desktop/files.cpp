@@ -1,4 +1,4 @@
-// Files and folders of the cases, and screenshots through the harness's helper.
+// Files and folders of the cases.
 #include <stdexcept>
 
 #include "driver.h"
@@ -91,31 +91,6 @@ std::wstring env(const wchar_t* name, const std::wstring& fallback) {
   n = GetEnvironmentVariableW(name, out.data(), n);
   out.resize(n);
   return out.empty() ? fallback : out;
-}
-
-// The harness watches SKYRILL_SHOT_REQUESTS: a file "<name>.req" holding an ImageMagick geometry asks it to
-// save that area of the screen as <name>.png under SKYRILL_SCREENSHOTS; it removes the request when done.
-bool screenshot(HWND window, const std::string& name) {
-  std::wstring requests = env(L"SKYRILL_SHOT_REQUESTS");
-  std::wstring shots = env(L"SKYRILL_SCREENSHOTS");
-  if (requests.empty() || shots.empty()) return false;
-  Rect r = windowRect(window);
-  const int margin = 12;
-  int x = r.left - margin < 0 ? 0 : r.left - margin;
-  int y = r.top - 40 < 0 ? 0 : r.top - 40;  // room for a window manager's title bar
-  std::string geometry = std::to_string(r.right + margin - x) + "x" + std::to_string(r.bottom + 24 - y) +
-                         "+" + std::to_string(x) + "+" + std::to_string(y) + "\n";
-  std::wstring base = join(requests, wide(name));
-  std::wstring png = join(shots, wide(name) + L".png");
-  DeleteFileW(png.c_str());
-  writeFile(base + L".part", geometry);
-  if (!MoveFileExW((base + L".part").c_str(), (base + L".req").c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    throw std::runtime_error("cannot ask for screenshot " + name);
-  }
-  if (!waitUntil([&] { return !exists(base + L".req"); }, 20s) || !exists(png)) {
-    throw std::runtime_error("screenshot " + name + " was not taken");
-  }
-  return true;
 }
 
 }  // namespace e2e

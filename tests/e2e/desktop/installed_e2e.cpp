@@ -92,13 +92,15 @@ class RecordedDocuments {
 };
 
 // Runs the installer with the case's folders: Yes to installing, No to the desktop shortcut, OK to the
-// report. Returns the texts of the boxes it showed.
+// report. Returns the texts of the boxes it showed; the question and the report are saved as screenshots.
 std::vector<std::wstring> install(const std::wstring& setup, const CaseFolder& folder) {
   Program p = Program::start(setup, {}, folder.environment());
   std::vector<std::wstring> texts;
   for (int answerWith : {IDYES, IDNO, IDOK}) {
     Box box = waitBox(p.pid(), nullptr, 60s);
     texts.push_back(box.message);
+    if (answerWith == IDYES) screenshot(box.window, "setup-question");
+    if (answerWith == IDOK) screenshot(box.window, "setup-complete");
     answer(box, box.has(answerWith) ? answerWith : IDOK);
   }
   auto code = p.waitExit(60s);
@@ -111,10 +113,10 @@ TEST(Installed, StartsFromItsStartMenuShortcutAndOpensItsHelpDocuments) {
   std::wstring recorder = env(L"SKYRILL_E2E_RECORDER");
   SKYRILL_REQUIRE((exists(setup) ? setup : L""), "SkyrillSetup.exe (standard)");
   SKYRILL_REQUIRE((exists(recorder) ? recorder : L""), "the document recorder");
-  CaseFolder folder("installed");
-  std::wstring programs = join(folder.root, L"Programs"), desktop = join(folder.root, L"Desktop");
+  CaseFolder folder = CaseFolder::user();  // the guide shows the installer's boxes
+  std::wstring programs = join(folder.root, L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs");
+  std::wstring desktop = join(folder.root, L"Desktop");
   makeFolders(programs);
-  makeFolders(desktop);
   const std::wstring version = join(folder.local, L"Programs\\Halvorn\\Skyrill\\Standard\\v0.3.1-x86");
   const std::wstring menu = join(programs, L"Halvorn\\Skyrill Standard 0.3.1 x86");
 
@@ -153,7 +155,7 @@ TEST(Installed, StartsFromItsStartMenuShortcutAndOpensItsHelpDocuments) {
   EXPECT_FALSE(waitUntil([&] { return currentBox(app.pid()).has_value(); }, 1s))
       << narrow(currentBox(app.pid()) ? currentBox(app.pid())->message : L"");
   EXPECT_NE(app.summary(), kFailedSummary);
-  screenshot(app.main(), "installed-help");
+  screenshot(app.main(), "installed-help", programCaption(app.build()));
   EXPECT_EQ(app.close(), std::optional<DWORD>(0));
 
   RegDeleteTreeW(HKEY_CURRENT_USER,

@@ -234,7 +234,7 @@ TEST(Operator, ButtonsLightUpUnderThePointer) {
     movePointer(middle(refresh));
     EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.hot; }, 3s))
         << "face " << std::hex << screenPixel(facePoint(refresh));
-    screenshot(app.main(), std::string("hover-") + edition);
+    screenshot(app.main(), std::string("hover-") + edition, programCaption(build(edition)));
     // The hover follows the pointer to the next button.
     movePointer(middle(app.control(kDetails)));
     EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(kDetails))) == faces.hot; }, 3s));
@@ -288,7 +288,7 @@ TEST(Operator, TheSortedColumnShowsItsDirection) {
       std::vector<int> want = only(static_cast<size_t>(c.column), c.mark);
       EXPECT_TRUE(waitUntil([&] { return marks() == want; }, 5s)) << "after a click on column " << c.column;
     }
-    screenshot(d.main(), std::string("sort-") + edition);
+    screenshot(d.main(), std::string("sort-") + edition, programCaption(d.build));
     std::vector<Column> after = columns(list);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text);
 

@@ -66,15 +66,39 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-# The screenshot helper: "<name>.req" holds the geometry of the area to save as <name>.png.
+# The screenshot helper: "<name>.req" (key=value lines, tests/e2e/desktop/screenshot.cpp) asks for a window
+# as <name>.png. The window is read from its own X window, so the window manager's frame is left out (or,
+# failing that, cropped from the screen), and a caption bar in the program's colours with its title is
+# drawn above it.
+shot() {  # shot REQUEST PNG
+  local req=$1 png=$2 xid='' crop='' caption='' title='' key value part=$2.part.png
+  while IFS='=' read -r key value; do
+    case "$key" in
+      xid) xid=$value ;; crop) crop=$value ;; caption) caption=$value ;; title) title=$value ;;
+    esac
+  done <"$req"
+  { [ -n "$xid" ] && import -window "$xid" "$part" >/dev/null 2>&1; } \
+    || import -window root -crop "$crop" +repage "$part" >/dev/null 2>&1 || return 1
+  if [ -z "$caption" ]; then mv "$part" "$png"; return; fi
+  local height background text size buttons width glyphs
+  read -r height background text size buttons <<<"$caption"
+  width=$(identify -format %w "$part")
+  glyphs="×"  # close; a sizable window also has minimise and maximise
+  [ "$buttons" = sizable ] && glyphs="–     □     ×"
+  # -annotate reads % as an escape, and the system's policy forbids reading the text from a file.
+  convert -size "${width}x${height}" "xc:$background" -fill "$text" -font Liberation-Sans -pointsize "$size" \
+      -gravity West -annotate "+$((height / 3))+0" "${title//%/%%}" \
+      -font DejaVu-Sans -gravity East -annotate "+$((height / 2))+0" "$glyphs" \
+      "$part" -append "$png" >/dev/null 2>&1
+  rm -f "$part"
+  [ -f "$png" ]
+}
 (
   while :; do
     for req in "$work"/requests/*.req; do
       [ -e "$req" ] || continue
       name=$(basename "$req" .req)
-      geometry=$(head -n 1 "$req")
-      import -window root -crop "$geometry" +repage "$shots/$name.png" >/dev/null 2>&1 \
-        || import -window root "$shots/$name.png" >/dev/null 2>&1
+      shot "$req" "$shots/$name.png" || import -window root "$shots/$name.png" >/dev/null 2>&1
       rm -f "$req"
     done
     sleep 0.05
@@ -91,6 +115,11 @@ SKYRILL_E2E_WORK=$(winpath "$work")
 SKYRILL_SHOT_REQUESTS=$(winpath "$work/requests")
 SKYRILL_SCREENSHOTS=$(winpath "$shots")
 export SKYRILL_E2E_WORK SKYRILL_SHOT_REQUESTS SKYRILL_SCREENSHOTS
+
+# The cases whose screenshots the guide shows run in C:\Users\<name> (case_folder.h), spelt as Windows
+# spells it. Wine's own profile folder is C:\users; the program names a file by the folder's name on
+# disk, so the harness makes a folder of that exact spelling.
+[ -n "${WINEPREFIX:-}" ] && mkdir -p "$WINEPREFIX/drive_c/Users"
 
 # A case that changed the screen's DPI and was cut short must not leave it for the next run.
 "$runner" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1

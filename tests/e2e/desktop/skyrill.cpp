@@ -4,6 +4,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "app/theme.h"
+
 namespace e2e {
 
 namespace {
@@ -22,6 +24,18 @@ Build build(const char* edition, bool hooks) {
   std::wstring var = e == "x1zd" ? L"SKYRILL_EXE_X1ZD" : L"SKYRILL_EXE_STANDARD";
   if (hooks) var += L"_HOOKS";
   return {e, existing(var.c_str())};
+}
+
+Caption programCaption(const Build& b, bool themed, bool sizable) {
+  Caption c;
+  c.sizable = sizable;
+  if (themed) {
+    auto colours = sky::theme::captionColours(sky::theme::palette(b.edition == "x1zd" ? sky::Edition::x1zd
+                                                                                        : sky::Edition::standard));
+    c.background = colours.caption;
+    c.text = colours.text;
+  }
+  return c;
 }
 
 std::wstring queryExe() { return existing(L"SKYRILL_QUERY_EXE"); }

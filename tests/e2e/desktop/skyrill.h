@@ -38,6 +38,10 @@ Build build(const char* edition, bool hooks = false);
 std::wstring queryExe();
 std::wstring demoSnapshot();
 
+// The caption bar a screenshot of the program's main window or scope dialog gets: the edition's caption
+// colours while its theme is in force, the system's caption in safe start.
+Caption programCaption(const Build& b, bool themed = true, bool sizable = true);
+
 // Ends a case early, as skipped, when a program it needs was not built.
 #define SKYRILL_REQUIRE(path, what)                                     \
   do {                                                                  \

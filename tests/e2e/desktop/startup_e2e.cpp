@@ -35,7 +35,7 @@ bool ownerDrawn(HWND w) { return (style(w) & 0xF) == BS_OWNERDRAW; }
 TEST(Startup, NormalStartWritesANewLogWithEveryStageInOrder) {
   Build b = build("standard");
   SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
-  CaseFolder folder("startup-normal");
+  CaseFolder folder = CaseFolder::user();  // its screenshot is in the guide
   Skyrill app(b, folder);
   app.waitReady();
   auto log = app.logLines();
@@ -46,7 +46,7 @@ TEST(Startup, NormalStartWritesANewLogWithEveryStageInOrder) {
   for (const auto& line : log) EXPECT_TRUE(stageOf(line).has_value()) << line;
   auto s = stages(log);
   EXPECT_EQ(s, with(with({firstLine("standard", false)}, kWindowStages), {"Check saved profile", "Normal start ready"}));
-  screenshot(app.main(), "main-empty");
+  screenshot(app.main(), "main-empty", programCaption(b));
   EXPECT_EQ(app.close(), std::optional<DWORD>(0));  // nothing unsaved: closes without a question
   // Taken now: once a second log exists, the first start's "new log" could be either file.
   std::wstring firstLog = app.logPath();
@@ -63,7 +63,7 @@ TEST(Startup, SafeStartInAnyLetterCaseSkipsProfileAndTheme) {
   Build b = build("standard");
   SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
   SKYRILL_REQUIRE(demoSnapshot(), "the demo snapshot");
-  CaseFolder folder("startup-safe");
+  CaseFolder folder = CaseFolder::user();
   installProfile(folder, "standard", demoSnapshot());  // present, and not loaded in safe start
   Skyrill app(b, folder, {L"--SAFE-START"});
   app.waitReady();
@@ -77,7 +77,7 @@ TEST(Startup, SafeStartInAnyLetterCaseSkipsProfileAndTheme) {
       EXPECT_FALSE(ownerDrawn(c)) << controlId(c);
     }
   }
-  screenshot(app.main(), "safe-start");
+  screenshot(app.main(), "safe-start", programCaption(b, false));
 }
 
 TEST(Startup, MixedCaseSafeStartArgument) {
@@ -94,7 +94,7 @@ TEST(Startup, MixedCaseSafeStartArgument) {
 TEST(Startup, SecondStartOfAnEditionReportsTheLockAndLeavesTheFirstRunning) {
   Build standard = build("standard");
   SKYRILL_REQUIRE(standard.exe, "Skyrill.exe (standard)");
-  CaseFolder folder("startup-lock");
+  CaseFolder folder = CaseFolder::user();
   Skyrill first(standard, folder);
   first.waitReady();
 
@@ -137,7 +137,7 @@ TEST(Startup, SecondStartOfAnEditionReportsTheLockAndLeavesTheFirstRunning) {
   EXPECT_EQ(stageOf(otherLog[0]), firstLine("x1zd", false));
   EXPECT_TRUE(std::regex_match(narrow(other.logPath().substr(other.diagnosticsFolder().size() + 1)),
                                std::regex(R"(Skyrill-x1zd-\d+\.log)")));
-  screenshot(other.main(), "x1zd");
+  screenshot(other.main(), "x1zd", programCaption(x1zd));
   EXPECT_EQ(other.close(), std::optional<DWORD>(0));
   EXPECT_EQ(first.close(), std::optional<DWORD>(0));
 }

@@ -191,7 +191,7 @@ TEST(Theme, StandardEditionColours) {
   CaseFolder folder("theme-standard");
   Skyrill app(b, folder);
   app.waitReady();
-  screenshot(app.main(), "theme-standard");
+  screenshot(app.main(), "theme-standard", programCaption(b));
   expectThemed(app, kStandard);
   // "Help" is an ordinary button in this edition.
   expectBorder(app.control(kHelp), kStandard.border, "standard Help");
@@ -204,7 +204,7 @@ TEST(Theme, X1zdEditionColours) {
   CaseFolder folder("theme-x1zd");
   Skyrill app(b, folder);
   app.waitReady();
-  screenshot(app.main(), "theme-x1zd");
+  screenshot(app.main(), "theme-x1zd", programCaption(b));
   expectThemed(app, kX1zd);
   // "SKIM" is an accent button in this edition.
   expectBorder(app.control(kHelp), kX1zd.accent, "x1zd SKIM");
@@ -217,7 +217,7 @@ TEST(Theme, SafeStartKeepsTheSystemColours) {
   CaseFolder folder("theme-safe");
   Skyrill app(b, folder, {L"--safe-start"});
   app.waitReady();
-  screenshot(app.main(), "theme-safe-start");
+  screenshot(app.main(), "theme-safe-start", programCaption(b, false));
   expectSystemColours(app, "safe start");
 }
 
@@ -273,7 +273,7 @@ TEST(Theme, ScopeDialogPrimaryButtonIsAnAccentButton) {
     expectBorder(cancel, c.palette.border, "Cancel");
     expectText(cancel, c.palette.text, "Cancel caption");
     expectPixel(clientPoint(dialog, 6, 6), rgb(c.palette.window), "scope dialog background");
-    screenshot(dialog, std::string("theme-scope-") + c.edition);
+    screenshot(dialog, std::string("theme-scope-") + c.edition, programCaption(b, true, false));
     click(cancel);
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
   }

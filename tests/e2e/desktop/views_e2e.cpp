@@ -13,7 +13,7 @@ class Views : public ::testing::Test {
   static void SetUpTestSuite() {
     Build b = build("standard");
     if (b.exe.empty() || demoSnapshot().empty() || queryExe().empty()) return;
-    folder_ = new CaseFolder("views");
+    folder_ = new CaseFolder(CaseFolder::user());  // the guide shows its screenshots
     profile_ = installProfile(*folder_, "standard", demoSnapshot());
     app_ = new Skyrill(b, *folder_);
     app_->waitReady();
@@ -86,7 +86,7 @@ TEST_F(Views, DemoProfileIsOpenedAtStart) {
   std::string qsos = targets.summary.substr(targets.summary.find(" rows | ") + 8);
   qsos = qsos.substr(0, qsos.find(' '));
   EXPECT_EQ(app_->summary().rfind("Loaded " + qsos + " QSOs and ", 0), 0u) << app_->summary();
-  screenshot(app_->main(), "main-demo");
+  screenshot(app_->main(), "main-demo", programCaption(build("standard")));
 }
 
 TEST_F(Views, EachViewShowsTheCellsSkyrillQueryPrints) {
@@ -119,7 +119,7 @@ TEST_F(Views, EachViewShowsTheCellsSkyrillQueryPrints) {
     ASSERT_FALSE(currentBox(app_->pid()).has_value()) << "the view reported a failure";
     EXPECT_EQ(comboItems(app_->control(kView))[static_cast<size_t>(comboSelection(app_->control(kView)))], v.view);
     expectSameAsQuery(v.view);
-    screenshot(app_->main(), v.shot);
+    screenshot(app_->main(), v.shot, programCaption(build("standard")));
   }
 }
 

@@ -240,7 +240,7 @@ TEST(MainWindow, LayoutAt144DpiIsOneAndAHalfTimes) {
   EXPECT_EQ(w.height(), 1050);
   expectLayout(*app, 144);
   EXPECT_EQ(rectInParent(app->control(kIcon)).width(), 51);
-  screenshot(app->main(), "dpi-144");
+  screenshot(app->main(), "dpi-144", programCaption(b));
   expectMinimumSize(*app, 144);
 }
 

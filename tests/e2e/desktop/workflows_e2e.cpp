@@ -120,7 +120,7 @@ TEST(Workflows, CabrilloLogConfirmedAsEmeFillsTheStationLog) {
   ASSERT_TRUE(s.showsView(L"Station QSO log"));
   EXPECT_GT(itemCount(s.list()), 0);
   s.expectTable(expected, {L"--view", L"Station QSO log", L"--station", L"Q9DEMO", L"--band", L"144"});
-  screenshot(s.app.main(), "workflow-cabrillo");
+  screenshot(s.app.main(), "workflow-cabrillo", programCaption(build("standard")));
   s.closeDiscarding();
 }
 
