@@ -92,6 +92,15 @@ Result<std::string> App::pick(PickMode mode, const std::string& kind) {
   return pickLocal(*this, mode, kind);
 }
 
+std::string App::chooseFile(PickMode mode, const std::string& kind) {
+  auto path = pick(mode, kind);
+  if (!path.ok()) {
+    fail(path.error);
+    return "";
+  }
+  return std::move(path.value);
+}
+
 std::optional<scopeChoice> App::selectScope(bool skim) {
   ScopeDialog dialog(*this, skim);
   if (Error e = dialog.load()) {

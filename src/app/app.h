@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/edition.h"
 #include "app/shell_port.h"
 #include "base/error.h"
+#include "base/memory.h"
 #include "base/table_data.h"
 #include "platform/file.h"
 #include "scope/scope.h"
@@ -105,6 +107,9 @@ class App {
   // not open (reported).
   int mb(const std::string& text, unsigned flags);
   Result<std::string> pick(PickMode mode, const std::string& kind);
+  // The file the operator chose (`pick`); empty when the dialog was cancelled or the choice failed,
+  // which has then been reported.
+  std::string chooseFile(PickMode mode, const std::string& kind);
   std::optional<scopeChoice> selectScope(bool skim);
 
   // Reports an error: the summary line says so, an error box shows the text.
@@ -141,6 +146,14 @@ class App {
 
   utcTime now() const { return env.now(); }
 };
+
+// Runs a command's `work`. Running out of memory inside it stops the work where it is, what it built
+// so far is dropped as it unwinds, and `fail` reports the one sentence (base/memory.h). Other
+// exceptions pass on to the window procedure's guard.
+template <class Work>
+void guarded(App& app, Work&& work) {
+  if (Error e = memoryGuard(std::forward<Work>(work))) app.fail(e);
+}
 
 // Counts one open modal dialog for as long as it lives.
 class ModalScope {

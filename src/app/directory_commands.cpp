@@ -3,7 +3,6 @@
 #include "app/refresh.h"
 #include "app/views.h"
 #include "base/decode_text.h"
-#include "base/memory.h"
 #include "directory/bandlist.h"
 #include "directory/log_evidence.h"
 #include "directory/lookup.h"
@@ -21,14 +20,10 @@ namespace {
 // The file the operator chooses, read; `path` is empty when the dialog was cancelled or a step failed
 // (and reported).
 directoryFile chooseDirectoryFile(App& app, const std::string& kind) {
-  auto path = app.pick(PickMode::open, kind);
-  if (!path.ok()) {
-    app.fail(path.error);
-    return {};
-  }
-  if (path.value.empty()) return {};
-  app.working(openingText(path.value));
-  auto file = readDirectoryFile(path.value);
+  std::string path = app.chooseFile(PickMode::open, kind);
+  if (path.empty()) return {};
+  app.working(openingText(path));
+  auto file = readDirectoryFile(path);
   if (!file.ok()) {
     app.fail(file.error);
     return {};
@@ -72,68 +67,52 @@ Result<directoryRows> readDirectoryRows(directoryKind kind, const directoryFile&
   return r;
 }
 
-namespace {
-
-void importBandListNow(App& app) {
-  std::string band = app.band();
-  if (!validBand(band)) return app.fail("Select the known EME band before importing");
-  directoryFile file = chooseDirectoryFile(app, "txt");
-  if (file.path.empty()) return;
-
-  auto preview = previewBandList(file.text, band, file.source, app.current);
-  if (!preview.ok()) return app.fail(preview.error);
-  bandListPreview& p = preview.value;
-  int rows = static_cast<int>(p.rows.size());
-  if (!app.ask(bandListQuestion(rows, band, p.duplicates, p.rejected))) return;
-  if (Error e = commitEvidence(app.current, std::move(p.rows))) return app.fail(e);
-  if (rows > 0) app.unsaved = true;
-  app.changeView(view::dxTargets);
-  app.setSummary(bandListSummary(rows, p.duplicates, p.rejected));
-}
-
-}  // namespace
-
 void importBandList(App& app) {
-  if (Error e = memoryGuard([&] { importBandListNow(app); })) {
-    app.fail(e);
-  }
+  guarded(app, [&] {
+    std::string band = app.band();
+    if (!validBand(band)) return app.fail("Select the known EME band before importing");
+    directoryFile file = chooseDirectoryFile(app, "txt");
+    if (file.path.empty()) return;
+
+    auto preview = previewBandList(file.text, band, file.source, app.current);
+    if (!preview.ok()) return app.fail(preview.error);
+    bandListPreview& p = preview.value;
+    int rows = static_cast<int>(p.rows.size());
+    if (!app.ask(bandListQuestion(rows, band, p.duplicates, p.rejected))) return;
+    if (Error e = commitEvidence(app.current, std::move(p.rows))) return app.fail(e);
+    if (rows > 0) app.unsaved = true;
+    app.changeView(view::dxTargets);
+    app.setSummary(bandListSummary(rows, p.duplicates, p.rejected));
+  });
 }
-
-namespace {
-
-void directoryImportNow(App& app, directoryKind kind) {
-  directoryFile file = chooseDirectoryFile(app, fileKind(kind));
-  if (file.path.empty()) return;
-
-  if (kind == directoryKind::cabrillo &&
-      !app.ask("Confirm these contest records are EME? They will be imported as directory evidence only.")) {
-    return;
-  }
-  auto read = readDirectoryRows(kind, file);
-  if (!read.ok()) return app.fail(read.error);
-  std::vector<evidence>& rows = read.value.rows;
-  int excluded = read.value.excluded;
-
-  if (!app.ask(directoryQuestion(static_cast<int>(rows.size()), excluded, baseName(file.path)))) return;
-  if (kind == directoryKind::general) {
-    storeLookup(app.current, rows);
-    app.unsaved = true;
-    return app.changeView(view::lookup);
-  }
-  int eligible = static_cast<int>(rows.size());
-  auto added = addDirectory(app.current, std::move(rows));
-  if (!added.ok()) return app.fail(added.error);
-  if (added.value > 0) app.unsaved = true;
-  app.changeView(view::dxTargets);
-  app.notice(directoryResult(added.value, eligible - added.value, excluded));
-}
-
-}  // namespace
 
 void directoryImport(App& app, directoryKind kind) {
-  if (Error e = memoryGuard([&] { directoryImportNow(app, kind); })) {
-    app.fail(e);
-  }
+  guarded(app, [&] {
+    directoryFile file = chooseDirectoryFile(app, fileKind(kind));
+    if (file.path.empty()) return;
+
+    if (kind == directoryKind::cabrillo &&
+        !app.ask("Confirm these contest records are EME? They will be imported as directory evidence only.")) {
+      return;
+    }
+    auto read = readDirectoryRows(kind, file);
+    if (!read.ok()) return app.fail(read.error);
+    std::vector<evidence>& rows = read.value.rows;
+    int excluded = read.value.excluded;
+
+    if (!app.ask(directoryQuestion(static_cast<int>(rows.size()), excluded, baseName(file.path)))) return;
+    if (kind == directoryKind::general) {
+      storeLookup(app.current, rows);
+      app.unsaved = true;
+      return app.changeView(view::lookup);
+    }
+    int eligible = static_cast<int>(rows.size());
+    auto added = addDirectory(app.current, std::move(rows));
+    if (!added.ok()) return app.fail(added.error);
+    if (added.value > 0) app.unsaved = true;
+    app.changeView(view::dxTargets);
+    app.notice(directoryResult(added.value, eligible - added.value, excluded));
+  });
 }
 
 void resetLookup(App& app) {
@@ -157,12 +136,11 @@ void removeSource(App& app) {
                "backup first.")) {
     return;
   }
-  auto path = app.pick(PickMode::save, "json");
-  if (!path.ok()) return app.fail(path.error);
-  if (path.value.empty()) return;
+  std::string path = app.chooseFile(PickMode::save, "json");
+  if (path.empty()) return;
   // The rows to be removed stay in this copy, so that the removal can always be undone.
-  app.working(savingText(path.value));
-  if (Error e = saveCopy(app.current, path.value, app.owner())) return app.fail(e);
+  app.working(savingText(path));
+  if (Error e = saveCopy(app.current, path, app.owner())) return app.fail(e);
 
   auto removed = removeDirectorySource(app.current, source);
   if (!removed.ok()) return app.fail(removed.error);

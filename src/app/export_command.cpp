@@ -22,14 +22,13 @@ void exportView(App& app) {
   const shownTableState& shown = app.shown;
   if (shown.currentTable.Headers.empty()) return;
 
-  auto path = app.pick(PickMode::save, "csv");
-  if (!path.ok()) return app.fail(path.error);
-  if (path.value.empty()) return;
-  if (!csvExtension(path.value)) return app.fail("Use a new .csv filename");
+  std::string path = app.chooseFile(PickMode::save, "csv");
+  if (path.empty()) return;
+  if (!csvExtension(path)) return app.fail("Use a new .csv filename");
 
-  app.working(savingText(path.value));
+  app.working(savingText(path));
   // Created new: an existing file is never replaced, whatever the save dialog asked.
-  auto file = platform::File::createNew(path.value);
+  auto file = platform::File::createNew(path);
   if (!file.ok()) return app.fail(file.error);
   exportColumns columns =
       exportWithContext(shown.currentTable.Headers, shown.shownStation, shown.shownScope, shown.scopedView);
@@ -38,10 +37,10 @@ void exportView(App& app) {
   Error closed = file.value.close();
   if (written || closed) {
     // A partial file would pass for an export; the write error says more than a removal error.
-    (void)platform::removeFile(path.value);
+    (void)platform::removeFile(path);
     return app.fail(written ? written : closed);
   }
-  app.notice("Exported: " + path.value);
+  app.notice("Exported: " + path);
 }
 
 }  // namespace sky

@@ -2,7 +2,6 @@
 
 #include "app/views.h"
 #include "base/decode_text.h"
-#include "base/memory.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"
 #include "platform/read_limited.h"
@@ -57,38 +56,31 @@ tableData issueTable(const importPreview& preview) {
   return t;
 }
 
-namespace {
-
-void importFileNow(App& app, bool cabrillo) {
-  // The station is read once: the dialogs that follow do not re-read it.
-  std::string station = app.owner();
-  if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
-
-  auto path = app.pick(PickMode::open, cabrillo ? "log" : "adi");
-  if (!path.ok()) return app.fail(path.error);
-  if (path.value.empty()) return;
-
-  auto preview = previewLog(app, path.value, cabrillo, station);
-  if (!preview.ok()) return app.fail(preview.error);
-
-  const importPreview& p = preview.value;
-  std::string question = previewLines(path.value, station, p) +
-                         "\n\nAuthorize import into this in-memory workspace? Original files remain unchanged.";
-  if (!p.issues.empty()) question += "\n\nFirst issue: " + p.issues.front();
-  if (!app.ask(question)) return;
-  if (Error e = commit(app.current, p.contacts)) return app.fail(e);
-  if (!p.contacts.empty()) app.unsaved = true;
-  app.lastImport = issueTable(p);
-  app.changeView(view::lastImport);
-  app.setSummary(importSummary(p));
-}
-
-}  // namespace
-
 // An allocation failure before the commit leaves the workspace as it was; the commit itself either
 // adds every record or none.
 void importFile(App& app, bool cabrillo) {
-  if (Error e = memoryGuard([&] { importFileNow(app, cabrillo); })) app.fail(e);
+  guarded(app, [&] {
+    // The station is read once: the dialogs that follow do not re-read it.
+    std::string station = app.owner();
+    if (!validCall(station)) return app.fail("Enter transmitting station callsign first");
+
+    std::string path = app.chooseFile(PickMode::open, cabrillo ? "log" : "adi");
+    if (path.empty()) return;
+
+    auto preview = previewLog(app, path, cabrillo, station);
+    if (!preview.ok()) return app.fail(preview.error);
+
+    const importPreview& p = preview.value;
+    std::string question = previewLines(path, station, p) +
+                           "\n\nAuthorize import into this in-memory workspace? Original files remain unchanged.";
+    if (!p.issues.empty()) question += "\n\nFirst issue: " + p.issues.front();
+    if (!app.ask(question)) return;
+    if (Error e = commit(app.current, p.contacts)) return app.fail(e);
+    if (!p.contacts.empty()) app.unsaved = true;
+    app.lastImport = issueTable(p);
+    app.changeView(view::lastImport);
+    app.setSummary(importSummary(p));
+  });
 }
 
 }  // namespace sky

@@ -4,7 +4,6 @@
 
 #include "app/refresh.h"
 #include "base/json.h"
-#include "base/memory.h"
 #include "base/text.h"
 #include "base/utc.h"
 #include "platform/file.h"
@@ -89,72 +88,57 @@ std::string localSaveStamp(utcTime t) {
   return buffer;
 }
 
-namespace {
-
-void openProfileNow(App& app, const std::string& path) {
-  auto loaded = loadWorkspace(path);
-  if (!loaded.ok()) {
-    app.fail(loaded.error);
-    return;
-  }
-  std::string loadedPath = path;  // copied first: the workspace, its path and flag change together
-  // The monitor's file belongs to the workspace it fed; a new workspace needs a new choice.
-  app.watchOn = false;
-  app.watchPath.clear();
-  app.lastImport = tableData{};
-  app.current = std::move(loaded.value);
-  app.loadedPath.swap(loadedPath);
-  app.unsaved = false;
-  app.lastSkim = skimChoice{};
-  app.currentScope = comparisonScope{};
-  app.updateScopeLabel();
-  if (app.edition == Edition::standard) {
-    std::string profile = storedProfile(app.current);
-    app.port.set(Control::station, validCall(normalized(profile)) ? profile : "");
-  }
-  app.clearView();
-  refreshDataset(app);
-  app.setStatusLine("Loaded: " + path);
-  app.setSummary("Loaded " + std::to_string(app.current.QSOs.size()) + " QSOs and " +
-                 std::to_string(app.current.Evidence.size()) +
-                 " evidence records. Original unchanged.");
-}
-
-}  // namespace
-
 // Running out of memory while the snapshot is read leaves the workspace as it was; after it has
 // replaced the workspace, only what is shown of it can be missing.
 void openProfile(App& app, const std::string& path) {
-  if (Error e = memoryGuard([&] {
-        app.working(openingText(path));
-        openProfileNow(app, path);
-      })) {
-    app.fail(e);
-  }
+  guarded(app, [&] {
+    app.working(openingText(path));
+    auto loaded = loadWorkspace(path);
+    if (!loaded.ok()) {
+      app.fail(loaded.error);
+      return;
+    }
+    std::string loadedPath = path;  // copied first: the workspace, its path and flag change together
+    // The monitor's file belongs to the workspace it fed; a new workspace needs a new choice.
+    app.watchOn = false;
+    app.watchPath.clear();
+    app.lastImport = tableData{};
+    app.current = std::move(loaded.value);
+    app.loadedPath.swap(loadedPath);
+    app.unsaved = false;
+    app.lastSkim = skimChoice{};
+    app.currentScope = comparisonScope{};
+    app.updateScopeLabel();
+    if (app.edition == Edition::standard) {
+      std::string profile = storedProfile(app.current);
+      app.port.set(Control::station, validCall(normalized(profile)) ? profile : "");
+    }
+    app.clearView();
+    refreshDataset(app);
+    app.setStatusLine("Loaded: " + path);
+    app.setSummary("Loaded " + std::to_string(app.current.QSOs.size()) + " QSOs and " +
+                   std::to_string(app.current.Evidence.size()) +
+                   " evidence records. Original unchanged.");
+  });
 }
 
 void loadProfile(App& app) {
   if (app.unsaved && !app.ask("Discard unsaved in-memory imports and open another snapshot?")) return;
-  auto path = app.pick(PickMode::open, "json");
-  if (!path.ok()) return app.fail(path.error);
-  if (path.value.empty()) return;
-  if (!app.ask("Open this saved database read-only?\n\n" + path.value +
-               "\n\nOriginal file remains unchanged.")) {
-    return;
-  }
-  openProfile(app, path.value);
+  std::string path = app.chooseFile(PickMode::open, "json");
+  if (path.empty()) return;
+  if (!app.ask("Open this saved database read-only?\n\n" + path + "\n\nOriginal file remains unchanged.")) return;
+  openProfile(app, path);
 }
 
 void saveProfile(App& app) {
-  auto path = app.pick(PickMode::save, "json");
-  if (!path.ok()) return app.fail(path.error);
-  if (path.value.empty()) return;
-  if (!jsonExtension(path.value)) return app.fail("Use a new .json filename");
-  app.working(savingText(path.value));
-  if (Error e = saveCopy(app.current, path.value, app.owner())) return app.fail(e);
+  std::string path = app.chooseFile(PickMode::save, "json");
+  if (path.empty()) return;
+  if (!jsonExtension(path)) return app.fail("Use a new .json filename");
+  app.working(savingText(path));
+  if (Error e = saveCopy(app.current, path, app.owner())) return app.fail(e);
   app.unsaved = false;
-  app.setStatusLine("Saved snapshot: " + path.value);
-  app.notice("Snapshot saved. Original files unchanged.\n" + path.value);
+  app.setStatusLine("Saved snapshot: " + path);
+  app.notice("Snapshot saved. Original files unchanged.\n" + path);
 }
 
 void saveLocal(App& app) {

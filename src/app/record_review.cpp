@@ -41,12 +41,11 @@ void cleanupRecords(App& app) {
   }
   if (!app.ask(cleanupQuestion(counts.value))) return;
 
-  auto path = app.pick(PickMode::save, "json");
-  if (!path.ok()) return app.fail(path.error);
-  if (path.value.empty()) return;
+  std::string path = app.chooseFile(PickMode::save, "json");
+  if (path.empty()) return;
   // The workspace as it is now can always be opened again: nothing is removed without this copy.
-  app.working(savingText(path.value));
-  if (Error e = saveCopy(app.current, path.value, app.owner())) return app.fail(e);
+  app.working(savingText(path));
+  if (Error e = saveCopy(app.current, path, app.owner())) return app.fail(e);
 
   auto removed = cleanExact(app.current, true);
   if (!removed.ok()) return app.fail(removed.error);

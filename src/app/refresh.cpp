@@ -90,39 +90,34 @@ void showSkim(App& app, const std::string& name) {
 
 }  // namespace
 
-namespace {
-
-void refreshDatasetNow(App& app) {
-  if (app.buildingControls) return;
-  std::string name = app.selectedView();
-  if (name.empty()) return;
-
-  if (name == view::skim) return showSkim(app, name);
-  if (name == view::lookup) {
-    return app.showTable(name, lookupTable(app.current, app.port.textOf(Control::search)));
-  }
-  if (name == view::lastImport) return app.showTable(name, app.lastImport);
-  if (name == view::sources) return app.showTable(name, trackedSources(app.current));
-
-  std::string station = app.owner();
-  std::string band = app.band();
-  std::string search = app.port.textOf(Control::search);
-  std::string status = app.selectedStatus();
-  instant now = std::chrono::floor<std::chrono::seconds>(app.now());
-  tableData t = scopedTable(app.current, name, station, band, search, status, now, app.currentScope);
-  if (name == view::newInitials) {
-    if (!app.validSelection()) return app.clearView();
-    t = withoutWorked(t);
-  }
-  app.showTable(name, std::move(t));
-}
-
-}  // namespace
-
 void refreshDataset(App& app) {
-  if (Error e = memoryGuard([&] { refreshDatasetNow(app); })) {
+  Error failure = memoryGuard([&] {
+    if (app.buildingControls) return;
+    std::string name = app.selectedView();
+    if (name.empty()) return;
+
+    if (name == view::skim) return showSkim(app, name);
+    if (name == view::lookup) {
+      return app.showTable(name, lookupTable(app.current, app.port.textOf(Control::search)));
+    }
+    if (name == view::lastImport) return app.showTable(name, app.lastImport);
+    if (name == view::sources) return app.showTable(name, trackedSources(app.current));
+
+    std::string station = app.owner();
+    std::string band = app.band();
+    std::string search = app.port.textOf(Control::search);
+    std::string status = app.selectedStatus();
+    instant now = std::chrono::floor<std::chrono::seconds>(app.now());
+    tableData t = scopedTable(app.current, name, station, band, search, status, now, app.currentScope);
+    if (name == view::newInitials) {
+      if (!app.validSelection()) return app.clearView();
+      t = withoutWorked(t);
+    }
+    app.showTable(name, std::move(t));
+  });
+  if (failure) {
     app.clearView();  // never a half-built table
-    app.fail(e);
+    app.fail(failure);
   }
 }
 

@@ -255,10 +255,4 @@ int ScopeFields::message(const std::string& text, unsigned flags) {
   return flags == box::question ? box::no : box::ok;
 }
 
-std::string ScopeFields::selectedText(ScopeField box) const {
-  int i = selections[slot(box)];
-  const auto& list = items[slot(box)];
-  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : "";
-}
-
 }  // namespace sky

@@ -125,8 +125,6 @@ class ScopeFields : public ScopeView {
   int message(const std::string& text, unsigned flags) override;
 
   const std::vector<std::string>& itemsOf(ScopeField box) const { return items[slot(box)]; }
-  // The selected item's text, empty when none.
-  std::string selectedText(ScopeField box) const;
   static int slot(ScopeField f);
 };
 

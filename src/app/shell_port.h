@@ -87,7 +87,6 @@ class ShellPort {
 
   // The ADIF monitor's window timer (5 seconds).
   virtual void startMonitorTimer() = 0;
-  virtual void stopMonitorTimer() = 0;
 
   // Long work under way (on) or over (off): the wait cursor. Called with on again while the work
   // runs, it paints what is pending on the window (a progress text just set) at once, since no

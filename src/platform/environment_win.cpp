@@ -2,21 +2,11 @@
 
 #include <string>
 
-#include "base/utf16.h"
 #include "platform/environment.h"
 #include "platform/system_error.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::platform {
-
-namespace {
-std::wstring wide(std::string_view s) {
-  std::u16string u = toUtf16(s);
-  return std::wstring(u.begin(), u.end());
-}
-std::string narrow(const wchar_t* s, size_t n) {
-  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s), n));
-}
-}  // namespace
 
 std::string environmentVariable(std::string_view name) {
   std::wstring n = wide(name);
@@ -25,7 +15,7 @@ std::string environmentVariable(std::string_view name) {
   std::wstring value(size, L'\0');
   DWORD got = ::GetEnvironmentVariableW(n.c_str(), value.data(), size);
   if (got == 0 || got >= size) return "";
-  return narrow(value.data(), got);
+  return narrow({value.data(), got});
 }
 
 Result<std::string> programFolder() {
@@ -38,7 +28,7 @@ Result<std::string> programFolder() {
   }
   buffer.resize(n);
   size_t slash = buffer.find_last_of(L"\\/");
-  r.value = narrow(buffer.data(), slash == std::wstring::npos ? 0 : slash);
+  r.value = narrow({buffer.data(), slash == std::wstring::npos ? 0 : slash});
   return r;
 }
 

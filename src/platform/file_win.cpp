@@ -4,24 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/utf16.h"
 #include "platform/fault.h"
 #include "platform/handle_win.h"
 #include "platform/file.h"
 #include "platform/security_win.h"
 #include "platform/system_error.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::platform {
 namespace {
-
-std::wstring wide(std::string_view utf8) {
-  std::u16string u = toUtf16(utf8);
-  return std::wstring(u.begin(), u.end());
-}
-
-std::string narrow(const wchar_t* s, size_t n) {
-  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s), n));
-}
 
 HANDLE toHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
@@ -263,7 +254,7 @@ Result<std::string> resolveLinks(const std::string& path) {
   } else if (buffer.rfind(L"\\\\?\\", 0) == 0 && buffer.size() >= 6 && buffer[5] == L':') {
     buffer.erase(0, 4);
   }
-  result.value = narrow(buffer.data(), buffer.size());
+  result.value = narrow(buffer);
   return result;
 }
 
@@ -283,7 +274,7 @@ Error createDirectories(const std::string& path) {
     if (CreateDirectoryW(part.c_str(), nullptr)) continue;
     DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS && isDirectory(part)) continue;
-    return osError("mkdir", narrow(part.data(), part.size()), code);
+    return osError("mkdir", narrow(part), code);
   }
   return {};
 }
@@ -302,7 +293,7 @@ Result<std::vector<std::string>> listDirectory(const std::string& path) {
   do {
     std::wstring_view name = data.cFileName;
     if (name == L"." || name == L"..") continue;
-    result.value.push_back(narrow(name.data(), name.size()));
+    result.value.push_back(narrow(name));
   } while (FindNextFileW(find.get(), &data));
   DWORD code = GetLastError();
   if (code != ERROR_NO_MORE_FILES) return osError("list", path, code);
@@ -343,7 +334,7 @@ Result<std::string> tempDirectory() {
   }
   std::wstring w(buffer, n);
   while (w.size() > 3 && isSeparator(w.back())) w.pop_back();  // "C:\" keeps its separator
-  result.value = narrow(w.data(), w.size());
+  result.value = narrow(w);
   return result;
 }
 

@@ -6,20 +6,15 @@
 
 #include <algorithm>
 
-#include "base/utf16.h"
 #include "platform/fault.h"
 #include "platform/held_file.h"
 #include "platform/system_error.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::platform {
 namespace {
 
 HANDLE toHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
-
-std::wstring wide(const std::string& utf8) {
-  std::u16string u = toUtf16(utf8);
-  return std::wstring(u.begin(), u.end());
-}
 
 }  // namespace
 

@@ -2,16 +2,10 @@
 
 #include <stdexcept>
 
-#include "base/utf16.h"
 #include "platform/system_error.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::platform {
-
-namespace {
-std::string narrow(const std::wstring& w) {
-  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
-}
-}  // namespace
 
 std::wstring sysdll(std::wstring_view name) {
   std::wstring dir(32768, L'\0');

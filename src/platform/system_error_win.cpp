@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "base/utf16.h"
 #include "platform/system_error.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::platform {
 
@@ -15,7 +15,7 @@ std::string systemText(SystemCode code) {
                                FORMAT_MESSAGE_IGNORE_INSERTS,
                            nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::string text;
-  if (n != 0 && buffer) text = fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n));
+  if (n != 0 && buffer) text = narrow({buffer, n});
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
     text.pop_back();

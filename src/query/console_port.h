@@ -55,7 +55,6 @@ class ConsolePort : public ShellPort {
   Error selectScope(ScopeDialog& dialog) override;
   bool openDocument(const std::string&) override { return false; }
   void startMonitorTimer() override {}
-  void stopMonitorTimer() override {}
   void startupStep(const std::string&) override {}
 };
 

@@ -130,7 +130,6 @@ setupNames names(std::string_view edition, const std::string& localAppData, cons
                  const std::optional<std::string>& desktop) {
   const std::string product(kProduct), version(kVersion), arch(kArchitecture), ed(edition);
   setupNames n;
-  n.lock = lockName(lowerAscii(edition));
   n.installRoot = joinPath(joinPath(joinPath(joinPath(localAppData, "Programs"), "Halvorn"), product), ed);
   n.versionFolder = joinPath(n.installRoot, "v" + version + "-" + arch);
   n.programFile = joinPath(n.versionFolder, "Skyrill.exe");

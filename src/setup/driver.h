@@ -25,7 +25,6 @@ inline constexpr int kStartMenuPrograms = 2;
 inline constexpr int kDesktop = 16;
 
 struct setupNames {
-  std::string lock;              // mutex name, shared with the desktop program of the edition
   std::string installRoot;
   std::string versionFolder;
   std::string programFile;

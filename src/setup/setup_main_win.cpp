@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "base/utf16.h"
 #include "platform/handle_win.h"
 #include "platform/library_search_win.h"
 #include "platform/sysdll_win.h"
 #include "platform/system_error.h"
+#include "platform/wide_text_win.h"
 #include "setup/driver.h"
 #include "setup/windows_win.h"
 
@@ -26,10 +26,6 @@ namespace {
 
 const std::string kEdition = SKYRILL_SETUP_EDITION;
 constexpr int kPayloadResource = 101;
-
-std::string narrow(const wchar_t* s) {
-  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s)));
-}
 
 // The ZIP archive carried as a resource of this executable; empty when there is none.
 std::string_view payloadResource() {
@@ -70,7 +66,7 @@ class WindowsPort : public SetupPort {
     for (;;) {
       DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
       if (n == 0) return Error::of("path of the installer: " + platform::systemText(GetLastError()));
-      if (n < path.size()) return narrow(path.substr(0, n).c_str());
+      if (n < path.size()) return platform::narrow(path.substr(0, n).c_str());
       if (path.size() >= 32768) return Error::of("path of the installer: too long");
       path.resize(path.size() * 2);
     }
@@ -82,7 +78,7 @@ class WindowsPort : public SetupPort {
 
 std::vector<std::string> arguments() {
   std::vector<std::string> out;
-  for (int i = 1; i < __argc; ++i) out.push_back(narrow(__wargv[i]));
+  for (int i = 1; i < __argc; ++i) out.push_back(platform::narrow(__wargv[i]));
   return out;
 }
 

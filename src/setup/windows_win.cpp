@@ -11,6 +11,7 @@
 #include "base/utf16.h"
 #include "platform/handle_win.h"
 #include "platform/sysdll_win.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::setup {
 namespace {
@@ -56,10 +57,6 @@ struct ComInitializationTraits {
 };
 using ComInitialization = platform::Owned<ComInitializationTraits>;
 
-std::string narrow(const std::wstring& s) {
-  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.data()), s.size()));
-}
-
 std::string hex(unsigned long value, bool eightDigits) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, eightDigits ? "%08lx" : "%lx", value);
@@ -92,10 +89,11 @@ void bindSystemLibraries() {
   (void)advapi32();
 }
 
+// A zero byte is the only UTF-8 that becomes a NUL character; the bridge would leave it out, and the
+// installer does not write a name or a value that is not the one it was given.
 std::wstring w(const std::string& text) {
-  std::u16string u = toUtf16(text);
-  if (u.find(u'\0') != std::u16string::npos) throw SetupFatal("A text for Windows contains a zero character");
-  return std::wstring(u.begin(), u.end());
+  if (text.find('\0') != std::string::npos) throw SetupFatal("A text for Windows contains a zero character");
+  return platform::wide(text);
 }
 
 int box(const std::string& edition, const std::string& text, unsigned flags) {
@@ -111,7 +109,7 @@ Result<std::string> folder(int id) {
   bool absolute = p.size() >= 3 && p[1] == L':' && (p[2] == L'\\' || p[2] == L'/') &&
                   ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z'));
   if (!absolute) return Error::of("local Windows folder required");
-  return narrow(p);
+  return platform::narrow(p);
 }
 
 Error shortcut(const std::string& link, const std::string& target, const std::string& arguments,

@@ -1,8 +1,7 @@
 #pragma once
-// The call layer of the desktop program: the one shell state (handles, DPI, controls), UTF-16 text
-// for Windows calls, typed wrappers of the window messages the program sends, and the small helpers
-// the window, the port and the dialogs build on. Every raw message number of the program is here
-// or in call_win.cpp.
+// The call layer of the desktop program: the one shell state (handles, DPI, controls), typed
+// wrappers of the window messages the program sends, and the small helpers the window, the port and
+// the dialogs build on. Every raw message number of the program is here or in call_win.cpp.
 #include <windows.h>
 
 #include <map>
@@ -13,6 +12,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/handle_win.h"
+#include "platform/wide_text_win.h"
 
 namespace sky::shell {
 
@@ -41,12 +41,9 @@ struct Shell {
 };
 Shell& shell();
 
-// --- text ---
-// A NUL-terminated UTF-16 copy of `text` with NUL characters removed. The buffer stays valid until
-// 1024 further conversions have been made (every Windows call is done with its text by then).
-const wchar_t* w(std::string_view text);
-std::wstring wide(std::string_view text);
-std::string narrow(std::wstring_view text);
+// --- text --- (UTF-16 for Windows calls: platform/wide_text_win.h)
+using platform::narrow;
+using platform::wide;
 
 // --- controls ---
 HWND control(int id);  // null when missing
@@ -99,15 +96,6 @@ void fitToWorkArea(HWND window);
 int mb(const std::string& text, unsigned flags);
 // The same box, not counted (for callers that count it themselves).
 int messageBox(const std::string& text, unsigned flags);
-// The standard failure report: summary line and error box.
-void fail(const std::string& text);
-
-// --- the application's helpers, for the Windows side ---
-std::string owner();
-std::string band();
-bool validSelection();
-void clearView();
-std::string selected(int id, const std::vector<std::string>& items);
 
 // A generic message to a window (the typed wrappers above are preferred).
 LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,6 +1,5 @@
 #include "shell/call.h"
 
-#include <array>
 #include <stdexcept>
 
 #include "app/main_window.h"
@@ -18,28 +17,6 @@ Shell& shell() {
   return s;
 }
 
-std::wstring wide(std::string_view text) {
-  std::u16string u = toUtf16(text);
-  std::wstring out;
-  out.reserve(u.size());
-  for (char16_t c : u) {
-    if (c != 0) out.push_back(static_cast<wchar_t>(c));
-  }
-  return out;
-}
-
-std::string narrow(std::wstring_view text) {
-  return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
-
-const wchar_t* w(std::string_view text) {
-  static std::array<std::wstring, 1024> ring;
-  static unsigned count = 0;
-  std::wstring& slot = ring[count++ % ring.size()];
-  slot = wide(text);
-  return slot.c_str();
-}
-
 LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return user32().SendMessageW(window, message, wParam, lParam);
 }
@@ -51,7 +28,7 @@ HWND control(int id) {
 }
 
 void set(HWND window, std::string_view text) {
-  if (window) user32().SetWindowTextW(window, w(text));
+  if (window) user32().SetWindowTextW(window, wide(text).c_str());
 }
 void set(int id, std::string_view text) { set(control(id), text); }
 
@@ -71,8 +48,8 @@ std::string textOf(int id) { return textOf(control(id)); }
 
 HWND child(int id, std::string_view className, std::string_view text, DWORD style) {
   Shell& s = shell();
-  HWND h = user32().CreateWindowExW(0, w(className), w(text), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                                    s.mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  HWND h = user32().CreateWindowExW(0, wide(className).c_str(), wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                                    0, 0, 0, 0, s.mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                     s.instance, nullptr);
   if (!h) {
     throw std::runtime_error("Windows could not create control " + std::to_string(id) + " (" +
@@ -114,7 +91,7 @@ void enable(int id, bool on) {
 void combo(int id, const std::vector<std::string>& items) {
   HWND h = control(id);
   if (!h) return;
-  for (const std::string& item : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w(item)));
+  for (const std::string& item : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
   send(h, CB_SETCURSEL, 0, 0);
 }
 
@@ -223,30 +200,12 @@ void fitToWorkArea(HWND window) {
 }
 
 int messageBox(const std::string& text, unsigned flags) {
-  return user32().MessageBoxW(shell().mainWindow, w(text), L"Skyrill", flags);
+  return user32().MessageBoxW(shell().mainWindow, wide(text).c_str(), L"Skyrill", flags);
 }
 
 int mb(const std::string& text, unsigned flags) {
   if (App* app = shell().app) return app->mb(text, flags);
   return messageBox(text, flags);
-}
-
-void fail(const std::string& text) {
-  Shell& s = shell();
-  if (s.app) return s.app->fail(text);
-  set(12, "Operation failed. See error dialog; no source file was changed.");
-  mb(text, MB_ICONERROR);
-}
-
-std::string owner() { return shell().app->owner(); }
-std::string band() { return shell().app->band(); }
-bool validSelection() { return shell().app->validSelection(); }
-void clearView() { shell().app->clearView(); }
-
-std::string selected(int id, const std::vector<std::string>& items) {
-  int i = comboSelection(id);
-  if (i < 0 || i >= static_cast<int>(items.size())) return "";
-  return items[static_cast<size_t>(i)];
 }
 
 }  // namespace sky::shell

@@ -62,7 +62,6 @@ void Win32Port::startMonitorTimer() {
   user32().SetTimer(shell().mainWindow, monitorTimer, monitorPeriodMs, nullptr);
 }
 
-void Win32Port::stopMonitorTimer() { user32().KillTimer(shell().mainWindow, monitorTimer); }
 
 void Win32Port::startupStep(const std::string& stage) { shell::startupStep(stage); }
 

@@ -22,7 +22,6 @@ class Win32Port : public ShellPort {
   Error selectScope(ScopeDialog& dialog) override;
   bool openDocument(const std::string& path) override;
   void startMonitorTimer() override;
-  void stopMonitorTimer() override;
   void startupStep(const std::string& stage) override;
 };
 

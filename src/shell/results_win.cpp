@@ -97,7 +97,8 @@ void loadTable(const tableData& table) {
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
     column.cx = scaled(columnWidth(table.Headers[j]), dpi);
-    column.pszText = const_cast<wchar_t*>(w(table.Headers[j]));
+    std::wstring text = wide(table.Headers[j]);
+    column.pszText = text.data();
     column.iSubItem = static_cast<int>(j);
     send(list, LVM_INSERTCOLUMNW, j, reinterpret_cast<LPARAM>(&column));
   }

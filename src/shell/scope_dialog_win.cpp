@@ -36,7 +36,7 @@ struct ScopeWindow final : ScopeView {
     HWND h = item(box);
     if (!h) return;
     send(h, CB_RESETCONTENT);
-    for (const std::string& s : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w(s)));
+    for (const std::string& s : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(s).c_str()));
   }
   void select(ScopeField box, int index) override {
     if (HWND h = item(box)) send(h, CB_SETCURSEL, static_cast<WPARAM>(index));
@@ -50,7 +50,7 @@ struct ScopeWindow final : ScopeView {
   void setText(ScopeField field, const std::string& text) override { shell::set(item(field), text); }
   std::string text(ScopeField field) override { return textOf(item(field)); }
   int message(const std::string& text, unsigned flags) override {
-    return user32().MessageBoxW(window, w(text), w(scopeBoxCaption), flags);
+    return user32().MessageBoxW(window, wide(text).c_str(), wide(scopeBoxCaption).c_str(), flags);
   }
 };
 
@@ -130,8 +130,8 @@ void createControls(ScopeWindow& d, bool skim) {
   for (const scopeControl& c : scopeControls(skim)) {
     DWORD style = WS_CHILD | WS_VISIBLE | c.style;
     if (owner && c.className == "BUTTON") style = WS_CHILD | WS_VISIBLE | ownerDrawn(c.style);
-    HWND h = user32().CreateWindowExW(0, w(c.className), w(c.text), style, scaled(c.x, s.dpi), scaled(c.y, s.dpi),
-                                      scaledSize(c.w, s.dpi), scaledSize(c.h, s.dpi), d.window,
+    HWND h = user32().CreateWindowExW(0, wide(c.className).c_str(), wide(c.text).c_str(), style, scaled(c.x, s.dpi),
+                                      scaled(c.y, s.dpi), scaledSize(c.w, s.dpi), scaledSize(c.h, s.dpi), d.window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), s.instance, nullptr);
     if (!h) continue;  // a control that cannot be created is simply missing
     if (owner && c.className == "BUTTON") trackHover(h);
@@ -153,9 +153,10 @@ Error runScopeDialog(ScopeDialog& dialog) {
   RECT main{};
   u.GetWindowRect(s.mainWindow, &main);
   openDialog = &d;
-  d.window = u.CreateWindowExW(WS_EX_DLGMODALFRAME, scopeClass, w(scopeTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                               main.left + scaled(30, s.dpi), main.top + scaled(20, s.dpi),
-                               scaledSize(scopeWidth, s.dpi), scaledSize(scopeHeight(dialog.skim()), s.dpi),
+  d.window = u.CreateWindowExW(WS_EX_DLGMODALFRAME, scopeClass, wide(scopeTitle).c_str(),
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU, main.left + scaled(30, s.dpi),
+                               main.top + scaled(20, s.dpi), scaledSize(scopeWidth, s.dpi),
+                               scaledSize(scopeHeight(dialog.skim()), s.dpi),
                                s.mainWindow, nullptr, s.instance, nullptr);
   if (!d.window) return Error::of("Cannot open scope options");
   titleChrome(d.window);

@@ -52,7 +52,6 @@ void startupStep(const std::string& stage);
 void startupFailure(const std::string& message);
 // Writes a trace block to the diagnostics log.
 void traceBlock(const std::string& text);
-bool startupFailed();
 
 // The main window's procedure: `wnd` under a catch-all.
 LRESULT CALLBACK guardWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/command_table.h"
 #include "app/diagnostics.h"
@@ -157,8 +159,10 @@ void makeMenus(Edition edition) {
   for (const Menu& menu : menuBar(edition)) {
     HMENU popup = u.CreatePopupMenu();
     if (!popup) continue;
-    for (const MenuItem& item : menu.items) u.AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), w(item.text));
-    u.AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), w(menu.title));
+    for (const MenuItem& item : menu.items) {
+      u.AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), wide(item.text).c_str());
+    }
+    u.AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), wide(menu.title).c_str());
   }
   u.SetMenu(shell().mainWindow, bar);
 }
@@ -201,37 +205,60 @@ bool enterPressed(const MSG& msg) {
   return false;
 }
 
-// Stages 3 to 12. Returns early (after reporting) when a stage fails.
-void runStages(Edition edition) {
-  Startup& st = state();
-  Shell& s = shell();
+// What the start-up stages hold until the message loop ends. Released in reverse order: the theme
+// first, then the single-instance lock.
+struct Held {
+  Edition edition;
+  platform::KernelHandle lock;
+  std::optional<ThemeRelease> theme;
+};
 
-  startupStep("Load Windows system libraries");
+// A start-up stage: false when it failed (reported), which ends start-up.
+struct Stage {
+  const char* name;
+  bool (*run)(Held&);
+};
+
+bool loadLibraries(Held&) {
   bindSystemLibraries();
-  const User32& u = user32();
+  return true;
+}
 
-  startupStep("Acquire single-instance lock");
-  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, w(lockName(editionId(edition)))));
+bool acquireLock(Held& held) {
+  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, wide(lockName(editionId(held.edition))).c_str()));
   DWORD lockError = ::GetLastError();
   if (!lock || lockError == ERROR_ALREADY_EXISTS) {
-    return startupFailure("Skyrill is already running or could not obtain its workspace lock: " +
-                          systemSentence(lockError) + ". Close the existing instance first.");
+    startupFailure("Skyrill is already running or could not obtain its workspace lock: " +
+                   systemSentence(lockError) + ". Close the existing instance first.");
+    return false;
   }
+  held.lock = std::move(lock);
+  return true;
+}
 
-  startupStep("Initialize DPI and theme");
+bool initDpiAndTheme(Held& held) {
+  const User32& u = user32();
   u.SetProcessDPIAware();
   if (HDC dc = u.GetDC(nullptr)) {
-    s.dpi = usableDpi(gdi32().GetDeviceCaps(dc, LOGPIXELSY));
+    shell().dpi = usableDpi(gdi32().GetDeviceCaps(dc, LOGPIXELSY));
     u.ReleaseDC(nullptr, dc);
   }
-  ThemeRelease themeRelease;
-  if (!st.safeStart) initTheme();
+  held.theme.emplace();
+  if (!state().safeStart) initTheme();
+  return true;
+}
 
-  startupStep("Initialize window class");
+bool registerWindowClass(Held&) {
+  Shell& s = shell();
+  const User32& u = user32();
   s.instance = ::GetModuleHandleW(nullptr);
-  if (!s.instance) return startupFailure("GetModuleHandleW failed");
+  if (!s.instance) {
+    startupFailure("GetModuleHandleW failed");
+    return false;
+  }
   s.uiFont.reset(makeFont(16, FW_NORMAL));
   if (!s.uiFont) s.uiFont.reset(gdi32().GetStockObject(DEFAULT_GUI_FONT));
+  const std::wstring className = wide(windowClassName);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -240,44 +267,70 @@ void runStages(Edition edition) {
   wc.hIcon = u.LoadIconW(s.instance, MAKEINTRESOURCEW(1));
   wc.hCursor = u.LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = themeActive() ? windowBrush() : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = w(windowClassName);
+  wc.lpszClassName = className.c_str();
   wc.hIconSm = static_cast<HICON>(u.LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
   if (!u.RegisterClassExW(&wc)) {
-    return startupFailure("RegisterClassExW failed: " + systemSentence(::GetLastError()));
+    startupFailure("RegisterClassExW failed: " + systemSentence(::GetLastError()));
+    return false;
   }
+  return true;
+}
 
-  startupStep("Create main window");
-  s.mainWindow = u.CreateWindowExW(0, w(windowClassName), w(windowTitle(edition)), WS_OVERLAPPEDWINDOW,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, scaled(initialWidth, s.dpi),
-                                   scaled(initialHeight, s.dpi), nullptr, nullptr, s.instance, nullptr);
-  if (!s.mainWindow) return startupFailure("CreateWindowExW failed: " + systemSentence(::GetLastError()));
-  if (st.failed) return;
+// A failure contained in the window procedure while the window is made also ends start-up.
+bool createMainWindow(Held& held) {
+  Shell& s = shell();
+  s.mainWindow = user32().CreateWindowExW(0, wide(windowClassName).c_str(), wide(windowTitle(held.edition)).c_str(),
+                                          WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                          scaled(initialWidth, s.dpi), scaled(initialHeight, s.dpi), nullptr, nullptr,
+                                          s.instance, nullptr);
+  if (!s.mainWindow) {
+    startupFailure("CreateWindowExW failed: " + systemSentence(::GetLastError()));
+    return false;
+  }
+  if (state().failed) return false;
   fitToWorkArea(s.mainWindow);  // a large DPI on a small screen must not push it off the screen
+  return true;
+}
 
-  startupStep("Create native controls");
-  createControls(edition);
+bool createNativeControls(Held& held) {
+  createControls(held.edition);
+  return true;
+}
 
-  startupStep("Create native results table");
+bool createResultsTable(Held&) {
   initTable();
   applyTableTheme(control(control::results));
-  if (!control(control::results)) return startupFailure("Unable to create Windows results table.");
+  if (!control(control::results)) {
+    startupFailure("Unable to create Windows results table.");
+    return false;
+  }
   ControlSpec summary = summaryControl();
   child(summary.id, summary.className, summary.text, summary.style);
+  return true;
+}
 
-  startupStep("Create menus and initial layout");
-  makeMenus(edition);
-  s.app->clearView();
+bool menusAndLayout(Held& held) {
+  makeMenus(held.edition);
+  App& app = *shell().app;
+  app.clearView();
   layout();
-  s.app->buildingControls = false;
+  app.buildingControls = false;
+  return true;
+}
 
-  startupStep("Show main window");
-  u.ShowWindow(s.mainWindow, SW_SHOW);
-  u.UpdateWindow(s.mainWindow);
-  if (st.failed) return;
+bool showMainWindow(Held&) {
+  HWND main = shell().mainWindow;
+  user32().ShowWindow(main, SW_SHOW);
+  user32().UpdateWindow(main);
+  return !state().failed;
+}
 
-  startupStep("Enter Windows message loop");
-  if (!u.PostMessageW(s.mainWindow, startupLoadMessage, 0, 0)) {
-    return startupFailure("Could not queue initial workspace load");
+bool runMessageLoop(Held&) {
+  const User32& u = user32();
+  HWND main = shell().mainWindow;
+  if (!u.PostMessageW(main, startupLoadMessage, 0, 0)) {
+    startupFailure("Could not queue initial workspace load");
+    return false;
   }
   Accelerators shortcutKeys(makeAccelerators());
   MSG msg;
@@ -289,11 +342,33 @@ void runStages(Edition edition) {
     }
     if (got == 0) break;
     if (enterPressed(msg)) continue;
-    if (shortcutKeys && u.TranslateAcceleratorW(s.mainWindow, shortcutKeys.get(), &msg)) continue;
-    if (!u.IsDialogMessageW(s.mainWindow, &msg)) {
+    if (shortcutKeys && u.TranslateAcceleratorW(main, shortcutKeys.get(), &msg)) continue;
+    if (!u.IsDialogMessageW(main, &msg)) {
       u.TranslateMessage(&msg);
       u.DispatchMessageW(&msg);
     }
+  }
+  return true;
+}
+
+// Stages 3 to 12, each logged by name before it runs. Ends early (after reporting) when one fails.
+void runStages(Edition edition) {
+  static constexpr Stage stages[] = {
+      {"Load Windows system libraries", loadLibraries},
+      {"Acquire single-instance lock", acquireLock},
+      {"Initialize DPI and theme", initDpiAndTheme},
+      {"Initialize window class", registerWindowClass},
+      {"Create main window", createMainWindow},
+      {"Create native controls", createNativeControls},
+      {"Create native results table", createResultsTable},
+      {"Create menus and initial layout", menusAndLayout},
+      {"Show main window", showMainWindow},
+      {"Enter Windows message loop", runMessageLoop},
+  };
+  Held held{edition, {}, std::nullopt};
+  for (const Stage& stage : stages) {
+    startupStep(stage.name);
+    if (!stage.run(held)) return;
   }
 }
 
@@ -320,8 +395,6 @@ void startupFailure(const std::string& message) {
 }
 
 void traceBlock(const std::string& text) { state().log.raw(text); }
-
-bool startupFailed() { return state().failed; }
 
 #if SKYRILL_TEST_HOOKS
 const TestHooks& testHooks() { return state().hooks; }

@@ -199,7 +199,6 @@ class FakePort : public ShellPort {
     timerRunning = true;
     ++timerStarts;
   }
-  void stopMonitorTimer() override { timerRunning = false; }
   void startupStep(const std::string& stage) override { stages.push_back(stage); }
 };
 

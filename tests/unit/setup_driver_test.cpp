@@ -155,12 +155,17 @@ TEST(SetupDriverTest, InstallsEverythingInOrder) {
 
 TEST(SetupDriverTest, NamesOfTheX1zdEdition) {
   setupNames n = names("X1ZD", "C:", "P", std::nullopt);
-  EXPECT_EQ(n.lock, "Local\\Halvorn.Skyrill.x1zd");
   EXPECT_EQ(n.displayName, "Skyrill X1ZD 0.3.1 (x86)");
   EXPECT_EQ(n.uninstallKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill.X1ZD.x86.0.3.1");
   EXPECT_EQ(n.startMenuFolder, joinPath(joinPath("P", "Halvorn"), "Skyrill X1ZD 0.3.1 x86"));
   EXPECT_FALSE(n.desktopShortcut);
   EXPECT_EQ(boxTitle("X1ZD"), "Skyrill X1ZD Setup");
+
+  TempDir dir;
+  FakePort port(dir.path());
+  port.answers = {false};
+  setupMain(port, payloadOf("X1ZD"), "X1ZD", {});
+  EXPECT_EQ(port.events.front(), "lock Local\\Halvorn.Skyrill.x1zd");  // the desktop program's lock
 }
 
 TEST(SetupDriverTest, SecondInstallOverAnIntactOneCompletesAgain) {
