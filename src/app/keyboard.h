@@ -4,14 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace sky {
+#include "app/ids.h"
 
-// Commands that only the keyboard reaches; no button or menu item uses these ids.
-namespace command {
-inline constexpr int refresh = 24;       // "Refresh view"
-inline constexpr int focusSearch = 60;   // Ctrl+F: the "Call / grid" box
-inline constexpr int focusStation = 61;  // Ctrl+L: the station box
-}  // namespace command
+namespace sky {
 
 // Windows virtual-key codes of the keys below.
 namespace vkey {

@@ -35,25 +35,25 @@ int scopeHeight(bool skim) { return skim ? 500 : 438; }
 std::vector<scopeControl> scopeControls(bool skim) {
   std::vector<scopeControl> c = {
       {0, "STATIC", "Comparison scope (all dates and times are UTC)", 14, 10, 580, 23, 0},
-      {101, "COMBOBOX", "", 14, 34, 574, 240, kCombo},
+      {idOf(ScopeField::mode), "COMBOBOX", "", 14, 34, 574, 240, kCombo},
       {0, "STATIC", "Saved event (archived events remain available)", 14, 68, 580, 22, 0},
-      {104, "COMBOBOX", "", 14, 91, 574, 230, kCombo},
+      {idOf(ScopeField::event), "COMBOBOX", "", 14, 91, 574, 230, kCombo},
       {0, "STATIC", "Event name (required for named events only)", 14, 124, 580, 22, 0},
-      {102, "EDIT", "", 14, 147, 574, 26, 0x810080},
+      {idOf(ScopeField::name), "EDIT", "", 14, 147, 574, 26, 0x810080},
       {0, "STATIC", "UTC dates: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ", 14, 180, 580, 22, 0},
       {0, "STATIC", "Range: start / end. Named event: one date or range per line.", 14, 203, 580, 22, 0},
-      {103, "EDIT", "", 14, 228, 574, 75, 0xA11044},
-      {105, "BUTTON", "Save named event", 14, 311, 280, 30, kButton},
-      {106, "BUTTON", "Archive / restore selected event", 308, 311, 280, 30, kButton},
+      {idOf(ScopeField::input), "EDIT", "", 14, 228, 574, 75, 0xA11044},
+      {scopeCommand::saveEvent, "BUTTON", "Save named event", 14, 311, 280, 30, kButton},
+      {scopeCommand::archive, "BUTTON", "Archive / restore selected event", 308, 311, 280, 30, kButton},
   };
   if (skim) {
     c.push_back({0, "STATIC", "Band (required)", 14, 349, 140, 22, 0});
-    c.push_back({107, "COMBOBOX", "", 155, 346, 130, 220, kCombo});
-    c.push_back({108, "COMBOBOX", "", 307, 346, 281, 180, kCombo});
+    c.push_back({idOf(ScopeField::band), "COMBOBOX", "", 155, 346, 130, 220, kCombo});
+    c.push_back({idOf(ScopeField::classification), "COMBOBOX", "", 307, 346, 281, 180, kCombo});
   }
   int y = skim ? 412 : 350;
-  c.push_back({1, "BUTTON", skim ? "Continue to TXT import" : "Apply scope", 14, y, 280, 32, kDefault});
-  c.push_back({2, "BUTTON", "Cancel", 308, y, 280, 32, kButton});
+  c.push_back({scopeCommand::primary, "BUTTON", skim ? "Continue to TXT import" : "Apply scope", 14, y, 280, 32, kDefault});
+  c.push_back({scopeCommand::cancel, "BUTTON", "Cancel", 308, y, 280, 32, kButton});
   return c;
 }
 
@@ -123,8 +123,8 @@ bool ScopeDialog::command(ScopeView& view, int id, int notification) {
       return primary(view);
     case scopeCommand::cancel:
       return true;
-    case static_cast<int>(ScopeField::event):
-      if (notification == scopeCommand::selectionChanged) eventChosen(view);
+    case idOf(ScopeField::event):
+      if (notification == scopeSelectionChanged) eventChosen(view);
       return false;
     case scopeCommand::saveEvent:
       saveNamedEvent(view);

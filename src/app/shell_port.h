@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "app/ids.h"
 #include "base/table_data.h"
 #include "scope/scope.h"
 
@@ -25,18 +26,6 @@ inline constexpr int cancel = 2;
 inline constexpr int yes = 6;
 inline constexpr int no = 7;
 }  // namespace box
-
-// The main-window controls the commands read or write, by their control ids.
-enum class Control : int {
-  station = 3,       // station callsign box (text)
-  band = 5,          // band selector: "All bands", then the bands
-  summary = 12,      // summary line under the results
-  statusLine = 16,   // workspace status line (saves, ADIF monitor)
-  view = 19,         // view selector
-  search = 21,       // "Call / grid" box (text)
-  logStatus = 23,    // log status selector
-  scopeButton = 28,  // scope button caption
-};
 
 enum class PickMode { open, save };
 

@@ -72,7 +72,7 @@ void layout() {
   RECT r{};
   if (!s.mainWindow || !user32().GetClientRect(s.mainWindow, &r)) return;
   for (const Place& p : layoutPlaces(unscaled(r.right, s.dpi), unscaled(r.bottom, s.dpi))) {
-    place(p.id, p.x, p.y, p.width, p.height);
+    place(idOf(p.id), p.x, p.y, p.width, p.height);
   }
 }
 
@@ -107,11 +107,11 @@ void comboSelect(int id, int index) {
 }
 
 void listSetItemCount(int count) {
-  if (HWND h = control(control::results)) send(h, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+  if (HWND h = control(idOf(Control::results))) send(h, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
 }
 
 int listSelectedRow() {
-  HWND h = control(control::results);
+  HWND h = control(idOf(Control::results));
   if (!h) return -1;
   return static_cast<int>(send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
@@ -120,7 +120,7 @@ int listSelectedRow() {
 // A clear addressed to all rows (item -1) makes the list visit, and notify about, each of its rows,
 // which takes seconds on a table of a million rows.
 void listClearSelection() {
-  HWND h = control(control::results);
+  HWND h = control(idOf(Control::results));
   if (!h) return;
   for (UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
     const LRESULT row = send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which);
@@ -133,11 +133,11 @@ void listClearSelection() {
 }
 
 void listRepaint() {
-  if (HWND h = control(control::results)) user32().InvalidateRect(h, nullptr, TRUE);
+  if (HWND h = control(idOf(Control::results))) user32().InvalidateRect(h, nullptr, TRUE);
 }
 
 void listMarkSortColumn(int column, bool descending) {
-  HWND list = control(control::results);
+  HWND list = control(idOf(Control::results));
   if (!list) return;
   HWND header = reinterpret_cast<HWND>(send(list, LVM_GETHEADER));
   if (!header) return;

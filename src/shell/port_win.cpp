@@ -10,32 +10,31 @@
 namespace sky::shell {
 
 namespace {
-constexpr UINT_PTR monitorTimer = 1;
 constexpr UINT monitorPeriodMs = 5000;
 }  // namespace
 
 // The application counts the box as a modal dialog (App::mb).
 int Win32Port::mb(const std::string& text, unsigned flags) { return messageBox(text, flags); }
 
-void Win32Port::set(Control id, const std::string& text) { shell::set(static_cast<int>(id), text); }
+void Win32Port::set(Control id, const std::string& text) { shell::set(idOf(id), text); }
 
-std::string Win32Port::textOf(Control id) { return shell::textOf(static_cast<int>(id)); }
+std::string Win32Port::textOf(Control id) { return shell::textOf(idOf(id)); }
 
 namespace {
 bool isSelector(Control id) { return id == Control::band || id == Control::view || id == Control::logStatus; }
 }  // namespace
 
 // Only the drop-down lists have a selection (other controls would answer the message with 0).
-int Win32Port::selection(Control id) { return isSelector(id) ? comboSelection(static_cast<int>(id)) : -1; }
+int Win32Port::selection(Control id) { return isSelector(id) ? comboSelection(idOf(id)) : -1; }
 
 void Win32Port::select(Control id, int index) {
-  if (isSelector(id)) comboSelect(static_cast<int>(id), index);
+  if (isSelector(id)) comboSelect(idOf(id), index);
 }
 
 void Win32Port::clearView() {
   listSetItemCount(0);
   listMarkSortColumn(-1, false);
-  enable(control::exportButton, false);
+  enable(idOf(Control::exportView), false);
 }
 
 void Win32Port::showTable(const std::string&, const tableData& table) { loadTable(table); }
@@ -50,7 +49,7 @@ void Win32Port::tableReordered(int sortColumn, bool descending) {
 
 void Win32Port::busy(bool on) { showBusy(on); }
 
-void Win32Port::focus(Control id) { focusTextBox(static_cast<int>(id)); }
+void Win32Port::focus(Control id) { focusTextBox(idOf(id)); }
 
 Result<std::string> Win32Port::pick(PickMode mode, const std::string& kind) { return pickFile(mode, kind); }
 
@@ -59,7 +58,7 @@ Error Win32Port::selectScope(ScopeDialog& dialog) { return runScopeDialog(dialog
 bool Win32Port::openDocument(const std::string& path) { return shellOpen(path); }
 
 void Win32Port::startMonitorTimer() {
-  user32().SetTimer(shell().mainWindow, monitorTimer, monitorPeriodMs, nullptr);
+  user32().SetTimer(shell().mainWindow, timer::monitor, monitorPeriodMs, nullptr);
 }
 
 

@@ -75,9 +75,9 @@ void initTable() {
   Shell& s = shell();
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_REPORT;
   HWND list = user32().CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, s.mainWindow,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control::results)),
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(Control::results))),
                                        s.instance, nullptr);
-  s.controls[control::results] = list;
+  s.controls[idOf(Control::results)] = list;
   if (!list) return;
   send(list, CCM_SETUNICODEFORMAT, TRUE, 0);
   send(list, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
@@ -85,7 +85,7 @@ void initTable() {
 }
 
 void loadTable(const tableData& table) {
-  HWND list = control(control::results);
+  HWND list = control(idOf(Control::results));
   if (!list) return;
   send(list, LVM_SETITEMCOUNT, 0, 0);
   for (int deleted = 0; send(list, LVM_DELETECOLUMN, 0, 0);) {
@@ -104,12 +104,12 @@ void loadTable(const tableData& table) {
   }
   send(list, LVM_SETITEMCOUNT, table.Rows.size(), 0);
   user32().InvalidateRect(list, nullptr, TRUE);
-  enable(control::exportButton, true);
+  enable(idOf(Control::exportView), true);
 }
 
 LRESULT listNotify(const NMHDR* header) {
   Shell& s = shell();
-  if (!header || !s.app || header->hwndFrom != control(control::results)) return 0;
+  if (!header || !s.app || header->hwndFrom != control(idOf(Control::results))) return 0;
   switch (header->code) {
     case LVN_GETDISPINFOW: {
       LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header))->item;

@@ -29,7 +29,7 @@ struct ScopeWindow final : ScopeView {
   std::exception_ptr failure;
 
   HWND item(ScopeField f) const {
-    auto it = controls.find(static_cast<int>(f));
+    auto it = controls.find(idOf(f));
     return it == controls.end() ? nullptr : it->second;
   }
   void fill(ScopeField box, const std::vector<std::string>& items) override {

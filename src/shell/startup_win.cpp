@@ -32,8 +32,6 @@ namespace sky::shell {
 
 namespace {
 
-constexpr UINT startupLoadMessage = WM_APP + 1;
-
 // Process-wide start-up state, UI thread only.
 struct Startup {
   bool safeStart = false;
@@ -135,20 +133,20 @@ void createControls(Edition edition) {
     const ControlSpec& c = specs[i];
     DWORD style = c.style;
     if (owner && c.className == "BUTTON") style = ownerDrawn(style);
-    HWND h = child(c.id, c.className, c.text, style);
+    HWND h = child(idOf(c.id), c.className, c.text, style);
     if (owner && c.className == "BUTTON") trackHover(h);
-    if (c.id == control::headerIcon) {
+    if (c.id == Control::headerIcon) {
       int size = s.dpi * 32 / 96;
       HANDLE icon = user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0);
       send(h, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     }
-    if (c.id == control::title && owner) {
+    if (c.id == Control::title && owner) {
       s.titleFont.reset(makeFont(19, FW_SEMIBOLD));
       if (s.titleFont) send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.titleFont.get()), TRUE);
     }
   }
   for (Control id : {Control::band, Control::view, Control::logStatus}) {
-    combo(static_cast<int>(id), selectorItems(id, edition));
+    combo(idOf(id), selectorItems(id, edition));
   }
 }
 
@@ -299,13 +297,13 @@ bool createNativeControls(Held& held) {
 
 bool createResultsTable(Held&) {
   initTable();
-  applyTableTheme(control(control::results));
-  if (!control(control::results)) {
+  applyTableTheme(control(idOf(Control::results)));
+  if (!control(idOf(Control::results))) {
     startupFailure("Unable to create Windows results table.");
     return false;
   }
   ControlSpec summary = summaryControl();
-  child(summary.id, summary.className, summary.text, summary.style);
+  child(idOf(summary.id), summary.className, summary.text, summary.style);
   return true;
 }
 
@@ -328,7 +326,7 @@ bool showMainWindow(Held&) {
 bool runMessageLoop(Held&) {
   const User32& u = user32();
   HWND main = shell().mainWindow;
-  if (!u.PostMessageW(main, startupLoadMessage, 0, 0)) {
+  if (!u.PostMessageW(main, appMessage::startupLoad, 0, 0)) {
     startupFailure("Could not queue initial workspace load");
     return false;
   }

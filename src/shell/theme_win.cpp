@@ -50,9 +50,9 @@ theme::HighContrast highContrast() {
 }
 
 theme::CtlRole roleOf(HWND window) {
-  if (window == control(static_cast<int>(Control::station))) return theme::CtlRole::stationBox;
-  if (window == control(control::title)) return theme::CtlRole::titleLabel;
-  if (window == control(static_cast<int>(Control::summary)) || window == control(static_cast<int>(Control::statusLine)))
+  if (window == control(idOf(Control::station))) return theme::CtlRole::stationBox;
+  if (window == control(idOf(Control::title))) return theme::CtlRole::titleLabel;
+  if (window == control(idOf(Control::summary)) || window == control(idOf(Control::statusLine)))
     return theme::CtlRole::statusLine;
   return theme::CtlRole::other;
 }
@@ -203,7 +203,7 @@ LRESULT drawThemeButton(const DRAWITEMSTRUCT* item) {
                                      (s & ODS_FOCUS) != 0};
   const theme::ButtonState buttonState = theme::withPointer(reported, item->hwndItem == hover().hot);
   const bool accent = theme::accentButton(shell().edition, static_cast<int>(item->CtlID),
-                                          item->hwndItem == control(control::title));
+                                          item->hwndItem == control(idOf(Control::title)));
   const theme::ButtonLook look = theme::buttonLook(t.palette, buttonState, accent);
   HDC dc = item->hDC;
   const RECT& rc = item->rcItem;

@@ -19,8 +19,7 @@ namespace sky::shell {
 
 namespace {
 
-constexpr UINT startupLoadMessage = WM_APP + 1;
-constexpr UINT_PTR monitorTimer = 1;
+static_assert(appMessage::first == WM_APP);
 
 LRESULT fallThrough(HWND h, UINT m, WPARAM wp, LPARAM lp) { return user32().DefWindowProcW(h, m, wp, lp); }
 
@@ -54,13 +53,13 @@ LRESULT onClose(App& app, HWND window) {
 }
 
 LRESULT onDestroy(HWND window) {
-  user32().KillTimer(window, monitorTimer);
+  user32().KillTimer(window, timer::monitor);
   user32().PostQuitMessage(0);
   return 0;
 }
 
 LRESULT onSize() {
-  if (control(control::title)) layout();
+  if (control(idOf(Control::title))) layout();
   return 0;
 }
 
@@ -75,7 +74,7 @@ LRESULT onMinMax(HWND window, LPARAM lp) {
 }
 
 LRESULT onTimer(App& app, WPARAM wp) {
-  if (wp == monitorTimer) watchTick(app);  // returns at once inside a modal dialog
+  if (wp == timer::monitor) watchTick(app);  // returns at once inside a modal dialog
   return 0;
 }
 
@@ -107,7 +106,7 @@ LRESULT wnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
       return orDefault(reinterpret_cast<LRESULT>(themeCtl(m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))),
                        h, m, wp, lp);
-    case startupLoadMessage: return onStartupLoad(*app);
+    case appMessage::startupLoad: return onStartupLoad(*app);
     default: return fallThrough(h, m, wp, lp);
   }
 }
