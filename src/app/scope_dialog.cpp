@@ -9,16 +9,16 @@ namespace sky {
 
 namespace {
 
-constexpr const char* kOperatingEvent = "Operating event";
-constexpr int kOperatingEventItem = 4;
-constexpr const char* kNoEvent = "Select saved event...";
-constexpr const char* kArchived = "[Archived] ";
-constexpr const char* kNeededOnly = "Needed only";
-constexpr const char* kAllClassifications = "All classifications";
+constexpr const char* operatingEventMode = "Operating event";
+constexpr int operatingEventItem = 4;
+constexpr const char* noEventItem = "Select saved event...";
+constexpr const char* archivedMark = "[Archived] ";
+constexpr const char* neededOnly = "Needed only";
+constexpr const char* allClassifications = "All classifications";
 
-constexpr unsigned kCombo = 0x210003;   // CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
-constexpr unsigned kButton = 0x10000;   // WS_TABSTOP
-constexpr unsigned kDefault = 0x10001;  // WS_TABSTOP | BS_DEFPUSHBUTTON
+constexpr unsigned dropList = 0x210003;   // CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
+constexpr unsigned pushButton = 0x10000;   // WS_TABSTOP
+constexpr unsigned defaultButton = 0x10001;  // WS_TABSTOP | BS_DEFPUSHBUTTON
 
 std::vector<std::string> modeItems() { return {scopeModes.begin(), scopeModes.end()}; }
 
@@ -35,25 +35,25 @@ int scopeHeight(bool skim) { return skim ? 500 : 438; }
 std::vector<scopeControl> scopeControls(bool skim) {
   std::vector<scopeControl> c = {
       {0, "STATIC", "Comparison scope (all dates and times are UTC)", 14, 10, 580, 23, 0},
-      {idOf(ScopeField::mode), "COMBOBOX", "", 14, 34, 574, 240, kCombo},
+      {idOf(ScopeField::mode), "COMBOBOX", "", 14, 34, 574, 240, dropList},
       {0, "STATIC", "Saved event (archived events remain available)", 14, 68, 580, 22, 0},
-      {idOf(ScopeField::event), "COMBOBOX", "", 14, 91, 574, 230, kCombo},
+      {idOf(ScopeField::event), "COMBOBOX", "", 14, 91, 574, 230, dropList},
       {0, "STATIC", "Event name (required for named events only)", 14, 124, 580, 22, 0},
       {idOf(ScopeField::name), "EDIT", "", 14, 147, 574, 26, 0x810080},
       {0, "STATIC", "UTC dates: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ", 14, 180, 580, 22, 0},
       {0, "STATIC", "Range: start / end. Named event: one date or range per line.", 14, 203, 580, 22, 0},
       {idOf(ScopeField::input), "EDIT", "", 14, 228, 574, 75, 0xA11044},
-      {scopeCommand::saveEvent, "BUTTON", "Save named event", 14, 311, 280, 30, kButton},
-      {scopeCommand::archive, "BUTTON", "Archive / restore selected event", 308, 311, 280, 30, kButton},
+      {scopeCommand::saveEvent, "BUTTON", "Save named event", 14, 311, 280, 30, pushButton},
+      {scopeCommand::archive, "BUTTON", "Archive / restore selected event", 308, 311, 280, 30, pushButton},
   };
   if (skim) {
     c.push_back({0, "STATIC", "Band (required)", 14, 349, 140, 22, 0});
-    c.push_back({idOf(ScopeField::band), "COMBOBOX", "", 155, 346, 130, 220, kCombo});
-    c.push_back({idOf(ScopeField::classification), "COMBOBOX", "", 307, 346, 281, 180, kCombo});
+    c.push_back({idOf(ScopeField::band), "COMBOBOX", "", 155, 346, 130, 220, dropList});
+    c.push_back({idOf(ScopeField::classification), "COMBOBOX", "", 307, 346, 281, 180, dropList});
   }
   int y = skim ? 412 : 350;
-  c.push_back({scopeCommand::primary, "BUTTON", skim ? "Continue to TXT import" : "Apply scope", 14, y, 280, 32, kDefault});
-  c.push_back({scopeCommand::cancel, "BUTTON", "Cancel", 308, y, 280, 32, kButton});
+  c.push_back({scopeCommand::primary, "BUTTON", skim ? "Continue to TXT import" : "Apply scope", 14, y, 280, 32, defaultButton});
+  c.push_back({scopeCommand::cancel, "BUTTON", "Cancel", 308, y, 280, 32, pushButton});
   return c;
 }
 
@@ -81,8 +81,8 @@ void ScopeDialog::reload() {
 }
 
 void ScopeDialog::populate(ScopeView& view) {
-  std::vector<std::string> items = {kNoEvent};
-  for (const savedEvent& e : events_) items.push_back(e.Archived ? kArchived + e.Name : e.Name);
+  std::vector<std::string> items = {noEventItem};
+  for (const savedEvent& e : events_) items.push_back(e.Archived ? archivedMark + e.Name : e.Name);
   view.fill(ScopeField::event, items);
   view.select(ScopeField::event, 0);
 }
@@ -102,7 +102,7 @@ void ScopeDialog::fill(ScopeView& view) {
   std::string mainBand = app_.band();
   auto band = std::find(bands.begin(), bands.end(), mainBand);
   if (band != bands.end()) view.select(ScopeField::band, static_cast<int>(band - bands.begin()));
-  view.fill(ScopeField::classification, {kNeededOnly, kAllClassifications});
+  view.fill(ScopeField::classification, {neededOnly, allClassifications});
   view.select(ScopeField::classification, 0);
 }
 
@@ -161,13 +161,13 @@ void ScopeDialog::eventChosen(ScopeView& view) {
   int k = view.selection(ScopeField::event);
   if (k < 1 || k > static_cast<int>(events_.size())) return;
   const savedEvent& e = events_[static_cast<size_t>(k - 1)];
-  view.select(ScopeField::mode, kOperatingEventItem);
+  view.select(ScopeField::mode, operatingEventItem);
   view.setText(ScopeField::name, e.Name);
   view.setText(ScopeField::input, crlfLines(e.Input));
 }
 
 void ScopeDialog::saveNamedEvent(ScopeView& view) {
-  auto scope = parseScope(kOperatingEvent, view.text(ScopeField::name), view.text(ScopeField::input));
+  auto scope = parseScope(operatingEventMode, view.text(ScopeField::name), view.text(ScopeField::input));
   if (!scope.ok()) {
     view.message(scope.error.text(), box::warning);
     return;
@@ -185,7 +185,7 @@ void ScopeDialog::saveNamedEvent(ScopeView& view) {
   app_.unsaved = true;
   reload();
   populate(view);
-  view.select(ScopeField::mode, kOperatingEventItem);
+  view.select(ScopeField::mode, operatingEventItem);
   view.message("Event saved in memory. File > Save local workspace retains it for future sessions.",
                box::notice);
 }
@@ -197,7 +197,7 @@ void ScopeDialog::archiveOrRestore(ScopeView& view) {
     return;
   }
   savedEvent e = events_[static_cast<size_t>(k - 1)];
-  auto scope = parseScope(kOperatingEvent, e.Name, e.Input);
+  auto scope = parseScope(operatingEventMode, e.Name, e.Input);
   if (!scope.ok()) {
     view.message(scope.error.text(), box::warning);
     return;
