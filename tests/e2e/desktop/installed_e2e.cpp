@@ -133,7 +133,7 @@ TEST(Installed, StartsFromItsStartMenuShortcutAndOpensItsHelpDocuments) {
   ASSERT_TRUE(link) << "no Start-menu shortcut under " << narrow(menu);
   EXPECT_EQ(narrow(link->target), narrow(join(version, L"Skyrill.exe")));
   EXPECT_EQ(narrow(link->workingFolder), narrow(version));
-  EXPECT_EQ(narrow(link->arguments),);
+  EXPECT_EQ(narrow(link->arguments), "");
 
   std::wstring record = join(folder.root, L"opened.txt");
   RecordedDocuments recorded(recorder, record);

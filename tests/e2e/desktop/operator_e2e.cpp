@@ -56,16 +56,16 @@ struct Demo {
   CaseFolder folder;
   std::unique_ptr<Skyrill> app;
   HWND main() const { return app->main(); }
-  HWND control(int id) const { return app->control(id); }
+  HWND control(Control id) const { return app->control(id); }
   int rows() const { return itemCount(control(Control::results)); }
   // Typing into a text box empties the table (as specified): the state every Enter below starts from.
   // The box is emptied first, so that what it holds afterwards is `s`.
-  void typeInto(int id, const std::wstring& s) {
+  void typeInto(Control id, const std::wstring& s) {
     setText(control(id), L"");
     typeChars(control(id), s);
     ASSERT_TRUE(waitUntil([&] { return rows() == 0 && !enabled(control(Control::exportView)); })) << "typing kept the table";
   }
-  bool focusIs(int id) const {
+  bool focusIs(Control id) const {
     return waitUntil([&] { return focusOf(main()) == control(id); }, 5s);
   }
   bool shown() const {

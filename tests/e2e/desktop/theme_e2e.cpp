@@ -13,7 +13,7 @@ namespace e2e {
 namespace {
 
 constexpr LONG kOwnerDraw = 0xB;  // BS_OWNERDRAW, the button type in the low four style bits
-const int kButtons[] = {Control::refresh, Control::details, Control::reviewPropagation, Control::openSnapshot, Control::importAdif, Control::importCabrillo, Control::saveSnapshot,
+const Control kButtons[] = {Control::refresh, Control::details, Control::reviewPropagation, Control::openSnapshot, Control::importAdif, Control::importCabrillo, Control::saveSnapshot,
                         Control::stationLog,  Control::findNewInitials, Control::helpOrSkim, Control::exportView, Control::importBandList, Control::scopeButton};
 
 // A palette colour (0xRRGGBB) as the screen reports it (COLORREF, red in the low byte).
@@ -133,7 +133,7 @@ void expectThemed(Skyrill& app, const Palette& p) {
   // The window background: in the left margin, and between the button rows and the status line.
   expectPixel(clientPoint(main, 8, 150), rgb(p.window), edition + " window background");
   expectPixel(clientPoint(main, 300, 236), rgb(p.window), edition + " window background");
-  for (int id : kButtons) EXPECT_EQ(style(app.control(id)) & 0xF, kOwnerDraw) << edition << " button " << id;
+  for (Control id : kButtons) EXPECT_EQ(style(app.control(id)) & 0xF, kOwnerDraw) << edition << " button " << idOf(id);
 
   // "Find New Initials": accent border and caption on the normal face.
   expectBorder(app.control(Control::findNewInitials), p.accent, edition + " Find New Initials");
@@ -157,10 +157,10 @@ void expectThemed(Skyrill& app, const Palette& p) {
   Rect search = windowRect(app.control(Control::search));
   expectPixel({search.left + 4, search.top + 4}, rgb(p.control), edition + " search box");
   // The drop-down boxes' selection fields take the edit fields' colours too (WM_CTLCOLOREDIT).
-  for (int id : {Control::band, Control::view, Control::logStatus}) {
+  for (Control id : {Control::band, Control::view, Control::logStatus}) {
     Rect box = windowRect(app.control(id));
-    expectPixel({box.left + 4, box.top + 4}, rgb(p.control), edition + " drop-down box " + std::to_string(id));
-    expectText(app.control(id), p.text, edition + " drop-down box " + std::to_string(id) + " text");
+    expectPixel({box.left + 4, box.top + 4}, rgb(p.control), edition + " drop-down box " + std::to_string(idOf(id)));
+    expectText(app.control(id), p.text, edition + " drop-down box " + std::to_string(idOf(id)) + " text");
   }
 
   // Typing in the search box empties the table and disables "Export view CSV": its caption turns dim
@@ -176,7 +176,7 @@ void expectThemed(Skyrill& app, const Palette& p) {
 
 // Theme off: ordinary push buttons and the system's window colour.
 void expectSystemColours(Skyrill& app, const std::string& what) {
-  for (int id : kButtons) EXPECT_NE(style(app.control(id)) & 0xF, kOwnerDraw) << what << " button " << id;
+  for (Control id : kButtons) EXPECT_NE(style(app.control(id)) & 0xF, kOwnerDraw) << what << " button " << idOf(id);
   expectPixel(clientPoint(app.main(), 8, 150), GetSysColor(COLOR_WINDOW), what + " window background");
   Rect r = windowRect(app.control(Control::findNewInitials));
   for (const Palette* p : {&kStandard, &kX1zd}) {

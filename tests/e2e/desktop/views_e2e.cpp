@@ -96,13 +96,13 @@ TEST_F(Views, EachViewShowsTheCellsSkyrillQueryPrints) {
     const char* shot;
   };
   const ViewCase table[] = {
-      {40, L"Worldwide directory / DX targets", "view-targets"},
-      {41, L"Historical EME stations", "view-historical"},
-      {42, L"Band audit summary", "view-band-audit"},
-      {43, L"Last import review", "view-last-import"},
-      {53, L"Manage imported directory files", "view-directory-files"},
-      {Control::stationLog, L"Station QSO log", "view-qso-log"},
-      {Control::findNewInitials, L"Find New Initials", "view-new-initials"},
+      {command::worldwideDirectory, L"Worldwide directory / DX targets", "view-targets"},
+      {command::historicalStations, L"Historical EME stations", "view-historical"},
+      {command::bandAudit, L"Band audit summary", "view-band-audit"},
+      {command::lastImport, L"Last import review", "view-last-import"},
+      {command::manageSources, L"Manage imported directory files", "view-directory-files"},
+      {command::stationLog, L"Station QSO log", "view-qso-log"},
+      {command::findNewInitials, L"Find New Initials", "view-new-initials"},
       {0, L"General callsign lookup (unverified)", "view-lookup"},
   };
   selectBand144();
@@ -145,7 +145,7 @@ bool before(const std::wstring& a, const std::wstring& b) {
 
 TEST_F(Views, HeaderClicksSortAscendingDescendingAscendingAndDetailsFollow) {
   selectBand144();
-  show(Control::stationLog);
+  show(command::stationLog);
   auto cols = columns(list());
   size_t call = 0;
   while (call < cols.size() && cols[call].text != L"Callsign") ++call;
@@ -214,8 +214,8 @@ TEST_F(Views, StationViewsAskForAStationAndABand) {
     const char* message;
   };
   const FailCase table[] = {
-      {"Find New Initials with All bands", 0, L"Q9DEMO", Control::findNewInitials, kSelectionError},
-      {"Station QSO log with no station", 3, L"", Control::stationLog, "Enter transmitting callsign"},
+      {"Find New Initials with All bands", 0, L"Q9DEMO", command::findNewInitials, kSelectionError},
+      {"Station QSO log with no station", 3, L"", command::stationLog, "Enter transmitting callsign"},
   };
   for (const auto& f : table) {
     SCOPED_TRACE(f.what);
@@ -249,14 +249,14 @@ TEST_F(Views, HelpButtonAndHelpMenuShowTheirBoxes) {
     const std::string& text;
   };
   const HelpCase table[] = {
-      {"the Help button", Control::helpOrSkim, true, quickHelp},
-      {"Help > Quick help", 46, false, quickHelp},
-      {"Help > About Skyrill", 47, false, about},
+      {"the Help button", command::helpOrSkim, true, quickHelp},
+      {"Help > Quick help", command::quickHelp, false, quickHelp},
+      {"Help > About Skyrill", command::about, false, about},
   };
   for (const auto& h : table) {
     SCOPED_TRACE(h.what);
     if (h.button) {
-      click(app_->control(h.id));
+      click(GetDlgItem(app_->main(), h.id));
     } else {
       postCommand(app_->main(), h.id);
     }

@@ -6,7 +6,7 @@ namespace e2e {
 namespace {
 
 struct ControlSpec {
-  int id;
+  Control id;
   const wchar_t* cls;
   std::wstring text;
   LONG style;  // without WS_CHILD | WS_VISIBLE
@@ -49,7 +49,8 @@ std::vector<ControlSpec> controlsOf(bool x1zd) {
 // Places in 96-DPI units for a client area of W x H units; height -1: not checked (drop-down boxes,
 // whose window is the closed box).
 struct Place {
-  int id, x, y, w, h;
+  Control id;
+  int x, y, w, h;
 };
 
 std::vector<Place> layoutFor(int W, int H) {
@@ -62,7 +63,7 @@ std::vector<Place> layoutFor(int W, int H) {
       {Control::statusLine, 16, 240, W - 32, 26}, {Control::results, 16, 270, W - 32, H - 338}, {Control::summary, 16, H - 58, W - 32, 52},
   };
   int d = (W - 32) / 5;
-  const int rows[2][5] = {{Control::openSnapshot, Control::importAdif, Control::importCabrillo, Control::saveSnapshot, Control::importBandList},
+  const Control rows[2][5] = {{Control::openSnapshot, Control::importAdif, Control::importCabrillo, Control::saveSnapshot, Control::importBandList},
                           {Control::stationLog, Control::findNewInitials, Control::helpOrSkim, Control::exportView, Control::reviewPropagation}};
   for (int r = 0; r < 2; ++r) {
     for (int i = 0; i < 5; ++i) p.push_back({rows[r][i], 16 + i * d, r == 0 ? 160 : 200, d - 6, 32});
@@ -76,7 +77,7 @@ void expectLayout(const Skyrill& app, int dpi) {
   Rect client = clientRect(app.main());
   int W = client.right * 96 / dpi, H = client.bottom * 96 / dpi;
   for (const Place& p : layoutFor(W, H)) {
-    SCOPED_TRACE("control " + std::to_string(p.id) + " at " + std::to_string(dpi) + " DPI");
+    SCOPED_TRACE("control " + std::to_string(idOf(p.id)) + " at " + std::to_string(dpi) + " DPI");
     Rect r = rectInParent(app.control(p.id));
     EXPECT_EQ(r.left, p.x * dpi / 96);
     EXPECT_EQ(r.top, p.y * dpi / 96);
@@ -90,14 +91,14 @@ void expectLayout(const Skyrill& app, int dpi) {
 void expectControls(const Skyrill& app, bool x1zd) {
   auto spec = controlsOf(x1zd);
   std::vector<int> expectedOrder, order;
-  for (const auto& c : spec) expectedOrder.push_back(c.id);
+  for (const auto& c : spec) expectedOrder.push_back(idOf(c.id));
   for (HWND c : children(app.main())) order.push_back(controlId(c));
   EXPECT_EQ(order, expectedOrder) << "controls in creation order";
 
   // Buttons are all owner-drawn (theme) or all plain (system colours).
   bool themed = (style(app.control(Control::refresh)) & 0xF) == BS_OWNERDRAW;
   for (const auto& c : spec) {
-    SCOPED_TRACE("control " + std::to_string(c.id));
+    SCOPED_TRACE("control " + std::to_string(idOf(c.id)));
     HWND w = app.control(c.id);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(_wcsicmp(className(w).c_str(), c.cls), 0) << narrow(className(w));

@@ -311,7 +311,7 @@ TEST_F(SetupE2E, LeftoverStagingFoldersAreCleanedUp) {
   expectPayloadInstalled();
 
   makeFolders(killed);
-  writeFile(join(killed, L"SHA256.txt"),);
+  writeFile(join(killed, L"SHA256.txt"), "");
   Outcome o = run({IDYES}, L"--uninstall", removal);
   expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
   EXPECT_FALSE(e2e::exists(killed));
