@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/main_window.h"
 #include "app_harness.h"
+#include "skyrill_version.h"
 
 namespace sky {
 namespace {
@@ -18,10 +19,10 @@ constexpr Edition kEditions[] = {Edition::standard, Edition::x1zd};
 std::string editionName(Edition e) { return std::string(editionId(e)); }
 
 TEST(MainWindow, TitlesOfBothEditions) {
-  EXPECT_EQ(windowTitle(Edition::standard), "Skyrill by Halvorn | Standard | 0.3.1 Development Preview");
-  EXPECT_EQ(windowTitle(Edition::x1zd), "Skyrill by Halvorn | X1ZD Limited Edition | 0.3.1 Development Preview");
+  EXPECT_EQ(windowTitle(Edition::standard), "Skyrill by Halvorn | Standard | " SKYRILL_VERSION " Development Preview");
+  EXPECT_EQ(windowTitle(Edition::x1zd), "Skyrill by Halvorn | X1ZD Limited Edition | " SKYRILL_VERSION " Development Preview");
   EXPECT_EQ(mainControls(Edition::standard)[1].text,
-            "Skyrill by Halvorn | Standard \u2014 0.3.1 Development Preview");
+            "Skyrill by Halvorn | Standard \u2014 " SKYRILL_VERSION " Development Preview");
 }
 
 TEST(MainWindow, ControlsInCreationOrderWithUniqueIds) {

@@ -43,7 +43,9 @@ TEST(Workflows, CabrilloLogConfirmedAsEmeFillsTheStationLog) {
   s.selectBand144();
   s.start(command::importCabrillo);
   s.chooseFile(log);
-  s.expectBox("Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?", IDYES);
+  s.expectBox("Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?\n\n"
+              "Yes: mark EME. No: retain unverified.",
+              IDYES);
   std::string question = s.expectBox(beginning("File: " + narrow(log) + "\nStation: Q9DEMO\nNew: "), IDYES);
   std::string added = question.substr(question.find("\nNew: ") + 6);
   added = added.substr(0, added.find('\n'));
