@@ -44,3 +44,4 @@ endforeach()
 add_executable(skyrill_view_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/desktop/view_switch_win.cpp)
 target_link_options(skyrill_view_bench PRIVATE -municode)
 target_link_libraries(skyrill_view_bench PRIVATE user32)
+target_include_directories(skyrill_view_bench PRIVATE ${CMAKE_SOURCE_DIR}/src)  # app/ids.h
