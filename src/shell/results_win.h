@@ -8,7 +8,7 @@
 
 namespace sky::shell {
 
-// Creates the list view (control 11). Raises "InitCommonControlsEx failed".
+// Creates the list view (Control::results). Raises "InitCommonControlsEx failed".
 void initTable();
 // Loads the columns of `table` and its row count; enables the CSV export.
 void loadTable(const sky::tableData& table);
