@@ -1,11 +1,12 @@
 #pragma once
 // Every id of the desktop program, named once: the main window's controls, the commands of its
 // buttons, menu items and shortcut keys, the scope dialog's controls, the window timer and the
-// program's private window messages. The window tables, the theme, the shell and the e2e driver all
-// use these names; a number appears nowhere else.
+// program's private window messages. The window tables, the theme, the shell, the e2e driver and the
+// view-switch benchmark use these names; only the unit tests write the numbers, to pin them.
 //
-// The values are fixed: the e2e driver and tools outside the program find controls and send commands
-// by them. A control's id is also the command id of its button or input notification.
+// The values are fixed: programs outside this one (the e2e driver, the benchmark, an operator's own
+// automation) find controls and send commands by them. A control's id is also the command id of its
+// button or of its input notification.
 #include <array>
 
 namespace sky {
@@ -137,13 +138,13 @@ constexpr bool distinct(const std::array<int, n>& values) {
 
 // Every control, for the checks below and the tests.
 inline constexpr std::array<Control, 28> allControls = {
-    Control::title,          Control::stationLabel,    Control::station,      Control::bandLabel,
-    Control::band,           Control::openSnapshot,    Control::importAdif,   Control::importCabrillo,
-    Control::saveSnapshot,   Control::stationLog,      Control::results,      Control::summary,
-    Control::findNewInitials, Control::helpOrSkim,     Control::exportView,   Control::statusLine,
-    Control::importBandList, Control::viewLabel,       Control::view,         Control::searchLabel,
-    Control::search,         Control::logStatusLabel,  Control::logStatus,    Control::refresh,
-    Control::details,        Control::reviewPropagation, Control::headerIcon, Control::scopeButton};
+    Control::title,           Control::stationLabel,   Control::station,           Control::bandLabel,
+    Control::band,            Control::openSnapshot,   Control::importAdif,        Control::importCabrillo,
+    Control::saveSnapshot,    Control::stationLog,     Control::results,           Control::summary,
+    Control::findNewInitials, Control::helpOrSkim,     Control::exportView,        Control::statusLine,
+    Control::importBandList,  Control::viewLabel,      Control::view,              Control::searchLabel,
+    Control::search,          Control::logStatusLabel, Control::logStatus,         Control::refresh,
+    Control::details,         Control::reviewPropagation, Control::headerIcon,     Control::scopeButton};
 
 // The main window's controls and the commands of their own answer WM_COMMAND in one window: no two
 // may share an id, or a menu item would be taken for a control.
