@@ -20,7 +20,7 @@ configure_file(${CMAKE_SOURCE_DIR}/src/shell/program/skyrill.rc.in ${CMAKE_BINAR
 set_source_files_properties(${CMAKE_BINARY_DIR}/shell/skyrill.rc PROPERTIES OBJECT_DEPENDS ${SKYRILL_ICON_FILE})
 
 function(skyrill_desktop target edition folder hooks)
-  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/shell/program/main_win.cpp
+  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/shell/program/desktop_main_win.cpp
                                  ${CMAKE_BINARY_DIR}/shell/skyrill.rc)
   if(hooks)
     target_link_libraries(${target} PRIVATE skyrill_shell_testhooks)

@@ -7,7 +7,7 @@
 #include "app/pick.h"
 #include "app/refresh.h"
 #include "app/scope_dialog.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "analysis/status.h"
 #include "base/text.h"
 #include "workspace/fields.h"

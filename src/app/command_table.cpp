@@ -10,7 +10,7 @@
 #include "app/record_review.h"
 #include "app/refresh.h"
 #include "app/skim_command.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "analysis/views.h"
 
 namespace sky {

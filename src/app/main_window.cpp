@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/status.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "workspace/fields.h"
 
 namespace sky {

@@ -1,4 +1,4 @@
-#include "shell/call.h"
+#include "shell/call_win.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "app/results_list.h"
 #include "base/utf16.h"
 #include "shell/results_win.h"
-#include "shell/syscalls.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

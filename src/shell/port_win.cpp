@@ -1,11 +1,11 @@
 #include "shell/port_win.h"
 
 #include "app/main_window.h"
-#include "shell/call.h"
-#include "shell/dialogs.h"
+#include "shell/call_win.h"
+#include "shell/dialogs_win.h"
 #include "shell/results_win.h"
-#include "shell/startup.h"
-#include "shell/syscalls.h"
+#include "shell/startup_win.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

@@ -5,8 +5,8 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/results_list.h"
-#include "shell/call.h"
-#include "shell/syscalls.h"
+#include "shell/call_win.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

@@ -8,11 +8,11 @@
 
 #include "app/main_window.h"
 #include "app/scope_dialog.h"
-#include "shell/call.h"
-#include "shell/dialogs.h"
-#include "shell/startup.h"
-#include "shell/syscalls.h"
-#include "shell/theme.h"
+#include "shell/call_win.h"
+#include "shell/dialogs_win.h"
+#include "shell/startup_win.h"
+#include "shell/syscalls_win.h"
+#include "shell/theme_win.h"
 
 namespace sky::shell {
 

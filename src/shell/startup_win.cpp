@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "shell/startup_win.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,11 +22,11 @@
 #include "platform/handle_win.h"
 #include "platform/local.h"
 #include "platform/system_error.h"
-#include "shell/call.h"
+#include "shell/call_win.h"
 #include "shell/port_win.h"
 #include "shell/results_win.h"
-#include "shell/syscalls.h"
-#include "shell/theme.h"
+#include "shell/syscalls_win.h"
+#include "shell/theme_win.h"
 
 namespace sky::shell {
 

@@ -1,7 +1,7 @@
 // The program's own colours on Windows: the brushes, the answers to WM_CTLCOLOR*, the results
 // list's colours, the caption colours and the owner-drawn push buttons. Every choice of colour is
 // made in app/theme; this file only hands it to Windows.
-#include "shell/theme.h"
+#include "shell/theme_win.h"
 
 #include <map>
 #include <string>
@@ -9,9 +9,9 @@
 
 #include "app/main_window.h"
 #include "app/theme.h"
-#include "shell/call.h"
-#include "shell/startup.h"
-#include "shell/syscalls.h"
+#include "shell/call_win.h"
+#include "shell/startup_win.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

@@ -9,11 +9,11 @@
 #include "app/monitor.h"
 #include "app/profile.h"
 #include "base/memory.h"
-#include "shell/call.h"
+#include "shell/call_win.h"
 #include "shell/results_win.h"
-#include "shell/startup.h"
-#include "shell/syscalls.h"
-#include "shell/theme.h"
+#include "shell/startup_win.h"
+#include "shell/syscalls_win.h"
+#include "shell/theme_win.h"
 
 namespace sky::shell {
 

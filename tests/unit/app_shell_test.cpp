@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/commands.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "app_harness.h"
 #include "platform/local.h"
 #include "scope/scope.h"
