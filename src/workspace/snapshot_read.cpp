@@ -4,6 +4,7 @@
 
 #include "base/json.h"
 #include "base/memory.h"
+#include "platform/large_pages.h"
 #include "platform/read_limited.h"
 #include "workspace/records.h"
 #include "workspace/workspace.h"
@@ -20,6 +21,7 @@ using Elements = std::vector<std::string_view>;
 template <class Record, class Read>
 Error readRecords(const Elements& elements, const char* name, std::vector<Record>& out, Read read) {
   reserveCounted(out, elements.size());
+  platform::preferLargePages(out.data(), out.capacity() * sizeof(Record));
   for (std::string_view element : elements) {
     Record& r = out.emplace_back();
     if (Error e = read(element, r))

@@ -1,0 +1,8 @@
+#include "platform/large_pages.h"
+
+namespace sky::platform {
+
+// Windows gives large pages only to a process holding SeLockMemoryPrivilege: ordinary pages.
+void preferLargePages(void*, size_t) {}
+
+}  // namespace sky::platform
