@@ -143,6 +143,7 @@ bool Scanner::value(int maxDepth) {
   int depth = 0;
   outerCommas = 0;
   size_t elementStart = 0;
+  bool taken = false;  // the element that just ended went to `elements` already
   for (;;) {
     // A value is expected at pos.
     skipSpace();
@@ -158,8 +159,12 @@ bool Scanner::value(int maxDepth) {
         // Most elements of a record array are flat objects: checked by the quicker road in one go. Any
         // other object is read below from its start, as if the road had not been tried.
         int members = 0;
-        size_t end = flatObjectAt(s, pos, nullptr, members);
+        size_t end = flatObjectAt(s, pos, elements ? flatRoom : nullptr, members);
         if (end != std::string_view::npos) {
+          if (elements) {
+            elements->flat(s.substr(pos, end - pos), flatRoom, members);
+            taken = true;
+          }
           pos = end;
           goto valueEnded;
         }
@@ -185,7 +190,8 @@ bool Scanner::value(int maxDepth) {
   valueEnded:
     for (;;) {
       if (depth == 0) return true;
-      if (depth == 1 && elements && open[0] == '[') elements->push_back(s.substr(elementStart, pos - elementStart));
+      if (depth == 1 && elements && open[0] == '[' && !taken) elements->other(s.substr(elementStart, pos - elementStart));
+      taken = false;
       skipSpace();
       if (atEnd()) return endOfInput();
       bool inObject = open[depth - 1] == '{';
@@ -329,10 +335,12 @@ bool ObjectReader::nextKey(std::string& key) {
   return false;
 }
 
-bool ObjectReader::nextValue(std::string_view& value, std::vector<std::string_view>* elements) {
+bool ObjectReader::nextValue(std::string_view& value, ElementSink* elements) {
   if (state_ != kValue) return false;
   Scanner sc{text_, pos_};
+  FlatMember room[kFlatMembers];
   sc.elements = elements;
+  sc.flatRoom = room;
   sc.skipSpace();
   size_t start = sc.pos;
   if (sc.value(kMaxDepth - 1)) {

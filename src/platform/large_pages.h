@@ -14,4 +14,11 @@ inline constexpr size_t kLargePagesFrom = size_t(4) << 20;
 // huge pages by madvise. Windows: nothing (large pages there need a privilege the program lacks).
 void preferLargePages(void* data, size_t bytes);
 
+// Gives the memory of the whole pages within [data, data + bytes) back to the system while the buffer
+// stays allocated: their content is no longer needed, and reading them afterwards gives zeros. Linux:
+// madvise(MADV_DONTNEED). Windows: nothing (heap memory cannot be given back in part).
+void releasePages(void* data, size_t bytes);
+// Whether releasePages gives anything back here.
+bool canReleasePages();
+
 }  // namespace sky::platform

@@ -1,6 +1,6 @@
 // Any bytes as JSON text: compacting and indenting agree with validation, give JSON of the same kind
 // again and change nothing when repeated; the block searches and the quicker road for flat elements
-// agree with the plain ones.
+// agree with the plain ones, and so does the comma count.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 #include "check.h"
 #include "base/byte_scan.h"
 #include "base/json.h"
+#include "base/json_count.h"
 #include "base/json_scanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,6 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(invalid.text() == json::detail::validateWithoutFlatRoad(text).text());
   const std::string wrapped = "[" + std::string(text) + "]";
   check(json::validate(wrapped).text() == json::detail::validateWithoutFlatRoad(wrapped).text());
+  // The comma count that sizes record lists: every block form counts as the plain one, and for a valid
+  // object each member array's commas plus one are its elements (one more when it is empty).
+  const std::vector<json::ArrayCommas> arrays = json::memberArrayCommasPlain(text);
+  for (const json::CommaCounter& k : json::commaCounters()) check(k.count(text) == arrays);
+  if (!invalid && json::kind(text).value == json::Kind::Object) {
+    size_t next = 0;
+    for (const json::Member& m : json::objectMembers(text).value) {
+      if (m.value[0] != '[') continue;
+      check(next < arrays.size() && arrays[next].start == static_cast<size_t>(m.value.data() - text.data()));
+      size_t elements = json::arrayElements(m.value).value.size();
+      check(arrays[next].commas + 1 == (elements ? elements : 1));
+      ++next;
+    }
+    check(next == arrays.size());
+  }
   // The quicker road for flat records agrees with the general reader wherever it is taken.
   json::FlatMember flat[json::kFlatMembers];
   int count = json::flatObject(text, flat);
