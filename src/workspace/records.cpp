@@ -120,6 +120,11 @@ void appendEvidenceJson(std::string& out, const evidence& e) {
   out.push_back('}');
 }
 
+bool namesContactField(std::string_view key, std::string_view name) {
+  const ContactField* f = fieldFor(kContactFields, key);
+  return f && f->name == name;
+}
+
 namespace {
 
 auto contactAssign(contact& c) {
