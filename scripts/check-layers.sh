@@ -6,6 +6,7 @@
 #    do not include each other; query, shell and setup do not include each other);
 #  - the portable core includes no Windows header (only the platform layer's *_win.cpp and *_win.h
 #    files talk to Windows);
+#  - every raw window message is sent in src/shell/call_win.cpp, by its typed wrappers;
 #  - every Windows program in the given build folder imports only Windows system libraries (the
 #    others are linked statically; most system libraries are bound at run time);
 #  - no shipped program (SkyrillQuery.exe, each edition's Skyrill.exe and SkyrillSetup.exe) carries a
@@ -63,6 +64,14 @@ for dir in src/*/; do
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
   done < <(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort)
 done
+
+# Every raw window message is sent through a typed wrapper of src/shell/call_win.cpp: elsewhere in
+# src/ no SendMessage/PostMessage call, and no `send(` of a message constant (WM_, CB_, LVM_...).
+message_wrappers=src/shell/call_win.cpp
+raw_message='(\b(Send|Post)(Dlg[A-Za-z]*)?Message(Timeout)?[AW]?[[:space:]]*\(|\bsend[[:space:]]*\([^;]*\b(WM|CB|CBN|LB|LVM|HDM|EM|EN|BM|BN|STM|CCM|TB|SB|TVM|TCM|PBM|UDM)_[A-Z])'
+while IFS=: read -r file line _; do
+  [ "$file" = "$message_wrappers" ] || fault "$file:$line sends a raw window message (use a typed wrapper of $message_wrappers)"
+done < <(grep -rnE "$raw_message" src --include='*.cpp' --include='*.h' --include='*.inc' | sort)
 
 # Windows system libraries a program may import (compared without case).
 system_dlls=" kernel32 ntdll msvcrt ucrtbase user32 gdi32 advapi32 shell32 ole32 oleaut32 comctl32 comdlg32

@@ -3,6 +3,7 @@
 // wrappers of the window messages the program sends, and the small helpers the window, the port and
 // the dialogs build on. Every raw message number of the program is here or in call_win.cpp.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <map>
 #include <string>
@@ -97,7 +98,32 @@ int mb(const std::string& text, unsigned flags);
 // The same box, not counted (for callers that count it themselves).
 int messageBox(const std::string& text, unsigned flags);
 
-// A generic message to a window (the typed wrappers above are preferred).
-LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// --- typed messages: every raw window message of the program is sent by one of these ---
+void setFont(HWND window, HGDIOBJ font);           // WM_SETFONT, redrawn
+void setIcon(HWND label, HANDLE icon);             // STM_SETICON of an SS_ICON static
+void comboReset(HWND box);                         // CB_RESETCONTENT
+void comboAdd(HWND box, const std::vector<std::string>& items);  // CB_ADDSTRING each
+void comboSelect(HWND box, int index);             // CB_SETCURSEL; -1 clears
+int comboSelection(HWND box);                      // CB_GETCURSEL; -1 when none
+void editSelectAll(HWND box);                      // EM_SETSEL 0..-1
+void buttonClick(HWND button);                     // BM_CLICK
+void sendCommand(HWND window, int id, WORD code);  // WM_COMMAND without a control handle
+void requestClose(HWND window);                    // WM_CLOSE, sent
+// Posts a private message (WM_APP and above) with no parameters; false when it cannot be queued.
+bool postPrivate(HWND window, UINT message);
+
+// The list view: Unicode items, extended styles, the owner-data row count, columns, colours, rows.
+void listUseUnicode(HWND list);
+void listExtendedStyle(HWND list, DWORD styles);
+void listItemCount(HWND list, size_t count);
+bool listDeleteFirstColumn(HWND list);  // false when there is none left
+void listInsertColumn(HWND list, int index, std::string_view text, int width);
+void listColours(HWND list, COLORREF background, COLORREF text, COLORREF textBackground);
+int listNextItem(HWND list, UINT which);  // the first row in state `which` (LVNI_*); -1 when none
+void listClearRowState(HWND list, int row);  // neither selected nor focused
+HWND listHeader(HWND list);
+int headerCount(HWND header);
+bool headerItem(HWND header, int index, HDITEMW& item);  // reads the fields item.mask names
+void setHeaderItem(HWND header, int index, const HDITEMW& item);
 
 }  // namespace sky::shell

@@ -17,8 +17,85 @@ Shell& shell() {
   return s;
 }
 
-LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return user32().SendMessageW(window, message, wParam, lParam);
+}
+}  // namespace
+
+void setFont(HWND window, HGDIOBJ font) { send(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+
+void setIcon(HWND label, HANDLE icon) { send(label, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0); }
+
+void comboReset(HWND box) { send(box, CB_RESETCONTENT); }
+
+void comboAdd(HWND box, const std::vector<std::string>& items) {
+  for (const std::string& item : items) send(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
+}
+
+void comboSelect(HWND box, int index) { send(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+int comboSelection(HWND box) {
+  LRESULT i = send(box, CB_GETCURSEL);
+  return i == CB_ERR ? -1 : static_cast<int>(i);
+}
+
+void editSelectAll(HWND box) { send(box, EM_SETSEL, 0, -1); }
+
+void buttonClick(HWND button) { send(button, BM_CLICK); }
+
+void sendCommand(HWND window, int id, WORD code) { send(window, WM_COMMAND, MAKEWPARAM(id, code), 0); }
+
+void requestClose(HWND window) { send(window, WM_CLOSE); }
+
+bool postPrivate(HWND window, UINT message) { return user32().PostMessageW(window, message, 0, 0) != FALSE; }
+
+void listUseUnicode(HWND list) { send(list, CCM_SETUNICODEFORMAT, TRUE, 0); }
+
+void listExtendedStyle(HWND list, DWORD styles) { send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, styles); }
+
+void listItemCount(HWND list, size_t count) { send(list, LVM_SETITEMCOUNT, count, 0); }
+
+bool listDeleteFirstColumn(HWND list) { return send(list, LVM_DELETECOLUMN, 0, 0) != 0; }
+
+void listInsertColumn(HWND list, int index, std::string_view text, int width) {
+  LVCOLUMNW column{};
+  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  column.fmt = LVCFMT_LEFT;
+  column.cx = width;
+  std::wstring wideText = wide(text);
+  column.pszText = wideText.data();
+  column.iSubItem = index;
+  send(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
+}
+
+void listColours(HWND list, COLORREF background, COLORREF text, COLORREF textBackground) {
+  send(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(background));
+  send(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(text));
+  send(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(textBackground));
+}
+
+int listNextItem(HWND list, UINT which) {
+  return static_cast<int>(send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
+}
+
+void listClearRowState(HWND list, int row) {
+  LVITEMW item{};
+  item.state = 0;
+  item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+HWND listHeader(HWND list) { return reinterpret_cast<HWND>(send(list, LVM_GETHEADER)); }
+
+int headerCount(HWND header) { return static_cast<int>(send(header, HDM_GETITEMCOUNT)); }
+
+bool headerItem(HWND header, int index, HDITEMW& item) {
+  return send(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+void setHeaderItem(HWND header, int index, const HDITEMW& item) {
+  send(header, HDM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 HWND control(int id) {
@@ -56,7 +133,7 @@ HWND child(int id, std::string_view className, std::string_view text, DWORD styl
                              std::string(className) + ")");
   }
   s.controls[id] = h;
-  send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
+  setFont(h, s.uiFont.get());
   return h;
 }
 
@@ -91,29 +168,26 @@ void enable(int id, bool on) {
 void combo(int id, const std::vector<std::string>& items) {
   HWND h = control(id);
   if (!h) return;
-  for (const std::string& item : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
-  send(h, CB_SETCURSEL, 0, 0);
+  comboAdd(h, items);
+  comboSelect(h, 0);
 }
 
 int comboSelection(int id) {
   HWND h = control(id);
-  if (!h) return -1;
-  LRESULT i = send(h, CB_GETCURSEL);
-  return i == CB_ERR ? -1 : static_cast<int>(i);
+  return h ? comboSelection(h) : -1;
 }
 
 void comboSelect(int id, int index) {
-  if (HWND h = control(id)) send(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (HWND h = control(id)) comboSelect(h, index);
 }
 
 void listSetItemCount(int count) {
-  if (HWND h = control(control::results)) send(h, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+  if (HWND h = control(control::results)) listItemCount(h, static_cast<size_t>(count));
 }
 
 int listSelectedRow() {
   HWND h = control(control::results);
-  if (!h) return -1;
-  return static_cast<int>(send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  return h ? listNextItem(h, LVNI_SELECTED) : -1;
 }
 
 // The list allows one selected row, and one row has the focus: clearing those two clears every row.
@@ -123,12 +197,8 @@ void listClearSelection() {
   HWND h = control(control::results);
   if (!h) return;
   for (UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
-    const LRESULT row = send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which);
-    if (row < 0) continue;
-    LVITEMW item{};
-    item.state = 0;
-    item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-    send(h, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    const int row = listNextItem(h, which);
+    if (row >= 0) listClearRowState(h, row);
   }
 }
 
@@ -139,14 +209,14 @@ void listRepaint() {
 void listMarkSortColumn(int column, bool descending) {
   HWND list = control(control::results);
   if (!list) return;
-  HWND header = reinterpret_cast<HWND>(send(list, LVM_GETHEADER));
+  HWND header = listHeader(list);
   if (!header) return;
   const bool flagsDrawn = headerDrawsSortFlags();
-  const int count = static_cast<int>(send(header, HDM_GETITEMCOUNT));
+  const int count = headerCount(header);
   for (int i = 0; i < count; ++i) {
     HDITEMW item{};
     item.mask = HDI_FORMAT | HDI_BITMAP;
-    if (!send(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
+    if (!headerItem(header, i, item)) continue;
     const HeaderSortMark mark = headerSortMark(item.fmt, i, column, descending, flagsDrawn);
     int format = mark.format;
     HBITMAP arrow = sortArrowBitmap(mark.bitmap);
@@ -154,7 +224,7 @@ void listMarkSortColumn(int column, bool descending) {
     if (format == item.fmt && arrow == item.hbm) continue;
     item.fmt = format;
     item.hbm = arrow;
-    send(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    setHeaderItem(header, i, item);
   }
 }
 
@@ -162,7 +232,7 @@ void focusTextBox(int id) {
   HWND h = control(id);
   if (!h) return;
   user32().SetFocus(h);
-  send(h, EM_SETSEL, 0, -1);
+  editSelectAll(h);
 }
 
 void showBusy(bool on) {

@@ -79,30 +79,23 @@ void initTable() {
                                        s.instance, nullptr);
   s.controls[control::results] = list;
   if (!list) return;
-  send(list, CCM_SETUNICODEFORMAT, TRUE, 0);
-  send(list, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
-  send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  listUseUnicode(list);
+  setFont(list, s.uiFont.get());
+  listExtendedStyle(list, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
 }
 
 void loadTable(const tableData& table) {
   HWND list = control(control::results);
   if (!list) return;
-  send(list, LVM_SETITEMCOUNT, 0, 0);
-  for (int deleted = 0; send(list, LVM_DELETECOLUMN, 0, 0);) {
+  listItemCount(list, 0);
+  for (int deleted = 0; listDeleteFirstColumn(list);) {
     if (++deleted >= columnResetLimit) throw std::runtime_error("Results table column reset exceeded limit");
   }
   int dpi = shell().dpi;
   for (size_t j = 0; j < table.Headers.size(); ++j) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = scaled(columnWidth(table.Headers[j]), dpi);
-    std::wstring text = wide(table.Headers[j]);
-    column.pszText = text.data();
-    column.iSubItem = static_cast<int>(j);
-    send(list, LVM_INSERTCOLUMNW, j, reinterpret_cast<LPARAM>(&column));
+    listInsertColumn(list, static_cast<int>(j), table.Headers[j], scaled(columnWidth(table.Headers[j]), dpi));
   }
-  send(list, LVM_SETITEMCOUNT, table.Rows.size(), 0);
+  listItemCount(list, table.Rows.size());
   user32().InvalidateRect(list, nullptr, TRUE);
   enable(control::exportButton, true);
 }

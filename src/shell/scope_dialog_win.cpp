@@ -35,17 +35,15 @@ struct ScopeWindow final : ScopeView {
   void fill(ScopeField box, const std::vector<std::string>& items) override {
     HWND h = item(box);
     if (!h) return;
-    send(h, CB_RESETCONTENT);
-    for (const std::string& s : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(s).c_str()));
+    comboReset(h);
+    comboAdd(h, items);
   }
   void select(ScopeField box, int index) override {
-    if (HWND h = item(box)) send(h, CB_SETCURSEL, static_cast<WPARAM>(index));
+    if (HWND h = item(box)) comboSelect(h, index);
   }
   int selection(ScopeField box) override {
     HWND h = item(box);
-    if (!h) return -1;
-    LRESULT i = send(h, CB_GETCURSEL);
-    return i == CB_ERR ? -1 : static_cast<int>(i);
+    return h ? comboSelection(h) : -1;
   }
   void setText(ScopeField field, const std::string& text) override { shell::set(item(field), text); }
   std::string text(ScopeField field) override { return textOf(item(field)); }
@@ -135,7 +133,7 @@ void createControls(ScopeWindow& d, bool skim) {
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), s.instance, nullptr);
     if (!h) continue;  // a control that cannot be created is simply missing
     if (owner && c.className == "BUTTON") trackHover(h);
-    send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
+    setFont(h, s.uiFont.get());
     if (c.id > 0) d.controls[c.id] = h;
   }
 }

@@ -140,11 +140,11 @@ void createControls(Edition edition) {
     if (c.id == control::headerIcon) {
       int size = s.dpi * 32 / 96;
       HANDLE icon = user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0);
-      send(h, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+      setIcon(h, icon);
     }
     if (c.id == control::title && owner) {
       s.titleFont.reset(makeFont(19, FW_SEMIBOLD));
-      if (s.titleFont) send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.titleFont.get()), TRUE);
+      if (s.titleFont) setFont(h, s.titleFont.get());
     }
   }
   for (Control id : {Control::band, Control::view, Control::logStatus}) {
@@ -194,10 +194,10 @@ bool enterPressed(const MSG& msg) {
   if (!focus || u.GetParent(focus) != main) return false;
   switch (enterKey(u.GetDlgCtrlID(focus))) {
     case EnterKey::refresh:
-      send(main, WM_COMMAND, MAKEWPARAM(command::refresh, BN_CLICKED), 0);
+      sendCommand(main, command::refresh, BN_CLICKED);
       return true;
     case EnterKey::press:
-      send(focus, BM_CLICK);
+      buttonClick(focus);
       return true;
     case EnterKey::pass:
       break;
@@ -328,7 +328,7 @@ bool showMainWindow(Held&) {
 bool runMessageLoop(Held&) {
   const User32& u = user32();
   HWND main = shell().mainWindow;
-  if (!u.PostMessageW(main, startupLoadMessage, 0, 0)) {
+  if (!postPrivate(main, startupLoadMessage)) {
     startupFailure("Could not queue initial workspace load");
     return false;
   }

@@ -169,9 +169,7 @@ void titleChrome(HWND window) {
 void applyTableTheme(HWND list) {
   if (!state().active || !list) return;
   const theme::TableColours c = theme::tableColours(state().palette);
-  send(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(theme::colorRef(c.background)));
-  send(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(theme::colorRef(c.text)));
-  send(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(theme::colorRef(c.textBackground)));
+  listColours(list, theme::colorRef(c.background), theme::colorRef(c.text), theme::colorRef(c.textBackground));
 }
 
 HBRUSH themeCtl(UINT message, HDC dc, HWND window) {

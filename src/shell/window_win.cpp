@@ -41,7 +41,7 @@ LRESULT onCommand(App& app, WPARAM wp) {
   const Command* c = findCommand(app.edition, id, HIWORD(wp));
   if (!c) return 0;
   if (c->closesWindow) {
-    send(shell().mainWindow, WM_CLOSE);
+    requestClose(shell().mainWindow);
   } else {
     runCommand(app, *c);
   }
