@@ -26,10 +26,10 @@ std::wstring w(const std::string& text);
 
 // A message box without owner, titled "Skyrill <edition> Setup"; the button pressed.
 int box(const std::string& edition, const std::string& text, unsigned flags);
-inline constexpr unsigned kQuestion = 0x24;
-inline constexpr unsigned kInformation = 0x40;
-inline constexpr unsigned kErrorIcon = 0x10;
-inline constexpr int kYes = 6;
+inline constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION;
+inline constexpr unsigned kInformation = MB_ICONINFORMATION;
+inline constexpr unsigned kErrorIcon = MB_ICONERROR;
+inline constexpr int kYes = IDYES;
 
 Result<std::string> folder(int id);
 Error shortcut(const std::string& link, const std::string& target, const std::string& arguments,
