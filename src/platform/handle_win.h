@@ -84,6 +84,77 @@ struct ComTraits {
   static void close(type p) { p->Release(); }
 };
 
+// GDI objects (fonts, brushes, pens, bitmaps) and memory device contexts, released through the
+// program's bound gdi32: Owned<GdiObjectTraits<gdi32>>.
+template <auto library>
+struct GdiObjectTraits {
+  using type = HGDIOBJ;
+  static type none() { return nullptr; }
+  static void close(type h) { library().DeleteObject(h); }
+};
+template <auto library>
+struct MemoryDcTraits {
+  using type = HDC;
+  static type none() { return nullptr; }
+  static void close(type h) { library().DeleteDC(h); }
+};
+// A window's device context from GetDC (a null window: the screen's), given back with the bound
+// user32's ReleaseDC.
+struct WindowDc {
+  HWND window = nullptr;
+  HDC dc = nullptr;
+  bool operator==(const WindowDc&) const = default;
+};
+template <auto library>
+struct WindowDcTraits {
+  using type = WindowDc;
+  static type none() { return {}; }
+  static void close(type h) { library().ReleaseDC(h.window, h.dc); }
+};
+// An icon of the program's own from LoadImageW (not LR_SHARED), destroyed with the bound user32.
+template <auto library>
+struct IconTraits {
+  using type = HICON;
+  static type none() { return nullptr; }
+  static void close(type h) { library().DestroyIcon(h); }
+};
+
+// What a change to a device context replaced, put back when the owner ends: the object a
+// SelectObject replaced, the text colour, the background mode (through the bound gdi32).
+struct Selection {
+  HDC dc = nullptr;
+  HGDIOBJ previous = nullptr;
+  bool operator==(const Selection&) const = default;
+};
+template <auto library>
+struct SelectionTraits {
+  using type = Selection;
+  static type none() { return {}; }
+  static void close(type s) { library().SelectObject(s.dc, s.previous); }
+};
+struct TextColour {
+  HDC dc = nullptr;
+  COLORREF previous = 0;
+  bool operator==(const TextColour&) const = default;
+};
+template <auto library>
+struct TextColourTraits {
+  using type = TextColour;
+  static type none() { return {}; }
+  static void close(type s) { library().SetTextColor(s.dc, s.previous); }
+};
+struct BackgroundMode {
+  HDC dc = nullptr;
+  int previous = 0;
+  bool operator==(const BackgroundMode&) const = default;
+};
+template <auto library>
+struct BackgroundModeTraits {
+  using type = BackgroundMode;
+  static type none() { return {}; }
+  static void close(type s) { library().SetBkMode(s.dc, s.previous); }
+};
+
 using KernelHandle = Owned<KernelTraits>;
 using FileHandle = Owned<FileTraits>;
 using FindHandle = Owned<FindTraits>;

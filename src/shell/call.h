@@ -12,18 +12,10 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "platform/handle_win.h"
 #include "platform/wide_text_win.h"
+#include "shell/owners_win.h"
 
 namespace sky::shell {
-
-// GDI objects (fonts, brushes), released through the bound gdi32.
-struct GdiTraits {
-  using type = HGDIOBJ;
-  static type none() { return nullptr; }
-  static void close(type h);
-};
-using GdiObject = platform::Owned<GdiTraits>;
 
 // The desktop program's window state: one instance, UI thread only.
 struct Shell {
@@ -34,6 +26,8 @@ struct Shell {
   int dpi = 96;
   GdiObject uiFont;
   GdiObject titleFont;
+  Icon headerIcon;  // the icon beside the title, at the window's DPI
+  Icon smallIcon;   // the window class's small icon
   std::map<int, HWND> controls;  // filled by `child` and the results list
   bool waitCursor = false;        // long work shows the wait cursor (showBusy)
   HCURSOR cursorBeforeWork = nullptr;

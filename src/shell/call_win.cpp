@@ -10,8 +10,6 @@
 
 namespace sky::shell {
 
-void GdiTraits::close(type h) { gdi32().DeleteObject(h); }
-
 Shell& shell() {
   static Shell s;
   return s;

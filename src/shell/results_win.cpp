@@ -1,6 +1,7 @@
 #include "shell/results_win.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/main_window.h"
@@ -25,37 +26,44 @@ unsigned commonControlsMajor() {
   return major;
 }
 
+// A bitmap compatible with the screen and a memory device context to draw it in; both empty when
+// GDI refuses either.
+struct Canvas {
+  MemoryDc dc;
+  GdiObject bitmap;
+};
+Canvas screenCanvas(int width, int height) {
+  const Gdi32& g = gdi32();
+  const WindowDc screen = windowDc(nullptr);
+  if (!screen) return {};
+  Canvas c{MemoryDc(g.CreateCompatibleDC(screen.get().dc)), GdiObject()};
+  if (c.dc) c.bitmap.reset(g.CreateCompatibleBitmap(screen.get().dc, width, height));
+  return c.bitmap ? std::move(c) : Canvas{};
+}
+
 // The arrow in the button text colour on the button face, the colours the header is drawn in.
 HBITMAP drawSortArrow(bool descending) {
   const Gdi32& g = gdi32();
   const User32& u = user32();
   const ArrowSize size = sortArrowSize(shell().dpi);
-  HDC screen = u.GetDC(nullptr);
-  if (!screen) return nullptr;
-  HDC dc = g.CreateCompatibleDC(screen);
-  HBITMAP bitmap = dc ? g.CreateCompatibleBitmap(screen, size.width, size.height) : nullptr;
-  u.ReleaseDC(nullptr, screen);
-  if (!bitmap) {
-    if (dc) g.DeleteDC(dc);
-    return nullptr;
-  }
-  HGDIOBJ oldBitmap = g.SelectObject(dc, bitmap);
-  RECT all{0, 0, size.width, size.height};
-  u.FillRect(dc, &all, u.GetSysColorBrush(COLOR_BTNFACE));
-  const COLORREF ink = u.GetSysColor(COLOR_BTNTEXT);
-  HGDIOBJ oldPen = g.SelectObject(dc, g.GetStockObject(DC_PEN));
-  HGDIOBJ oldBrush = g.SelectObject(dc, g.GetStockObject(DC_BRUSH));
-  g.SetDCPenColor(dc, ink);
-  g.SetDCBrushColor(dc, ink);
-  POINT corners[3];
-  const auto triangle = sortArrowTriangle(size.width, size.height, descending);
-  for (size_t i = 0; i < triangle.size(); ++i) corners[i] = {triangle[i].x, triangle[i].y};
-  g.Polygon(dc, corners, 3);
-  g.SelectObject(dc, oldBrush);
-  g.SelectObject(dc, oldPen);
-  g.SelectObject(dc, oldBitmap);
-  g.DeleteDC(dc);
-  return bitmap;
+  Canvas canvas = screenCanvas(size.width, size.height);
+  if (!canvas.bitmap) return nullptr;
+  HDC dc = canvas.dc.get();
+  {
+    const Selected bitmap = select(dc, canvas.bitmap.get());
+    RECT all{0, 0, size.width, size.height};
+    u.FillRect(dc, &all, u.GetSysColorBrush(COLOR_BTNFACE));
+    const COLORREF ink = u.GetSysColor(COLOR_BTNTEXT);
+    const Selected pen = select(dc, g.GetStockObject(DC_PEN));
+    const Selected brush = select(dc, g.GetStockObject(DC_BRUSH));
+    g.SetDCPenColor(dc, ink);
+    g.SetDCBrushColor(dc, ink);
+    POINT corners[3];
+    const auto triangle = sortArrowTriangle(size.width, size.height, descending);
+    for (size_t i = 0; i < triangle.size(); ++i) corners[i] = {triangle[i].x, triangle[i].y};
+    g.Polygon(dc, corners, 3);
+  }  // brush, pen and bitmap deselected before the device context goes
+  return static_cast<HBITMAP>(canvas.bitmap.release());
 }
 }  // namespace
 

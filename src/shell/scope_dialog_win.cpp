@@ -3,6 +3,7 @@
 // portable dialog (app/scope_dialog.h) and passes it every command; it decides nothing itself.
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ ScopeWindow* openDialog = nullptr;  // UI thread only; one dialog at a time
 
 LRESULT scopeMessage(ScopeWindow& d, HWND h, UINT m, WPARAM wp, LPARAM lp) {
   const User32& u = user32();
+  if (std::optional<LRESULT> themed = themeAnswer(m, wp, lp)) return *themed;
   switch (m) {
     case WM_COMMAND: {
       int id = LOWORD(wp);
@@ -66,16 +68,6 @@ LRESULT scopeMessage(ScopeWindow& d, HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       u.DestroyWindow(h);
       return 0;
-    case WM_DRAWITEM: {
-      LRESULT r = drawThemeButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-      return r ? r : u.DefWindowProcW(h, m, wp, lp);
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC: {
-      HBRUSH b = themeCtl(m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
-      return b ? reinterpret_cast<LRESULT>(b) : u.DefWindowProcW(h, m, wp, lp);
-    }
     default:
       return u.DefWindowProcW(h, m, wp, lp);
   }

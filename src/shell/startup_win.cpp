@@ -139,8 +139,8 @@ void createControls(Edition edition) {
     if (owner && c.className == "BUTTON") trackHover(h);
     if (c.id == control::headerIcon) {
       int size = s.dpi * 32 / 96;
-      HANDLE icon = user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0);
-      setIcon(h, icon);
+      s.headerIcon.reset(static_cast<HICON>(user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0)));
+      setIcon(h, s.headerIcon.get());
     }
     if (c.id == control::title && owner) {
       s.titleFont.reset(makeFont(19, FW_SEMIBOLD));
@@ -268,7 +268,8 @@ bool registerWindowClass(Held&) {
   wc.hCursor = u.LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = themeActive() ? windowBrush() : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = className.c_str();
-  wc.hIconSm = static_cast<HICON>(u.LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
+  s.smallIcon.reset(static_cast<HICON>(u.LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0)));
+  wc.hIconSm = s.smallIcon.get();
   if (!u.RegisterClassExW(&wc)) {
     startupFailure("RegisterClassExW failed: " + systemSentence(::GetLastError()));
     return false;

@@ -30,7 +30,7 @@ namespace sky::shell {
   X(CreateWindowExW) X(DefWindowProcW) X(DestroyAcceleratorTable) X(GetMonitorInfoW)                 \
   X(MonitorFromWindow) X(RedrawWindow) X(SetCursor) X(SetWindowPos) X(TrackMouseEvent)              \
   X(TranslateAcceleratorW) SKY_USER32_WIDE(X)                                                       \
-  X(DestroyWindow) X(DispatchMessageW) X(DrawFocusRect) X(DrawTextW) X(EnableWindow) X(EnumChildWindows) \
+  X(DestroyIcon) X(DestroyWindow) X(DispatchMessageW) X(DrawFocusRect) X(DrawTextW) X(EnableWindow) X(EnumChildWindows) \
   X(FillRect) X(FrameRect) X(GetClientRect) X(GetDC) X(GetDlgCtrlID) X(GetDlgItem) X(GetFocus)     \
   X(GetMessageW) X(GetParent) X(GetSysColorBrush) X(GetWindowLongW) X(GetWindowRect)               \
   X(GetWindowTextLengthW) X(GetWindowTextW) X(InvalidateRect) X(IsDialogMessageW) X(IsWindow)      \

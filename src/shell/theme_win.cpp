@@ -110,20 +110,16 @@ RECT rectOf(const theme::Box& b) { return {b.left, b.top, b.right, b.bottom}; }
 // The button's caption, centred in the text rectangle with the UI font.
 void drawCaption(HDC dc, HWND button, const RECT& item, COLORREF text) {
   const User32& u = user32();
-  const Gdi32& g = gdi32();
   int length = u.GetWindowTextLengthW(button);
   if (length < 0 || !theme::drawsButtonText(static_cast<std::size_t>(length))) return;
   std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
   int got = u.GetWindowTextW(button, caption.data(), length + 1);
   if (got < 0) got = 0;
   RECT box = rectOf(theme::buttonTextBox(boxOf(item), shell().dpi));
-  COLORREF oldText = g.SetTextColor(dc, text);
-  int oldMode = g.SetBkMode(dc, TRANSPARENT);
-  HGDIOBJ oldFont = g.SelectObject(dc, shell().uiFont.get());
+  const TextColourKept keptText = textColour(dc, text);
+  const BackgroundModeKept keptMode = backgroundMode(dc, TRANSPARENT);
+  const Selected font = select(dc, shell().uiFont.get());
   u.DrawTextW(dc, caption.data(), got, &box, buttonTextFormat);
-  if (oldFont) g.SelectObject(dc, oldFont);
-  g.SetBkMode(dc, oldMode);
-  g.SetTextColor(dc, oldText);
 }
 
 }  // namespace
@@ -172,6 +168,9 @@ void applyTableTheme(HWND list) {
   listColours(list, theme::colorRef(c.background), theme::colorRef(c.text), theme::colorRef(c.textBackground));
 }
 
+namespace {
+
+// Answers WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX and WM_CTLCOLORSTATIC; null: default colours.
 HBRUSH themeCtl(UINT message, HDC dc, HWND window) {
   Theme& t = state();
   if (!t.active || !dc || !window) return nullptr;
@@ -191,6 +190,7 @@ HBRUSH themeCtl(UINT message, HDC dc, HWND window) {
   return static_cast<HBRUSH>(brush.get());
 }
 
+// Paints an owner-drawn button; 0 when not handled.
 LRESULT drawThemeButton(const DRAWITEMSTRUCT* item) {
   Theme& t = state();
   if (!t.active || !item || item->CtlType != ODT_BUTTON) return 0;
@@ -220,6 +220,26 @@ LRESULT drawThemeButton(const DRAWITEMSTRUCT* item) {
     u.DrawFocusRect(dc, &focus);
   }
   return 1;
+}
+
+}  // namespace
+
+std::optional<LRESULT> themeAnswer(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = 0;
+  switch (message) {
+    case WM_DRAWITEM:
+      answer = drawThemeButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+      answer = reinterpret_cast<LRESULT>(themeCtl(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+      break;
+    default:
+      break;
+  }
+  if (answer == 0) return std::nullopt;
+  return answer;
 }
 
 }  // namespace sky::shell

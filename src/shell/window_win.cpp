@@ -1,5 +1,6 @@
 // The main window's procedure: window messages become operations of the application.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/command_table.h"
@@ -85,28 +86,20 @@ LRESULT onStartupLoad(App& app) {
   return 0;
 }
 
-// Theme answers; zero falls through to the default processing.
-LRESULT orDefault(LRESULT r, HWND h, UINT m, WPARAM wp, LPARAM lp) { return r ? r : fallThrough(h, m, wp, lp); }
-
 }  // namespace
 
 LRESULT wnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   App* app = shell().app;
   if (!app) return fallThrough(h, m, wp, lp);
+  if (std::optional<LRESULT> themed = themeAnswer(m, wp, lp)) return *themed;
   switch (m) {
     case WM_DESTROY: return onDestroy(h);
     case WM_SIZE: return onSize();
     case WM_CLOSE: return onClose(*app, h);
     case WM_GETMINMAXINFO: return onMinMax(h, lp);
-    case WM_DRAWITEM: return orDefault(drawThemeButton(reinterpret_cast<DRAWITEMSTRUCT*>(lp)), h, m, wp, lp);
     case WM_NOTIFY: return listNotify(reinterpret_cast<NMHDR*>(lp));
     case WM_COMMAND: return onCommand(*app, wp);
     case WM_TIMER: return onTimer(*app, wp);
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC:
-      return orDefault(reinterpret_cast<LRESULT>(themeCtl(m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))),
-                       h, m, wp, lp);
     case startupLoadMessage: return onStartupLoad(*app);
     default: return fallThrough(h, m, wp, lp);
   }

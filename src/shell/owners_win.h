@@ -1,0 +1,36 @@
+#pragma once
+// The desktop program's owners of GDI and user32 handles, released through the bound libraries
+// (syscalls.h): objects, device contexts, icons, and the guards that put back what a drawing
+// step changed in a device context.
+#include <windows.h>
+
+#include "platform/handle_win.h"
+#include "shell/syscalls.h"
+
+namespace sky::shell {
+
+using GdiObject = platform::Owned<platform::GdiObjectTraits<gdi32>>;
+using MemoryDc = platform::Owned<platform::MemoryDcTraits<gdi32>>;
+using WindowDc = platform::Owned<platform::WindowDcTraits<user32>>;
+using Icon = platform::Owned<platform::IconTraits<user32>>;
+using Selected = platform::Owned<platform::SelectionTraits<gdi32>>;
+using TextColourKept = platform::Owned<platform::TextColourTraits<gdi32>>;
+using BackgroundModeKept = platform::Owned<platform::BackgroundModeTraits<gdi32>>;
+
+// The device context of `window` (null: the screen); empty when Windows refuses.
+inline WindowDc windowDc(HWND window) {
+  HDC dc = user32().GetDC(window);
+  return dc ? WindowDc({window, dc}) : WindowDc();
+}
+// Selects `object` into `dc` until the guard ends; an empty guard when the selection failed.
+inline Selected select(HDC dc, HGDIOBJ object) {
+  HGDIOBJ previous = gdi32().SelectObject(dc, object);
+  return previous ? Selected({dc, previous}) : Selected();
+}
+// Sets the text colour or the background mode of `dc` until the guard ends.
+inline TextColourKept textColour(HDC dc, COLORREF colour) { return TextColourKept({dc, gdi32().SetTextColor(dc, colour)}); }
+inline BackgroundModeKept backgroundMode(HDC dc, int mode) {
+  return BackgroundModeKept({dc, gdi32().SetBkMode(dc, mode)});
+}
+
+}  // namespace sky::shell
