@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/results_list.h"
 #include "shell/call.h"
+#include "shell/shell_window_win.h"
 #include "shell/syscalls.h"
 
 namespace sky::shell {
@@ -42,10 +43,10 @@ Canvas screenCanvas(int width, int height) {
 }
 
 // The arrow in the button text colour on the button face, the colours the header is drawn in.
-HBITMAP drawSortArrow(bool descending) {
+HBITMAP drawSortArrow(bool descending, int dpi) {
   const Gdi32& g = gdi32();
   const User32& u = user32();
-  const ArrowSize size = sortArrowSize(shell().dpi);
+  const ArrowSize size = sortArrowSize(dpi);
   Canvas canvas = screenCanvas(size.width, size.height);
   if (!canvas.bitmap) return nullptr;
   HDC dc = canvas.dc.get();
@@ -69,20 +70,18 @@ HBITMAP drawSortArrow(bool descending) {
 
 bool headerDrawsSortFlags() { return headerDrawsSortArrows(commonControlsMajor()); }
 
-HBITMAP sortArrowBitmap(SortArrow arrow) {
+HBITMAP sortArrowBitmap(ShellWindow& s, SortArrow arrow) {
   if (arrow == SortArrow::none) return nullptr;
-  Shell& s = shell();
   GdiObject& slot = arrow == SortArrow::up ? s.sortArrowUp : s.sortArrowDown;
-  if (!slot) slot.reset(drawSortArrow(arrow == SortArrow::down));
+  if (!slot) slot.reset(drawSortArrow(arrow == SortArrow::down, s.dpi));
   return static_cast<HBITMAP>(slot.get());
 }
 
-void initTable() {
+void initTable(ShellWindow& s) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
   if (!comctl32().InitCommonControlsEx(&icc)) throw std::runtime_error("InitCommonControlsEx failed");
-  Shell& s = shell();
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_REPORT;
-  HWND list = user32().CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, s.mainWindow,
+  HWND list = user32().CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, s.window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control::results)),
                                        s.instance, nullptr);
   s.controls[control::results] = list;
@@ -92,25 +91,24 @@ void initTable() {
   listExtendedStyle(list, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
 }
 
-void loadTable(const tableData& table) {
-  HWND list = control(control::results);
+void loadTable(ShellWindow& s, const tableData& table) {
+  HWND list = s.control(control::results);
   if (!list) return;
   listItemCount(list, 0);
   for (int deleted = 0; listDeleteFirstColumn(list);) {
     if (++deleted >= columnResetLimit) throw std::runtime_error("Results table column reset exceeded limit");
   }
-  int dpi = shell().dpi;
+  int dpi = s.dpi;
   for (size_t j = 0; j < table.Headers.size(); ++j) {
     listInsertColumn(list, static_cast<int>(j), table.Headers[j], scaled(columnWidth(table.Headers[j]), dpi));
   }
   listItemCount(list, table.Rows.size());
   user32().InvalidateRect(list, nullptr, TRUE);
-  enable(control::exportButton, true);
+  s.enable(control::exportButton, true);
 }
 
-LRESULT listNotify(const NMHDR* header) {
-  Shell& s = shell();
-  if (!header || !s.app || header->hwndFrom != control(control::results)) return 0;
+LRESULT listNotify(ShellWindow& s, const NMHDR* header) {
+  if (!header || !s.app || header->hwndFrom != s.control(control::results)) return 0;
   switch (header->code) {
     case LVN_GETDISPINFOW: {
       LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header))->item;
