@@ -89,6 +89,12 @@ if [ -f "$values" ] && [ -f "$values_checks" ]; then
 else
   fault "$values or $values_checks is missing"
 fi
+# A Windows build folder compiled the checks (an object of the core's).
+for build in $(printf '%s\n' "$@" | sort -u); do
+  [ -d "$build/CMakeFiles" ] || continue
+  [ -n "$(find "$build/CMakeFiles" -name 'windows_values_win.cpp.obj' -print -quit)" ] ||
+    fault "$build did not compile $values_checks"
+done
 hex_allowed=" src/app/theme.cpp src/app/theme.h src/setup/zip.cpp "
 while IFS= read -r file; do
   case "$file" in *_win.cpp|*_win.h) continue ;; esac
