@@ -119,40 +119,20 @@ struct IconTraits {
   static void close(type h) { library().DestroyIcon(h); }
 };
 
-// What a change to a device context replaced, put back when the owner ends: the object a
-// SelectObject replaced, the text colour, the background mode (through the bound gdi32).
-struct Selection {
+// What a change to a device context replaced (the object a SelectObject replaced, the text colour,
+// the background mode), put back by `put` when the owner ends:
+// Owned<DcRestoreTraits<HGDIOBJ, putSelection>>.
+template <class Value>
+struct DcRestore {
   HDC dc = nullptr;
-  HGDIOBJ previous = nullptr;
-  bool operator==(const Selection&) const = default;
+  Value previous{};
+  bool operator==(const DcRestore&) const = default;
 };
-template <auto library>
-struct SelectionTraits {
-  using type = Selection;
+template <class Value, void (*put)(HDC, Value)>
+struct DcRestoreTraits {
+  using type = DcRestore<Value>;
   static type none() { return {}; }
-  static void close(type s) { library().SelectObject(s.dc, s.previous); }
-};
-struct TextColour {
-  HDC dc = nullptr;
-  COLORREF previous = 0;
-  bool operator==(const TextColour&) const = default;
-};
-template <auto library>
-struct TextColourTraits {
-  using type = TextColour;
-  static type none() { return {}; }
-  static void close(type s) { library().SetTextColor(s.dc, s.previous); }
-};
-struct BackgroundMode {
-  HDC dc = nullptr;
-  int previous = 0;
-  bool operator==(const BackgroundMode&) const = default;
-};
-template <auto library>
-struct BackgroundModeTraits {
-  using type = BackgroundMode;
-  static type none() { return {}; }
-  static void close(type s) { library().SetBkMode(s.dc, s.previous); }
+  static void close(type s) { put(s.dc, s.previous); }
 };
 
 using KernelHandle = Owned<KernelTraits>;

@@ -13,9 +13,14 @@ using GdiObject = platform::Owned<platform::GdiObjectTraits<gdi32>>;
 using MemoryDc = platform::Owned<platform::MemoryDcTraits<gdi32>>;
 using WindowDc = platform::Owned<platform::WindowDcTraits<user32>>;
 using Icon = platform::Owned<platform::IconTraits<user32>>;
-using Selected = platform::Owned<platform::SelectionTraits<gdi32>>;
-using TextColourKept = platform::Owned<platform::TextColourTraits<gdi32>>;
-using BackgroundModeKept = platform::Owned<platform::BackgroundModeTraits<gdi32>>;
+
+// How a device context gets back what a drawing step replaced.
+inline void putSelection(HDC dc, HGDIOBJ previous) { gdi32().SelectObject(dc, previous); }
+inline void putTextColour(HDC dc, COLORREF previous) { gdi32().SetTextColor(dc, previous); }
+inline void putBackgroundMode(HDC dc, int previous) { gdi32().SetBkMode(dc, previous); }
+using Selected = platform::Owned<platform::DcRestoreTraits<HGDIOBJ, putSelection>>;
+using TextColourKept = platform::Owned<platform::DcRestoreTraits<COLORREF, putTextColour>>;
+using BackgroundModeKept = platform::Owned<platform::DcRestoreTraits<int, putBackgroundMode>>;
 
 // The device context of `window` (null: the screen); empty when Windows refuses.
 inline WindowDc windowDc(HWND window) {
@@ -28,7 +33,9 @@ inline Selected select(HDC dc, HGDIOBJ object) {
   return previous ? Selected({dc, previous}) : Selected();
 }
 // Sets the text colour or the background mode of `dc` until the guard ends.
-inline TextColourKept textColour(HDC dc, COLORREF colour) { return TextColourKept({dc, gdi32().SetTextColor(dc, colour)}); }
+inline TextColourKept textColour(HDC dc, COLORREF colour) {
+  return TextColourKept({dc, gdi32().SetTextColor(dc, colour)});
+}
 inline BackgroundModeKept backgroundMode(HDC dc, int mode) {
   return BackgroundModeKept({dc, gdi32().SetBkMode(dc, mode)});
 }
