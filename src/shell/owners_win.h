@@ -18,9 +18,11 @@ using Icon = platform::Owned<platform::IconTraits<user32>>;
 inline void putSelection(HDC dc, HGDIOBJ previous) { gdi32().SelectObject(dc, previous); }
 inline void putTextColour(HDC dc, COLORREF previous) { gdi32().SetTextColor(dc, previous); }
 inline void putBackgroundMode(HDC dc, int previous) { gdi32().SetBkMode(dc, previous); }
+inline void putDcBrushColour(HDC dc, COLORREF previous) { gdi32().SetDCBrushColor(dc, previous); }
 using Selected = platform::Owned<platform::DcRestoreTraits<HGDIOBJ, putSelection>>;
 using TextColourKept = platform::Owned<platform::DcRestoreTraits<COLORREF, putTextColour>>;
 using BackgroundModeKept = platform::Owned<platform::DcRestoreTraits<int, putBackgroundMode>>;
+using DcBrushColourKept = platform::Owned<platform::DcRestoreTraits<COLORREF, putDcBrushColour>>;
 
 // The device context of `window` (null: the screen); empty when Windows refuses.
 inline WindowDc windowDc(HWND window) {
@@ -38,6 +40,11 @@ inline TextColourKept textColour(HDC dc, COLORREF colour) {
 }
 inline BackgroundModeKept backgroundMode(HDC dc, int mode) {
   return BackgroundModeKept({dc, gdi32().SetBkMode(dc, mode)});
+}
+// Sets the colour of the stock DC_BRUSH in `dc` until the guard ends; an empty guard when it failed.
+inline DcBrushColourKept dcBrushColour(HDC dc, COLORREF colour) {
+  const COLORREF previous = gdi32().SetDCBrushColor(dc, colour);
+  return previous != CLR_INVALID ? DcBrushColourKept({dc, previous}) : DcBrushColourKept();
 }
 
 }  // namespace sky::shell

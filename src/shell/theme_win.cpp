@@ -190,11 +190,12 @@ LRESULT drawThemeButton(const ShellWindow& shell, const DRAWITEMSTRUCT* item) {
   const RECT& rc = item->rcItem;
 
   HBRUSH dcBrush = static_cast<HBRUSH>(g.GetStockObject(DC_BRUSH));
-  COLORREF oldBrushColour = g.SetDCBrushColor(dc, theme::colorRef(look.face));
-  u.FillRect(dc, &rc, dcBrush);
-  g.SetDCBrushColor(dc, theme::colorRef(look.border));
-  u.FrameRect(dc, &rc, dcBrush);
-  if (oldBrushColour != CLR_INVALID) g.SetDCBrushColor(dc, oldBrushColour);
+  {
+    const DcBrushColourKept brushColour = dcBrushColour(dc, theme::colorRef(look.face));
+    u.FillRect(dc, &rc, dcBrush);
+    g.SetDCBrushColor(dc, theme::colorRef(look.border));
+    u.FrameRect(dc, &rc, dcBrush);
+  }  // the brush colour from before, for the caption
 
   drawCaption(shell, dc, item->hwndItem, rc, theme::colorRef(look.text));
 
