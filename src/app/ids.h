@@ -9,6 +9,8 @@
 // button or of its input notification.
 #include <array>
 
+#include "platform/windows_values.h"
+
 namespace sky {
 
 // The main window's controls.
@@ -107,8 +109,8 @@ inline constexpr int focusStation = 61;  // Ctrl+L: the station box
 
 // The scope dialog's buttons besides its fields.
 namespace scopeCommand {
-inline constexpr int primary = 1;  // IDOK: Enter
-inline constexpr int cancel = 2;   // IDCANCEL: Escape
+inline constexpr int primary = win::idOk;      // Enter
+inline constexpr int cancel = win::idCancel;  // Escape
 inline constexpr int saveEvent = 105;
 inline constexpr int archive = 106;
 }  // namespace scopeCommand
@@ -120,7 +122,7 @@ inline constexpr unsigned monitor = 1;  // the ADIF monitor's five-second tick
 
 // The program's private window messages, from WM_APP on.
 namespace appMessage {
-inline constexpr unsigned first = 0x8000;  // WM_APP
+inline constexpr unsigned first = win::wmApp;
 inline constexpr unsigned startupLoad = first + 1;  // posted once the window shows: load the profile
 }  // namespace appMessage
 

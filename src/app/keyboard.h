@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "platform/windows_values.h"
 
 namespace sky {
 
 // Windows virtual-key codes of the keys below.
 namespace vkey {
-inline constexpr unsigned f1 = 0x70;
-inline constexpr unsigned f5 = 0x74;
+inline constexpr unsigned f1 = win::vkF1;
+inline constexpr unsigned f5 = win::vkF5;
 }  // namespace vkey
 
 struct Shortcut {

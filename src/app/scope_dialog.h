@@ -11,12 +11,13 @@
 #include "app/app.h"
 #include "app/ids.h"
 #include "base/error.h"
+#include "platform/windows_values.h"
 #include "scope/events.h"
 
 namespace sky {
 
 // WM_COMMAND's notification code of a changed drop-down list selection (CBN_SELCHANGE).
-inline constexpr int scopeSelectionChanged = 1;
+inline constexpr int scopeSelectionChanged = win::cbnSelChange;
 
 // One control of the dialog window, in creation (and Tab) order. Positions and sizes in 96-DPI units;
 // the style without WS_CHILD | WS_VISIBLE. Labels have id 0.
