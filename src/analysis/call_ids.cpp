@@ -41,53 +41,60 @@ bool plain(std::string_view s) {
 
 }  // namespace
 
+callIds::callIds(size_t expected) {
+  // At most half full for the expected texts; a table that outgrows it still grows.
+  size_t slots = 1024;
+  while (slots < 2 * expected && slots < (size_t{1} << 30)) slots *= 2;
+  slots_.assign(slots, 0);
+  result_.reserve(expected);
+  start_.reserve(expected + 1);
+}
+
 uint32_t callIds::id(std::string_view raw) {
   std::string_view key = raw;
   if (!plain(raw)) {
     scratch_ = normalized(raw);
     key = scratch_;
   }
-  const uint64_t hash = hashOf(key);
+  const auto hash = static_cast<uint32_t>(hashOf(key));
   if (slots_.empty()) slots_.assign(1024, 0);
   const size_t mask = slots_.size() - 1;
   for (size_t s = hash & mask;; s = (s + 1) & mask) {
-    const uint32_t at = slots_[s];
+    const uint64_t at = slots_[s];
     if (at == 0) break;
-    if (hashes_[at - 1] == static_cast<uint32_t>(hash) && text(at - 1) == key) return result_[at - 1];
+    const auto n = static_cast<uint32_t>(at) - 1;
+    if (at >> 32 == hash && text(n) == key) return result_[n];
   }
   return insert(key, hash);
 }
 
-uint32_t callIds::insert(std::string_view key, uint64_t hash) {
+uint32_t callIds::insert(std::string_view key, uint32_t hash) {
   const auto n = static_cast<uint32_t>(start_.size() - 1);
   bytes_.append(key);
   start_.push_back(static_cast<uint32_t>(bytes_.size()));
-  hashes_.push_back(static_cast<uint32_t>(hash));
   const bool valid = validCall(key);
   result_.push_back(valid ? n : none);
   if (valid)
     for (char c : key) ascii_ = ascii_ && static_cast<unsigned char>(c) < 0x80;
-  if (2 * (size_t{n} + 1) > slots_.size()) {
-    grow();
-  } else {
-    const size_t mask = slots_.size() - 1;
-    size_t s = hash & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = n + 1;
-  }
+  place(uint64_t{hash} << 32 | (n + 1));
+  if (2 * (size_t{n} + 1) > slots_.size()) grow();
   return result_[n];
 }
 
-// Twice the slots; every number is placed again by the low bits of its kept hash. The kept hash
-// has 32 bits, enough for any table this size.
-void callIds::grow() {
-  slots_.assign(slots_.size() * 2, 0);
+void callIds::place(uint64_t slot) {
   const size_t mask = slots_.size() - 1;
-  for (uint32_t n = 0; n < size(); ++n) {
-    size_t s = hashes_[n] & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = n + 1;
-  }
+  size_t s = (slot >> 32) & mask;
+  while (slots_[s] != 0) s = (s + 1) & mask;
+  slots_[s] = slot;
+}
+
+// Twice the slots; every number is placed again by the low bits of the hash its slot keeps. The
+// kept hash has 32 bits, enough for any table this size.
+void callIds::grow() {
+  std::vector<uint64_t> old(slots_.size() * 2, 0);
+  old.swap(slots_);
+  for (uint64_t slot : old)
+    if (slot != 0) place(slot);
 }
 
 // The texts' first eight bytes put in order by a least-significant-byte-first radix sort (a byte

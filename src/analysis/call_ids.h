@@ -13,6 +13,11 @@ class callIds {
  public:
   static constexpr uint32_t none = UINT32_MAX;
 
+  callIds() = default;
+  // Room for about `expected` distinct texts (a view passes the number of records it will number),
+  // so that a large view does not grow the table step by step.
+  explicit callIds(size_t expected);
+
   // The number of normalized(text), new ones counting up from 0; `none` when the normalised text
   // is not a valid callsign. Each distinct text is normalised and judged once.
   uint32_t id(std::string_view text);
@@ -25,14 +30,16 @@ class callIds {
   std::vector<uint32_t> ranks() const;
 
  private:
-  uint32_t insert(std::string_view key, uint64_t hash);
+  uint32_t insert(std::string_view key, uint32_t hash);
+  void place(uint64_t slot);
   void grow();
 
   std::string bytes_;                   // every text, one after another
   std::vector<uint32_t> start_{0};      // text n is bytes_[start_[n], start_[n + 1])
-  std::vector<uint32_t> hashes_;        // per number
   std::vector<uint32_t> result_;        // per number: itself, or none when not a valid callsign
-  std::vector<uint32_t> slots_;         // open addressing: number + 1, 0 when free
+  // Open addressing: the text's 32-bit hash above its number + 1, 0 when free. A probe compares
+  // hashes within the slot and reads a text only where they agree.
+  std::vector<uint64_t> slots_;
   std::string scratch_;
   bool ascii_ = true;
 };
