@@ -41,15 +41,6 @@ bool plain(std::string_view s) {
 
 }  // namespace
 
-callIds::callIds(size_t expected) {
-  // At most half full for the expected texts; a table that outgrows it still grows.
-  size_t slots = 1024;
-  while (slots < 2 * expected && slots < (size_t{1} << 30)) slots *= 2;
-  slots_.assign(slots, 0);
-  result_.reserve(expected);
-  start_.reserve(expected + 1);
-}
-
 uint32_t callIds::id(std::string_view raw) {
   std::string_view key = raw;
   if (!plain(raw)) {

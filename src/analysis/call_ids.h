@@ -13,11 +13,6 @@ class callIds {
  public:
   static constexpr uint32_t none = UINT32_MAX;
 
-  callIds() = default;
-  // Room for about `expected` distinct texts (a view passes the number of records it will number),
-  // so that a large view does not grow the table step by step.
-  explicit callIds(size_t expected);
-
   // The number of normalized(text), new ones counting up from 0; `none` when the normalised text
   // is not a valid callsign. Each distinct text is normalised and judged once.
   uint32_t id(std::string_view text);

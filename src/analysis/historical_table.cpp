@@ -38,13 +38,12 @@ struct offers {
   callIds ids;
   std::vector<accepted> list;
   std::string longGrids;
-  explicit offers(size_t records) : ids(records) {}
 };
 
 // The offers of the records that the view accepts: a band of the list (the query's, when it names
 // one), a date not after today, a valid callsign. The cheap tests come first: most that fail, fail there.
 offers collectOffers(const workspace& ws, const viewQuery& q) {
-  offers out(ws.Evidence.size() + ws.QSOs.size());
+  offers out;
   out.list.reserve(ws.Evidence.size() + ws.QSOs.size());  // one block: growing it would copy and fault anew
   const date today{std::chrono::floor<std::chrono::days>(q.now)};
   const int64_t last = int64_t{static_cast<int>(today.year())} * 10000 + unsigned(today.month()) * 100 +

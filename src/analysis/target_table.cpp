@@ -92,8 +92,7 @@ struct collected {
   std::string gridText;
   std::array<bool, bands.size()> stationHasEME{}, anyEME{};  // per band
 
-  explicit collected(const workspace& ws, const std::string& station)
-      : ids(ws.QSOs.size() + ws.Evidence.size()), self(ids.id(station)) {
+  explicit collected(const workspace& ws, const std::string& station) : self(ids.id(station)) {
     facts.reserve(ws.QSOs.size() + ws.Evidence.size());
   }
   uint32_t keep(const std::string& grid) {
