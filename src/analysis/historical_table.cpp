@@ -17,12 +17,6 @@ namespace sky {
 
 namespace {
 
-// A date as the number YYYYMMDD, which orders as the dates do.
-uint32_t dayNumber(const date& d) {
-  return static_cast<uint32_t>(static_cast<int>(d.year()) * 10000 + static_cast<int>(unsigned(d.month())) * 100 +
-                               static_cast<int>(unsigned(d.day())));
-}
-
 // One accepted offer. A grid of at most eight bytes is held as its bytePrefix, which with its length
 // tells grids apart and orders them as their texts; a longer one as its place in a text of its own.
 struct accepted {
@@ -46,14 +40,14 @@ offers collectOffers(const workspace& ws, const viewQuery& q) {
   offers out;
   out.list.reserve(ws.Evidence.size() + ws.QSOs.size());  // one block: growing it would copy and fault anew
   const date today{std::chrono::floor<std::chrono::days>(q.now)};
-  const int64_t last = int64_t{static_cast<int>(today.year())} * 10000 + unsigned(today.month()) * 100 +
-                       unsigned(today.day());
+  const int64_t last = dayNumber(today);
   auto offer = [&](std::string_view call, std::string_view band, std::string_view day, std::string_view g,
                    bool isQSO) {
     const int b = bandIndex(band);
     if (b < 0 || (!q.band.empty() && band != q.band)) return;
     const std::optional<date> d = dashlessDate(day);  // midnight(d) > now exactly when d is after today
     if (!d || dayNumber(*d) > last) return;
+    const auto number = static_cast<uint32_t>(dayNumber(*d));  // a year of four digits
     const uint32_t id = out.ids.id(call);
     if (id == callIds::none) return;
     uint64_t grid = bytePrefix(g);
@@ -61,7 +55,7 @@ offers collectOffers(const workspace& ws, const viewQuery& q) {
       grid = out.longGrids.size();
       out.longGrids += g;
     }
-    out.list.push_back({id, dayNumber(*d), grid, static_cast<uint32_t>(g.size()), static_cast<uint8_t>(b), isQSO});
+    out.list.push_back({id, number, grid, static_cast<uint32_t>(g.size()), static_cast<uint8_t>(b), isQSO});
   };
   for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
   for (const contact& c : ws.QSOs)

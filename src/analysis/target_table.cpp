@@ -53,12 +53,32 @@ void offer(callState& s, std::string_view grid, dateClass cls) {
   s.rank = static_cast<uint8_t>(cls.rank);
 }
 
+// classOf for many dates: the two instants as the day numbers they fall between.
+class dateClasses {
+ public:
+  dateClasses(instant now, instant cutoff) {
+    const auto today = std::chrono::floor<std::chrono::days>(now);
+    const auto first = std::chrono::floor<std::chrono::days>(cutoff);
+    last_ = dayNumber(date{today});
+    // midnight(d) < cutoff: before the cutoff's day, or on it when the cutoff is past its midnight.
+    older_ = dayNumber(date{first}) + (cutoff > first ? 1 : 0);
+  }
+  int rank(std::string_view text) const {
+    const std::optional<date> d = dashlessDate(text);
+    if (!d || dayNumber(*d) > last_) return 1;
+    return dayNumber(*d) < older_ ? 2 : 3;
+  }
+
+ private:
+  int64_t last_, older_;  // the last day not after now; the first day not before the cutoff
+};
+
 // What the view was asked, worked out once.
 struct targetQuery {
   const viewQuery& q;
   const comparisonScope* scope;  // only a scope that has windows
   bool validStation;
-  instant cutoff;
+  dateClasses dates;
   int only;                      // the one band asked for, or -1
   bool anyBand;                  // false: a band outside the list was asked for
   bool bandUnknown;              // the rows of evidence without band are shown
@@ -67,7 +87,7 @@ struct targetQuery {
       : q(query),
         scope(s != nullptr && !historical(*s) ? s : nullptr),
         validStation(validCall(q.station)),
-        cutoff(targetCutoff(q.now)),
+        dates(q.now, targetCutoff(q.now)),
         only(q.band.empty() ? -1 : bandIndex(q.band)),
         anyBand(q.band.empty() || only >= 0),
         bandUnknown(q.band.empty() && viewName != view::newInitials &&
@@ -118,7 +138,7 @@ void collectQSOs(const workspace& ws, const targetQuery& tq, collected& c) {
     if (f.eme && f.own) c.stationHasEME[static_cast<size_t>(b)] = true;
     if ((!f.eme && !f.own) || id == c.self) continue;
     if (f.eme) {
-      f.rank = static_cast<uint8_t>(classOf(qso.Day, q.now, tq.cutoff).rank);
+      f.rank = static_cast<uint8_t>(tq.dates.rank(qso.Day));
       f.grid = c.keep(qso.Grid);
       if (f.own) c.anyEME[static_cast<size_t>(b)] = true;
     }
@@ -138,7 +158,7 @@ void collectEvidence(const workspace& ws, const targetQuery& tq, collected& c) {
     if (b < 0) continue;
     const uint32_t id = c.ids.id(e.Call);
     if (id == callIds::none || id == c.self) continue;
-    const int rank = e.Date.empty() ? 1 : classOf(e.Date, tq.q.now, tq.cutoff).rank;
+    const int rank = e.Date.empty() ? 1 : tq.dates.rank(e.Date);
     c.facts.push_back({id, c.keep(e.Grid), static_cast<uint32_t>(e.Grid.size()), static_cast<uint8_t>(rank),
                        e.Date.empty(), static_cast<uint8_t>(b)});
   }
