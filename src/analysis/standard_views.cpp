@@ -70,9 +70,10 @@ tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
   std::array<size_t, bands.size()> count{}, eme{};
   callIds ids;
   std::vector<uint32_t> kinds;  // per callsign number: three bits per band
+  // Only the bands the table shows are counted: a band asked for leaves the others' QSOs unread.
   qsos.each([&](const contact& c, size_t) {
     const int b = bandIndex(c.Band);
-    if (b < 0 || !q.stationMatch(c)) return;
+    if (b < 0 || !q.bandMatch(c) || !q.stationMatch(c)) return;
     const uint32_t id = ids.id(c.Call);
     if (id == callIds::none) return;
     if (id >= kinds.size()) kinds.resize(std::max<size_t>(2 * kinds.size(), id + 1));
@@ -123,7 +124,7 @@ std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q)
   };
   qsos.each([&](const contact& c, size_t) {
     const int b = bandIndex(c.Band);
-    if (b < 0 || c.Grid.empty() || !isEME(c) || !q.stationMatch(c)) return;
+    if (b < 0 || c.Grid.empty() || !q.bandMatch(c) || !isEME(c) || !q.stationMatch(c)) return;
     const std::optional<uint64_t> key = locatorKey(c.Grid);
     if (!key || !place(set, *key, static_cast<size_t>(b))) return;
     ++out[static_cast<size_t>(b)];

@@ -92,7 +92,7 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
                       const comparisonScope* scope = nullptr);
 
 // Per band (indexed as `bands`), the number of distinct normalised grids of the station's EME QSOs
-// that are Maidenhead locators.
+// that are Maidenhead locators; of the query's band alone when it names one (0 for the others).
 std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q);
 
 }  // namespace sky
