@@ -1,6 +1,8 @@
 // Any bytes as JSON text: compacting and indenting agree with validation, give JSON of the same kind
-// again and change nothing when repeated; the block searches and the quicker road for flat elements
-// agree with the plain ones.
+// again and change nothing when repeated; the quicker roads for flat elements and flat records agree
+// with the general walk, and the comma count that sizes record lists with the elements found. (The
+// block searches under the scanner and the block forms of the comma count have a target of their own,
+// byte_scan.)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,8 +10,8 @@
 #include <vector>
 
 #include "check.h"
-#include "base/byte_scan.h"
 #include "base/json.h"
+#include "base/json_count.h"
 #include "base/json_scanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,28 +23,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sky::Result<std::string> indented = json::indent(text);
   check(compacted.error.text() == invalid.text() && indented.error.text() == invalid.text());
   if (!invalid) {
-    // Both forms are JSON again, of the same kind; formatting them once more changes nothing.
-    check(!json::validate(compacted.value) && !json::validate(indented.value));
-    check(json::kind(compacted.value).value == json::kind(text).value);
-    check(json::compact(compacted.value).value == compacted.value);
-    check(json::indent(indented.value).value == indented.value);
+    // Both forms are JSON again (formatting them once more succeeds) of the same kind, and formatting
+    // them once more changes nothing.
+    const json::Kind kind = json::kind(text).value;
+    sky::Result<std::string> compactedAgain = json::compact(compacted.value);
+    sky::Result<std::string> indentedAgain = json::indent(indented.value);
+    check(compactedAgain.ok() && compactedAgain.value == compacted.value);
+    check(indentedAgain.ok() && indentedAgain.value == indented.value);
+    check(json::kind(compacted.value).value == kind);
     check(json::compactSize(text) == compacted.value.size());
-    if (json::kind(text).value == json::Kind::String) {
+    if (kind == json::Kind::String) {
       sky::Result<std::string> s = json::unquote(text);
       check(s.ok() && json::unquote(json::quote(s.value)).value == s.value);
     }
   }
 
-  // The block searches find what the byte-at-a-time ones find, from every start.
-  for (size_t pos = 0; pos <= text.size() && pos < 512; ++pos)
-    for (const scan::Kernel& k : scan::kernels())
-      check(k.spaceEnd(text, pos) == scan::spaceEndPlain(text, pos) &&
-            k.plainEnd(text, pos) == scan::plainEndPlain(text, pos) &&
-            k.asciiPlainEnd(text, pos) == scan::asciiPlainEndPlain(text, pos));
   // The quicker road for flat elements checks as the general walk does, here and as an array's element.
   check(invalid.text() == json::detail::validateWithoutFlatRoad(text).text());
   const std::string wrapped = "[" + std::string(text) + "]";
   check(json::validate(wrapped).text() == json::detail::validateWithoutFlatRoad(wrapped).text());
+  // The comma count that sizes record lists: for a valid object each member array's commas plus one
+  // are its elements (one more when it is empty).
+  if (!invalid && json::kind(text).value == json::Kind::Object) {
+    const std::vector<json::ArrayCommas> arrays = json::memberArrayCommas(text);
+    size_t next = 0;
+    for (const json::Member& m : json::objectMembers(text).value) {
+      if (m.value[0] != '[') continue;
+      check(next < arrays.size() && arrays[next].start == static_cast<size_t>(m.value.data() - text.data()));
+      size_t elements = json::arrayElements(m.value).value.size();
+      check(arrays[next].commas + 1 == (elements ? elements : 1));
+      ++next;
+    }
+    check(next == arrays.size());
+  }
   // The quicker road for flat records agrees with the general reader wherever it is taken.
   json::FlatMember flat[json::kFlatMembers];
   int count = json::flatObject(text, flat);
