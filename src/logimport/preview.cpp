@@ -180,27 +180,35 @@ class Previewer {
 
   std::vector<contact>& contacts() { return preview_.contacts; }
 
+  // The record is cleaned in its place at the end of the list and taken off again unless it is new.
   void add(const contactText& read) {
     ++record_;
-    const bool hadStation = !trimSpace(read.Station).empty();
-    Result<contact> cleaned = cleanContact(read, station_);
-    if (!cleaned.ok()) return reject(preview_, record_, cleaned.error);
-    ContactIndex::Place place = known_.find(cleaned.value);
+    const std::string_view station = read.Station;
+    const auto first = static_cast<unsigned char>(station.empty() ? 0 : station.front());
+    const bool hadStation = (first > 0x20 && first < 0x80) || !trimSpace(station).empty();
+    std::vector<contact>& list = preview_.contacts;
+    contact& c = list.emplace_back();
+    if (Error e = cleanContact(read, station_, c)) {
+      list.pop_back();
+      return reject(preview_, record_, e);
+    }
+    ContactIndex::Place place = known_.find(c);
     switch (place.match) {
       case ContactIndex::Match::same:
+        list.pop_back();
         ++preview_.duplicates;
         return;
       case ContactIndex::Match::compatibleGrid:
+        list.pop_back();
         ++preview_.duplicates;
         return addIssue(preview_, "Record " + std::to_string(record_) +
                                       ": same contact with compatible grid precision; existing record retained");
       case ContactIndex::Match::none:
         break;
     }
-    preview_.contacts.push_back(std::move(cleaned.value));
     known_.addNext(place);
     if (!hadStation) ++preview_.ownerAssigned;
-    if (preview_.contacts.back().Prop != "EME") ++preview_.notEME;
+    if (c.Prop != "EME") ++preview_.notEME;
   }
 
   importPreview take() { return std::move(preview_); }

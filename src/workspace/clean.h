@@ -21,6 +21,9 @@ struct contactText {
 // transmitting station's callsign, already normalised. The cleaned contact is in `value` even when
 // `error` is set (its text then being the lower-case reason), but callers use it only without one.
 Result<contact> cleanContact(const contactText& read, std::string_view owner);
+// The same into `out`, each of whose fields is overwritten, so that a list can clean a record in its
+// place; the error is the reason.
+Error cleanContact(const contactText& read, std::string_view owner, contact& out);
 inline Result<contact> cleanContact(const contact& read, std::string_view owner) {
   return cleanContact(contactText(read), owner);
 }
