@@ -13,26 +13,35 @@ namespace sky {
 
 namespace {
 
-// A hash of a contact without its Grid: each field's length and bytes, eight at a time.
+// A hash of a contact without its Grid: each field's length and bytes, eight at a time; the bytes
+// after the last whole eight are taken in words that may overlap (the length fixes which bytes they
+// are), so that no byte is read one at a time.
 uint64_t mix(uint64_t h, uint64_t v) {
   h ^= v;
   h *= 0x9E3779B97F4A7C15ull;
   return h ^ (h >> 32);
 }
+uint64_t load64(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+uint64_t load32(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
 uint64_t hashField(uint64_t h, std::string_view s) {
-  h = mix(h, s.size());
+  const char* d = s.data();
+  const size_t n = s.size();
+  h = mix(h, n);
   size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    h = mix(h, w);
-  }
-  if (i < s.size()) {
-    uint64_t w = 0;
-    for (size_t k = 0; i + k < s.size(); ++k) w |= uint64_t(static_cast<unsigned char>(s[i + k])) << (8 * k);
-    h = mix(h, w);
-  }
-  return h;
+  for (; i + 8 <= n; i += 8) h = mix(h, load64(d + i));
+  if (i == n) return h;
+  if (n >= 8) return mix(h, load64(d + n - 8));
+  if (n >= 4) return mix(h, load32(d) << 32 | load32(d + n - 4));
+  auto byte = [d](size_t k) { return uint64_t(static_cast<unsigned char>(d[k])); };
+  return mix(h, byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1));
 }
 uint64_t hashSansGrid(const contact& c) {
   uint64_t h = 0x243F6A8885A308D3ull;

@@ -54,10 +54,11 @@ bool shortWord(std::string_view s, std::string_view extra) {
   return true;
 }
 
-// Whether `s` has no white space at either end without looking further: true for a text that starts
-// and ends with a printable ASCII character (or anything above it), nearly every field as read.
+// Whether `s` has no white space at either end, seen from its two end bytes alone: true when both
+// are printable ASCII, as in nearly every field as read.
 bool plainEnds(std::string_view s) {
-  return !s.empty() && static_cast<unsigned char>(s.front()) > 0x20 && static_cast<unsigned char>(s.back()) > 0x20;
+  auto printable = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x5Fu; };
+  return !s.empty() && printable(s.front()) && printable(s.back());
 }
 
 // normalized(raw) into `out`. ASCII texts without white space around them (nearly every field) are
