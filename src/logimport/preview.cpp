@@ -15,7 +15,7 @@ namespace {
 
 // A hash of a contact without its Grid: each field's length and bytes, eight at a time; the bytes
 // after the last whole eight are taken in words that may overlap (the length fixes which bytes they
-// are), so that no byte is read one at a time.
+// are), so that no field is read a byte at a time.
 uint64_t mix(uint64_t h, uint64_t v) {
   h ^= v;
   h *= 0x9E3779B97F4A7C15ull;
@@ -34,19 +34,32 @@ uint64_t load32(const char* p) {
 uint64_t hashField(uint64_t h, std::string_view s) {
   const char* d = s.data();
   const size_t n = s.size();
+  if (n <= 8) {  // most fields: one word, the length in its top bits
+    uint64_t w = 0;
+    if (n >= 4) {
+      w = load32(d) | load32(d + n - 4) << 32;
+    } else if (n > 0) {
+      auto byte = [d](size_t k) { return uint64_t(static_cast<unsigned char>(d[k])); };
+      w = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
+    }
+    return mix(h, w ^ (uint64_t(n) << 59));
+  }
   h = mix(h, n);
   size_t i = 0;
   for (; i + 8 <= n; i += 8) h = mix(h, load64(d + i));
-  if (i == n) return h;
-  if (n >= 8) return mix(h, load64(d + n - 8));
-  if (n >= 4) return mix(h, load32(d) << 32 | load32(d + n - 4));
-  auto byte = [d](size_t k) { return uint64_t(static_cast<unsigned char>(d[k])); };
-  return mix(h, byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1));
+  return i == n ? h : mix(h, load64(d + n - 8));
 }
+// Two chains of fields side by side, so that their multiplications overlap.
 uint64_t hashSansGrid(const contact& c) {
-  uint64_t h = 0x243F6A8885A308D3ull;
-  for (const std::string* f : {&c.Call, &c.Band, &c.Day, &c.UTC, &c.Mode, &c.Prop, &c.Station}) h = hashField(h, *f);
-  return h;
+  uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+  a = hashField(a, c.Call);
+  b = hashField(b, c.Band);
+  a = hashField(a, c.Day);
+  b = hashField(b, c.UTC);
+  a = hashField(a, c.Mode);
+  b = hashField(b, c.Prop);
+  a = hashField(a, c.Station);
+  return mix(a, b);
 }
 bool sameSansGrid(const contact& a, const contact& b) {
   return a.Call == b.Call && a.Band == b.Band && a.Day == b.Day && a.UTC == b.UTC && a.Mode == b.Mode &&
