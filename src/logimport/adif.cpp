@@ -115,14 +115,22 @@ struct TagName {
     return n;
   }
 
-  // Any name: white space trimmed and upper-casing as Unicode has them where it is not ASCII.
+  // Any name: white space trimmed and upper-casing as Unicode has them where it is not ASCII (an
+  // ASCII name is upper-cased in its words alone).
   static TagName of(std::string_view raw) {
     TagName n;
     n.text = trimSpace(raw);
     n.ascii = std::all_of(n.text.begin(), n.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::string upper = upperCase(n.text);
-    wordsOf(upper, n.lo, n.hi);
-    n.key = nameKey(upper.size(), n.lo, n.hi);
+    if (n.ascii) {
+      wordsOf(n.text, n.lo, n.hi);
+      n.lo = upper8(n.lo);
+      n.hi = upper8(n.hi);
+      n.key = nameKey(n.text.size(), n.lo, n.hi);
+    } else {
+      std::string upper = upperCase(n.text);
+      wordsOf(upper, n.lo, n.hi);
+      n.key = nameKey(upper.size(), n.lo, n.hi);
+    }
     return n;
   }
 
