@@ -160,11 +160,22 @@ enum Marker { kEOH = kFieldCount, kEOR, kOther };
 constexpr std::string_view kNames[] = {"CALL",    "BAND",      "FREQ",       "QSO_DATE",         "TIME_ON", "MODE",
                                        "SUBMODE", "PROP_MODE", "GRIDSQUARE", "STATION_CALLSIGN", "EOH",     "EOR"};
 
-// The known names in a small open-addressed table by key.
+// The known names, all plain ASCII of at most 16 bytes. A name of that kind (nearly every one) is
+// looked up in a direct-mapped table by its first word, whose multiplier is chosen so that no two
+// known names share a slot: one comparison, no probing. Any other name, which may still upper-case
+// to a known one, is looked up by its key in a small open-addressed table.
 struct KnownNames {
   static constexpr size_t kSlots = 64;
   std::array<TagName, std::size(kNames)> names{};
   std::array<int8_t, kSlots> slot{};
+  struct Plain {
+    uint64_t lo = 0, hi = 0;
+    size_t size = SIZE_MAX;  // matches no name
+    int kind = kOther;
+  };
+  std::array<Plain, kSlots> plain{};
+  uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+
   KnownNames() {
     slot.fill(-1);
     for (size_t i = 0; i < std::size(kNames); ++i) {
@@ -173,8 +184,26 @@ struct KnownNames {
       while (slot[at] >= 0) at = (at + 1) % kSlots;
       slot[at] = static_cast<int8_t>(i);
     }
+    for (;;) {  // a few tries at most: twelve names in 64 slots
+      plain.fill(Plain{});
+      bool apart = true;
+      for (size_t i = 0; i < std::size(kNames) && apart; ++i) {
+        Plain& p = plain[plainSlot(names[i].lo)];
+        apart = p.kind == kOther;
+        p = {names[i].lo, names[i].hi, names[i].text.size(), static_cast<int>(i)};
+      }
+      if (apart) break;
+      multiplier = multiplier * 6364136223846793005ull + 1442695040888963407ull;
+      multiplier |= 1;
+    }
   }
+  size_t plainSlot(uint64_t lo) const { return static_cast<size_t>((lo * multiplier) >> 58); }
+
   int classify(const TagName& name) const {
+    if (name.ascii && name.text.size() <= 16) {
+      const Plain& p = plain[plainSlot(name.lo)];
+      return p.lo == name.lo && p.hi == name.hi && p.size == name.text.size() ? p.kind : kOther;
+    }
     for (size_t at = name.key % kSlots; slot[at] >= 0; at = (at + 1) % kSlots)
       if (names[slot[at]] == name) return slot[at];
     return kOther;
