@@ -133,10 +133,15 @@ Error changePropagation(workspace& ws, int index, std::string_view propagation) 
   if (!members.ok()) return members.error;
   std::string prop = json::quote(propagation);
   members.value["Prop"] = prop;
+  // A record may also name Prop in other letter case ("prop", "PROP"); whichever of them comes last
+  // is what it reads as, so each of them takes the choice, or the review would be lost on reloading.
+  for (auto& [key, value] : members.value)
+    if (namesContactField(key, "Prop")) value = prop;
   std::string reviewed = sortedObject(members.value);
-  // The list keeps what the stored record reads as. A record that names a field twice (the same key
-  // again, or keys apart from letter case) reads by the later member, and sorting the keys can change
-  // which one that is; reading the rewritten record keeps the list and the stored array in step.
+  // The list keeps what the stored record reads as. A record that names another field twice (the
+  // same key again, or keys apart from letter case) reads by the later member, and sorting the keys
+  // can change which one that is; reading the rewritten record keeps the list and the stored array
+  // in step.
   contact record;
   if (Error e = readContact(reviewed, record)) return e;
   elements.value[index] = reviewed;

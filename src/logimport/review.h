@@ -13,8 +13,9 @@ namespace sky {
 // "Review <Call> on <Band> MHz." with the meaning of the three answers.
 std::string reviewQuestion(const contact& c);
 
-// Sets the Prop of QSOs[index] to "EME" or to the empty text, in the list and in its stored record.
-// The stored record is rewritten with its keys in byte order; every other stored record is kept.
+// Sets the Prop of QSOs[index] to "EME" or to the empty text, in the list and in its stored record:
+// its "Prop" member and every other member that reads as Prop ("prop", "PROP"). The stored record is
+// rewritten with its keys in byte order; every other stored record is kept.
 // QSOs[index] becomes the rewritten record as read, so that the two never disagree.
 Error changePropagation(workspace& ws, int index, std::string_view propagation);
 

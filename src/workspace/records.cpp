@@ -113,6 +113,11 @@ void appendEvidenceJson(std::string& out, const evidence& e) {
   out.push_back('}');
 }
 
+bool namesContactField(std::string_view key, std::string_view name) {
+  const ContactField* f = fieldFor(kContactFields, key);
+  return f && f->name == name;
+}
+
 Error readContact(std::string_view text, contact& c) {
   return readRecord(text, [&](std::string_view key, std::string_view value, bool ascii) -> Error {
     const ContactField* f = fieldFor(kContactFields, key);

@@ -15,6 +15,11 @@ namespace sky {
 void appendContactJson(std::string& out, const contact& c);
 void appendEvidenceJson(std::string& out, const evidence& e);
 
+// Whether reading takes a stored key for the contact field `name` ("Prop" and the like): the same
+// name, or the name apart from letter case. Code that rewrites a field of a stored record rewrites
+// every member this is true of, since the later one of them is what the record reads as.
+bool namesContactField(std::string_view key, std::string_view name);
+
 // One stored record (an object, or null for an empty record). A value of the wrong JSON type fails
 // with a message that names the field, e.g. "Call: expected a string, found a number".
 Error readContact(std::string_view text, contact& c);

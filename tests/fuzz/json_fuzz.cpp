@@ -1,6 +1,6 @@
 // Any bytes as JSON text: compacting and indenting agree with validation, give JSON of the same kind
-// again and change nothing when repeated; the block searches and the quicker road for flat elements
-// agree with the plain ones.
+// again and change nothing when repeated; the quicker roads for flat elements and flat records agree
+// with the general walk. (The block searches under the scanner have a target of their own, byte_scan.)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "check.h"
-#include "base/byte_scan.h"
 #include "base/json.h"
 #include "base/json_scanner.h"
 
@@ -21,24 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sky::Result<std::string> indented = json::indent(text);
   check(compacted.error.text() == invalid.text() && indented.error.text() == invalid.text());
   if (!invalid) {
-    // Both forms are JSON again, of the same kind; formatting them once more changes nothing.
-    check(!json::validate(compacted.value) && !json::validate(indented.value));
-    check(json::kind(compacted.value).value == json::kind(text).value);
-    check(json::compact(compacted.value).value == compacted.value);
-    check(json::indent(indented.value).value == indented.value);
+    // Both forms are JSON again (formatting them once more succeeds) of the same kind, and formatting
+    // them once more changes nothing.
+    const json::Kind kind = json::kind(text).value;
+    sky::Result<std::string> compactedAgain = json::compact(compacted.value);
+    sky::Result<std::string> indentedAgain = json::indent(indented.value);
+    check(compactedAgain.ok() && compactedAgain.value == compacted.value);
+    check(indentedAgain.ok() && indentedAgain.value == indented.value);
+    check(json::kind(compacted.value).value == kind);
     check(json::compactSize(text) == compacted.value.size());
-    if (json::kind(text).value == json::Kind::String) {
+    if (kind == json::Kind::String) {
       sky::Result<std::string> s = json::unquote(text);
       check(s.ok() && json::unquote(json::quote(s.value)).value == s.value);
     }
   }
 
-  // The block searches find what the byte-at-a-time ones find, from every start.
-  for (size_t pos = 0; pos <= text.size() && pos < 512; ++pos)
-    for (const scan::Kernel& k : scan::kernels())
-      check(k.spaceEnd(text, pos) == scan::spaceEndPlain(text, pos) &&
-            k.plainEnd(text, pos) == scan::plainEndPlain(text, pos) &&
-            k.asciiPlainEnd(text, pos) == scan::asciiPlainEndPlain(text, pos));
   // The quicker road for flat elements checks as the general walk does, here and as an array's element.
   check(invalid.text() == json::detail::validateWithoutFlatRoad(text).text());
   const std::string wrapped = "[" + std::string(text) + "]";

@@ -49,17 +49,17 @@ void duplicates(const sky::workspace& ws) {
   if (n.evidence == 0) check(copy.Evidence == ws.Evidence);
 }
 
-// A stored QSO that names each field once at most, counting the "Prop" a review writes: the review
-// then changes its Prop and nothing else. (Of a field named twice, the later member counts, and the
-// review's sorting of the keys can change which one that is.)
-bool namesFieldsOnce(std::string_view element) {
+// A stored QSO that names each field other than Prop once at most: the review then changes its Prop
+// and nothing else. (Of a field named twice, the later member counts, and the review's sorting of the
+// keys can change which one that is.) Prop is named in any letter case and any number of times: the
+// review sets every member that reads as it.
+bool namesOtherFieldsOnce(std::string_view element) {
   auto members = sky::json::objectMembers(element);
   if (!members.ok()) return false;
-  std::map<std::string, int, std::less<>> named{{"PROP", 1}};
+  std::map<std::string, int, std::less<>> named;
   for (const auto& m : members.value) {
-    if (m.key == "Prop") continue;  // the one the review replaces
     std::string upper = sky::upperCase(m.key);
-    for (std::string_view field : {"CALL", "BAND", "DAY", "UTC", "MODE", "PROP", "GRID", "STATION"})
+    for (std::string_view field : {"CALL", "BAND", "DAY", "UTC", "MODE", "GRID", "STATION"})
       if (upper == field && ++named[upper] > 1) return false;
   }
   return true;
@@ -75,8 +75,13 @@ void review(const sky::workspace& ws, size_t index, std::string_view prop) {
   for (size_t i = 0; i < ws.QSOs.size(); ++i) {
     sky::contact want = ws.QSOs[i];
     want.Prop = prop;
-    if (i != index) check(copy.QSOs[i] == ws.QSOs[i]);
-    else if (namesFieldsOnce(sky::json::arrayElements(ws.raw.at("QSOs")).value[i])) check(copy.QSOs[i] == want);
+    if (i != index) {
+      check(copy.QSOs[i] == ws.QSOs[i]);
+      continue;
+    }
+    // The choice is what the list shows and (below) what the stored record reads back as.
+    check(copy.QSOs[i].Prop == prop);
+    if (namesOtherFieldsOnce(sky::json::arrayElements(ws.raw.at("QSOs")).value[i])) check(copy.QSOs[i] == want);
   }
   check(copy.Evidence == ws.Evidence && copy.raw.at("Evidence") == ws.raw.at("Evidence"));
   loadsBack(copy);

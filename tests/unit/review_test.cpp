@@ -80,6 +80,36 @@ TEST(ChangePropagation, TheListKeepsWhatTheRewrittenRecordReadsAs) {
   EXPECT_EQ(again.QSOs, ws.QSOs);
 }
 
+TEST(ChangePropagation, EveryMemberThatReadsAsPropTakesTheChoice) {
+  // Reading matches "prop" or "PROP" to Prop when no exact "Prop" comes later; a review that set only
+  // "Prop" would show its choice and reload with the old value whenever a variant sorts after it.
+  struct {
+    const char* name;
+    const char* stored;
+    const char* choice;
+    const char* rewritten;
+  } cases[] = {
+      {"lower case only", R"({"Call":"Q1AW","prop":"TR"})", "EME", R"({"Call":"Q1AW","Prop":"EME","prop":"EME"})"},
+      {"mixed case only", R"({"pROP":"TR","Call":"Q1AW"})", "EME", R"({"Call":"Q1AW","Prop":"EME","pROP":"EME"})"},
+      {"upper case only", R"({"Call":"Q1AW","PROP":"TR"})", "EME", R"({"Call":"Q1AW","PROP":"EME","Prop":"EME"})"},
+      {"exact and lower case", R"({"Call":"Q1AW","Prop":"EME","prop":"EME"})", "",
+       R"({"Call":"Q1AW","Prop":"","prop":""})"},
+      {"every spelling, one null", R"({"prop":"TR","PROP":null,"Prop":"TR","Call":"Q1AW"})", "EME",
+       R"({"Call":"Q1AW","PROP":"EME","Prop":"EME","prop":"EME"})"},
+      {"the exact key alone keeps its place", R"({"Call":"Q1AW","Prop":"TR"})", "EME",
+       R"({"Call":"Q1AW","Prop":"EME"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    workspace ws = load(std::string(R"({"QSOs":[{"Call":"Q2BB","prop":"TR"},)") + c.stored + R"(],"Evidence":[]})");
+    ASSERT_FALSE(changePropagation(ws, 1, c.choice));
+    EXPECT_EQ(ws.raw["QSOs"], std::string(R"([{"Call":"Q2BB","prop":"TR"},)") + c.rewritten + "]");
+    EXPECT_EQ(props(ws), (std::vector<std::string>{"TR", c.choice}));
+    workspace again = load("{\"QSOs\":" + ws.raw["QSOs"] + ",\"Evidence\":[]}");
+    EXPECT_EQ(again.QSOs, ws.QSOs);
+  }
+}
+
 TEST(ChangePropagation, FailuresChangeNothing) {
   workspace good = load(kDocument);
   workspace shortArray = good;
