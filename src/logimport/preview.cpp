@@ -105,9 +105,13 @@ class ContactIndex {
     }
   }
 
-  Place find(const contact& c) const {
+  // The hash of `c`'s key, its slot asked for in the cache meanwhile.
+  uint64_t hashAhead(const contact& c) const { return ahead(c); }
+
+  // `hash` is hashAhead(c).
+  Place find(const contact& c, uint64_t hash) const {
     Place p;
-    p.hash = hashSansGrid(c);
+    p.hash = hash;
     p.slot = probe(c, p.hash);
     const Slot& s = slots_[p.slot];
     if (s.head == kEnd) return p;
@@ -210,11 +214,13 @@ class Previewer {
     const bool hadStation = (first > 0x20 && first < 0x80) || !trimSpace(station).empty();
     std::vector<contact>& list = preview_.contacts;
     contact& c = list.emplace_back();
-    if (Error e = cleanContact(read, station_, c)) {
+    buildContact(read, station_, c);
+    const uint64_t hash = known_.hashAhead(c);  // the index is far larger than the caches
+    if (Error e = judgeContact(c, station_)) {
       list.pop_back();
       return reject(preview_, record_, e);
     }
-    ContactIndex::Place place = known_.find(c);
+    ContactIndex::Place place = known_.find(c, hash);
     switch (place.match) {
       case ContactIndex::Match::same:
         list.pop_back();

@@ -88,7 +88,7 @@ void utcInto(std::string& utc, std::string_view raw) {
 
 }  // namespace
 
-Error cleanContact(const contactText& read, std::string_view owner, contact& c) {
+void buildContact(const contactText& read, std::string_view owner, contact& c) {
   // Every field is built in its place: no field is made only to be moved.
   normalizeInto(c.Call, read.Call);
   c.Band.assign(bandAlias(read.Band));
@@ -99,7 +99,9 @@ Error cleanContact(const contactText& read, std::string_view owner, contact& c) 
   normalizeInto(c.Grid, read.Grid);
   normalizeInto(c.Station, read.Station);
   if (c.Station.empty()) c.Station.assign(owner);  // a record without a station is the owner's
+}
 
+Error judgeContact(const contact& c, std::string_view owner) {
   const char* reason = nullptr;
   if (c.Station != owner) reason = "station ownership mismatch";
   else if (!validCall(c.Call) || c.Call == owner) reason = "invalid callsign or band";
@@ -110,6 +112,11 @@ Error cleanContact(const contactText& read, std::string_view owner, contact& c) 
   else if (!shortWord(c.Mode, "+/-")) reason = "invalid mode";
   else if (!c.Prop.empty() && !shortWord(c.Prop, "_-")) reason = "invalid propagation";
   return reason ? Error::of(reason) : Error();
+}
+
+Error cleanContact(const contactText& read, std::string_view owner, contact& c) {
+  buildContact(read, owner, c);
+  return judgeContact(c, owner);
 }
 
 Result<contact> cleanContact(const contactText& read, std::string_view owner) {
