@@ -226,12 +226,13 @@ class Record {
   // False when the name is already in a small record. Only the key and the text of a name are kept:
   // names are compared in full only when their keys are equal.
   bool add(const TagName& name, int field, std::string_view value) {
-    uint64_t bit = uint64_t(1) << (name.key >> 58);  // a name whose bit is clear is surely new
-    if (names_.size() < kCheckedOnArrival && (seen_ & bit)) {
+    // Two bits of the key: a name with either of its bits clear is surely new.
+    const uint64_t bits = uint64_t(1) << (name.key >> 58) | uint64_t(1) << ((name.key >> 52) & 63);
+    if (names_.size() < kCheckedOnArrival && (seen_ & bits) == bits) {
       for (const Name& n : names_)
         if (n.key == name.key && compareNames(n.text(), name.text) == 0) return false;
     }
-    seen_ |= bit;
+    seen_ |= bits;
     names_.push_back({name.key, name.text.data(), name.text.size(), static_cast<uint32_t>(names_.size())});
     if (field < kFieldCount) {
       values_[field] = value;
