@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/byte_scan.h"
+#include "base/json_count.h"
 #include "measure.h"
 #include "platform/console.h"
 #include "workspace/workspace.h"
@@ -23,7 +24,7 @@ using namespace sky;
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "kernels") {
     // Which code paths the readers take on this processor, for the benchmark's machine header.
-    std::printf("skyrill %s\n", scan::kernel());
+    std::printf("skyrill %s+%s\n", scan::kernel(), json::commaCounter());
 #ifdef SKY_BENCH_SIMDJSON
     std::printf("simdjson %s\n", simdjson::get_active_implementation()->name().c_str());
 #else

@@ -34,7 +34,7 @@ machine_header() {
   kernels=$(build/native-release/bench/open_tool kernels 2>/dev/null | awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2 }')
   printf '\n== machine\n'
   echo "processor: ${model:-unknown} ($(nproc) cores), ${ext[*]}"
-  echo "JSON kernels: ${kernels:-unknown} (our scanner's block search; simdjson's active implementation)"
+  echo "JSON kernels: ${kernels:-unknown} (our scanner's block search+comma count; simdjson's active implementation)"
   echo "kernel: $(uname -r), $(date -u +%Y-%m-%dT%H:%MZ), pinned core $core"
   bench_load_before=$(cut -d' ' -f1-3 /proc/loadavg)
   echo "load average before: $bench_load_before"

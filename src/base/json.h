@@ -33,6 +33,31 @@ const char* describe(Kind k);
 Error validate(std::string_view text);
 Result<Kind> kind(std::string_view text);
 
+// A quicker road for the commonest stored record: an object of at most kFlatMembers members whose keys
+// are printable ASCII without escapes and whose values are strings without escapes, whole numbers
+// (no fraction or exponent) or null. For such text it checks the text as validate() would, fills `out`
+// with each member in stored order (the key as it stands between its quotes, which without escapes is
+// the decoded key, and the exact stored text of the value) and returns the number of members. For any
+// other text it returns -1 and tells nothing: the text may still be valid, for ObjectReader to read.
+inline constexpr int kFlatMembers = 16;
+struct FlatMember {
+  std::string_view key, value;
+  bool asciiString = false;  // the value is a string of ASCII only: its content is the text between the quotes
+};
+int flatObject(std::string_view text, FlatMember (&out)[kFlatMembers]);
+
+// Takes the elements of an array as ObjectReader::nextValue checks it, each as soon as it is checked,
+// in stored order, so that a caller can read them in the same pass (text: the exact stored text of the
+// element, without the white space around it).
+class ElementSink {
+ public:
+  virtual ~ElementSink() = default;
+  // An element that is a flat object, with its members as flatObject gives them.
+  virtual void flat(std::string_view text, const FlatMember* members, int count) = 0;
+  // Any other element.
+  virtual void other(std::string_view text) = 0;
+};
+
 // Reads the elements of an array text one at a time, validating as it goes: each element is fully
 // checked before it is handed out. When next() returns false, error() tells whether the text was a
 // well-formed array (including only white space after it). Elements are the exact stored text,
@@ -58,10 +83,10 @@ class ObjectReader {
   bool next(std::string& key, std::string_view& value);
   // next() in two steps, so that the caller can look at the key before the value is read: the key,
   // then the value (nextValue returns false unless a key was just read). When `elements` is given and
-  // the value is an array, its elements are appended to it as ArrayReader would hand them out, found
-  // in the same pass that checks the value.
+  // the value is an array, its elements go to it as they are checked; a fault found later in the value
+  // still fails it.
   bool nextKey(std::string& key);
-  bool nextValue(std::string_view& value, std::vector<std::string_view>* elements = nullptr);
+  bool nextValue(std::string_view& value, ElementSink* elements = nullptr);
   const Error& error() const { return error_; }
   // The number of elements (or members) of the last value handed out; 0 for other kinds. Found while
   // checking the value, so a large array need not be walked once more to be counted.
@@ -81,19 +106,6 @@ struct Member {
 };
 Result<std::vector<Member>> objectMembers(std::string_view text);
 Result<std::vector<std::string_view>> arrayElements(std::string_view text);
-
-// A quicker road for the commonest stored record: an object of at most kFlatMembers members whose keys
-// are printable ASCII without escapes and whose values are strings without escapes, whole numbers
-// (no fraction or exponent) or null. For such text it checks the text as validate() would, fills `out`
-// with each member in stored order (the key as it stands between its quotes, which without escapes is
-// the decoded key, and the exact stored text of the value) and returns the number of members. For any
-// other text it returns -1 and tells nothing: the text may still be valid, for ObjectReader to read.
-inline constexpr int kFlatMembers = 16;
-struct FlatMember {
-  std::string_view key, value;
-  bool asciiString = false;  // the value is a string of ASCII only: its content is the text between the quotes
-};
-int flatObject(std::string_view text, FlatMember (&out)[kFlatMembers]);
 
 // Insignificant white space removed; every other byte unchanged.
 Result<std::string> compact(std::string_view text);

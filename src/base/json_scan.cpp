@@ -143,6 +143,7 @@ bool Scanner::value(int maxDepth) {
   int depth = 0;
   outerCommas = 0;
   size_t elementStart = 0;
+  bool taken = false;  // the element that just ended went to `elements` already
   for (;;) {
     // A value is expected at pos.
     skipSpace();
@@ -158,8 +159,12 @@ bool Scanner::value(int maxDepth) {
         // Most elements of a record array are flat objects: checked by the quicker road in one go. Any
         // other object is read below from its start, as if the road had not been tried.
         int members = 0;
-        size_t end = flatObjectAt(s, pos, nullptr, members);
+        size_t end = flatObjectAt(s, pos, elements ? flatRoom : nullptr, members);
         if (end != std::string_view::npos) {
+          if (elements) {
+            elements->flat(s.substr(pos, end - pos), flatRoom, members);
+            taken = true;
+          }
           pos = end;
           goto valueEnded;
         }
@@ -185,7 +190,8 @@ bool Scanner::value(int maxDepth) {
   valueEnded:
     for (;;) {
       if (depth == 0) return true;
-      if (depth == 1 && elements && open[0] == '[') elements->push_back(s.substr(elementStart, pos - elementStart));
+      if (depth == 1 && elements && open[0] == '[' && !taken) elements->other(s.substr(elementStart, pos - elementStart));
+      taken = false;
       skipSpace();
       if (atEnd()) return endOfInput();
       bool inObject = open[depth - 1] == '{';
@@ -329,10 +335,12 @@ bool ObjectReader::nextKey(std::string& key) {
   return false;
 }
 
-bool ObjectReader::nextValue(std::string_view& value, std::vector<std::string_view>* elements) {
+bool ObjectReader::nextValue(std::string_view& value, ElementSink* elements) {
   if (state_ != kValue) return false;
   Scanner sc{text_, pos_};
+  FlatMember room[kFlatMembers];
   sc.elements = elements;
+  sc.flatRoom = room;
   sc.skipSpace();
   size_t start = sc.pos;
   if (sc.value(kMaxDepth - 1)) {
@@ -353,57 +361,64 @@ bool ObjectReader::nextValue(std::string_view& value, std::vector<std::string_vi
 
 namespace detail {
 
+namespace {
+
+// A string without escapes or control characters, from its opening quote at i: the index past its
+// closing quote, or npos. `ascii`: its content is ASCII too (keys and most values are), which the
+// reader of a value may want to know.
+inline size_t plainStringEnd(std::string_view t, size_t i, bool& ascii) {
+  i = scan::asciiPlainEnd(t, i + 1);
+  ascii = i < t.size() && t[i] == '"';
+  if (!ascii) i = scan::plainEnd(t, i);
+  return i < t.size() && t[i] == '"' ? i + 1 : std::string_view::npos;
+}
+
+}  // namespace
+
 size_t flatObjectAt(std::string_view t, size_t i, FlatMember* out, int& count) {
-  const size_t n = t.size();
-  auto space = [&] { i = scan::spaceEnd(t, i); };
-  // A string without escapes or control characters, from its opening quote; i ends past the closer.
-  // Keys and most values are ASCII too, which the reader of a value may want to know.
-  bool ascii = false;
-  auto plainString = [&] {
-    i = scan::asciiPlainEnd(t, i + 1);
-    ascii = i < n && t[i] == '"';
-    if (!ascii) i = scan::plainEnd(t, i);
-    return i < n && t[i++] == '"';
-  };
   constexpr size_t kNot = std::string_view::npos;
+  const size_t n = t.size();
+  const char* const s = t.data();
+  // Views are made from the data directly: every index below is already known to be within the text.
+  auto view = [s](size_t from, size_t to) { return std::string_view(s + from, to - from); };
+  int members = 0;
   count = 0;
-  if (i >= n || t[i] != '{') return kNot;
-  ++i;
-  space();
-  if (i < n && t[i] == '}') return i + 1;
+  if (i >= n || s[i] != '{') return kNot;
+  i = scan::spaceEnd(t, i + 1);
+  if (i < n && s[i] == '}') return i + 1;
   for (;;) {
-    if (count == kFlatMembers || i >= n || t[i] != '"') return kNot;
-    size_t keyStart = i + 1;
-    if (!plainString() || !ascii) return kNot;
-    std::string_view key = t.substr(keyStart, i - 1 - keyStart);
-    space();
-    if (i >= n || t[i] != ':') return kNot;
-    ++i;
-    space();
+    if (members == kFlatMembers || i >= n || s[i] != '"') return kNot;
+    bool ascii = false;
+    size_t end = plainStringEnd(t, i, ascii);
+    if (end == kNot || !ascii) return kNot;
+    std::string_view key = view(i + 1, end - 1);
+    i = scan::spaceEnd(t, end);
+    if (i >= n || s[i] != ':') return kNot;
+    i = scan::spaceEnd(t, i + 1);
     if (i >= n) return kNot;
-    size_t valueStart = i;
-    char c = t[i];
+    const size_t valueStart = i;
+    const char c = s[i];
     ascii = false;
     if (c == '"') {
-      if (!plainString()) return kNot;
+      i = plainStringEnd(t, i, ascii);
+      if (i == kNot) return kNot;
     } else if (c == 'n') {
       if (t.substr(i, 4) != "null") return kNot;
       i += 4;
     } else {
       // -?(0|[1-9][0-9]*), and nothing of a fraction or exponent after it (checked below).
       if (c == '-') ++i;
-      if (i >= n || !isDigit(t[i])) return kNot;
-      if (t[i++] != '0')
-        while (i < n && isDigit(t[i])) ++i;
+      if (i >= n || !isDigit(s[i])) return kNot;
+      if (s[i++] != '0')
+        while (i < n && isDigit(s[i])) ++i;
     }
-    if (out) out[count] = {key, t.substr(valueStart, i - valueStart), ascii};
-    ++count;
-    space();
+    if (out) out[members] = {key, view(valueStart, i), ascii};
+    count = ++members;
+    i = scan::spaceEnd(t, i);
     if (i >= n) return kNot;
-    if (t[i] == '}') return i + 1;
-    if (t[i] != ',') return kNot;  // also a fraction, an exponent or a literal running on
-    ++i;
-    space();
+    if (s[i] == '}') return i + 1;
+    if (s[i] != ',') return kNot;  // also a fraction, an exponent or a literal running on
+    i = scan::spaceEnd(t, i + 1);
   }
 }
 

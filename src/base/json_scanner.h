@@ -19,8 +19,10 @@ struct Scanner {
   Error error;
   size_t outerCommas = 0;  // commas directly inside the outermost container of the last value()
   // When set and the value that value() reads is an array, each of its elements (without the white
-  // space around it) is appended here as it is found.
-  std::vector<std::string_view>* elements = nullptr;
+  // space around it) goes here as it is checked; its flat objects with their members read into
+  // `flatRoom` (room for kFlatMembers, given with `elements`).
+  ElementSink* elements = nullptr;
+  FlatMember* flatRoom = nullptr;
   // Elements of an array that are flat objects are checked by flatObjectAt; off, only by the general
   // walk below, which is what the quicker road is checked against.
   bool flatRoad = true;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/file.h"
+#include "platform/large_pages.h"
 
 namespace sky {
 namespace {
@@ -37,6 +38,7 @@ Result<std::string> readLimited(const std::string& path, int64_t limit) {
   const size_t cap = static_cast<size_t>(std::min(limit, maxBuffer) + 1);
   std::string bytes;
   bytes.reserve(std::min(cap, static_cast<size_t>(info.value.size) + 1));
+  platform::preferLargePages(bytes.data(), bytes.capacity());
   constexpr size_t kPiece = size_t(1) << 18;
   std::unique_ptr<char[]> piece(new char[kPiece]);
   for (;;) {

@@ -37,8 +37,9 @@ constexpr EvidenceField kEvidenceFields[] = {
 // The field a stored key names: the same name, failing that the name apart from letter case.
 template <class Field, size_t N>
 const Field* fieldFor(const Field (&fields)[N], std::string_view key) {
+  // Most names share their length: the first letter rules most of them out before a comparison.
   for (const Field& f : fields)
-    if (f.name == key) return &f;
+    if (f.name.size() == key.size() && !key.empty() && f.name[0] == key[0] && f.name == key) return &f;
   std::string upper = upperCase(key);
   for (const Field& f : fields)
     if (f.upper == upper) return &f;
@@ -63,6 +64,14 @@ Result<bool> readText(std::string_view name, std::string_view value, std::string
   return true;
 }
 
+// The members of a flat record, as json::flatObject found them.
+template <class Assign>
+Error readMembers(const json::FlatMember* members, int count, Assign assign) {
+  for (int i = 0; i < count; ++i)
+    if (Error e = assign(members[i].key, members[i].value, members[i].asciiString)) return e;
+  return {};
+}
+
 template <class Assign>
 Error readRecord(std::string_view text, Assign assign) {
   size_t first = text.find_first_not_of(" \t\r\n");
@@ -71,9 +80,7 @@ Error readRecord(std::string_view text, Assign assign) {
   // same, in the same order, as the general reader below would hand out.
   json::FlatMember flat[json::kFlatMembers];
   int count = json::flatObject(text, flat);
-  for (int i = 0; i < count; ++i)
-    if (Error e = assign(flat[i].key, flat[i].value, flat[i].asciiString)) return e;
-  if (count >= 0) return {};
+  if (count >= 0) return readMembers(flat, count, assign);
   json::ObjectReader reader(text);
   std::string key;
   std::string_view value;
@@ -118,33 +125,63 @@ bool namesContactField(std::string_view key, std::string_view name) {
   return f && f->name == name;
 }
 
-Error readContact(std::string_view text, contact& c) {
-  return readRecord(text, [&](std::string_view key, std::string_view value, bool ascii) -> Error {
+namespace {
+
+auto contactAssign(contact& c) {
+  return [&c](std::string_view key, std::string_view value, bool ascii) -> Error {
     const ContactField* f = fieldFor(kContactFields, key);
-    return f ? readText(f->name, value, c.*(f->field), ascii).error : Error();
-  });
+    if (!f) return {};
+    if (ascii) {  // the commonest case, taken without a result to make
+      (c.*(f->field)).assign(value.data() + 1, value.size() - 2);
+      return {};
+    }
+    return readText(f->name, value, c.*(f->field)).error;
+  };
+}
+
+}  // namespace
+
+Error readContact(std::string_view text, contact& c) { return readRecord(text, contactAssign(c)); }
+
+Error readFlatContact(const json::FlatMember* members, int count, contact& c) {
+  return readMembers(members, count, contactAssign(c));
 }
 
 Error evidenceReader::read(std::string_view text, evidence& e) {
-  return readRecord(text, [&](std::string_view key, std::string_view value, bool ascii) -> Error {
-    const EvidenceField* f = fieldFor(kEvidenceFields, key);
-    if (!f) return {};
-    if (f->field) return readText(f->name, value, e.*(f->field), ascii).error;
-    if (f->shared) {
-      Result<bool> set = readText(f->name, value, scratch_, ascii);
-      if (set.ok() && set.value) {
-        sharedText& last = f->shared == &evidence::Source ? lastSource_ : lastKind_;
-        last = sharedText::sameAs(scratch_, last);
-        e.*(f->shared) = last;
-      }
-      return set.error;
-    }
-    if (value[0] == 'n') return {};
-    Result<int64_t> year = json::integer(value);
-    if (!year.ok()) return Error::of("Year: " + year.error.text());
-    e.Year = year.value;
-    return {};
+  return readRecord(text, [&](std::string_view key, std::string_view value, bool ascii) {
+    return assign(e, key, value, ascii);
   });
+}
+
+Error evidenceReader::readFlat(const json::FlatMember* members, int count, evidence& e) {
+  return readMembers(members, count,
+                     [&](std::string_view key, std::string_view value, bool ascii) { return assign(e, key, value, ascii); });
+}
+
+Error evidenceReader::assign(evidence& e, std::string_view key, std::string_view value, bool ascii) {
+  const EvidenceField* f = fieldFor(kEvidenceFields, key);
+  if (!f) return {};
+  if (f->field) {
+    if (ascii) {
+      (e.*(f->field)).assign(value.data() + 1, value.size() - 2);
+      return {};
+    }
+    return readText(f->name, value, e.*(f->field)).error;
+  }
+  if (f->shared) {
+    Result<bool> set = readText(f->name, value, scratch_, ascii);
+    if (set.ok() && set.value) {
+      sharedText& last = f->shared == &evidence::Source ? lastSource_ : lastKind_;
+      last = sharedText::sameAs(scratch_, last);
+      e.*(f->shared) = last;
+    }
+    return set.error;
+  }
+  if (value[0] == 'n') return {};
+  Result<int64_t> year = json::integer(value);
+  if (!year.ok()) return Error::of("Year: " + year.error.text());
+  e.Year = year.value;
+  return {};
 }
 
 Error readEvidence(std::string_view text, evidence& e) { return evidenceReader().read(text, e); }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "base/json.h"
 #include "workspace/workspace.h"
 
 namespace sky {
@@ -24,14 +25,18 @@ bool namesContactField(std::string_view key, std::string_view name);
 // with a message that names the field, e.g. "Call: expected a string, found a number".
 Error readContact(std::string_view text, contact& c);
 Error readEvidence(std::string_view text, evidence& e);
+// The same for a record the scanner found flat, from its members (json::ElementSink::flat).
+Error readFlatContact(const json::FlatMember* members, int count, contact& c);
 
 // Reads evidence records one after another, as readEvidence does; a record whose Source or Kind is the
 // text of the one read before it shares that text (the rows of one import are stored together).
 class evidenceReader {
  public:
   Error read(std::string_view text, evidence& e);
+  Error readFlat(const json::FlatMember* members, int count, evidence& e);
 
  private:
+  Error assign(evidence& e, std::string_view key, std::string_view value, bool ascii);
   sharedText lastSource_, lastKind_;
   std::string scratch_;  // the text being read, kept for its room
 };

@@ -1,5 +1,6 @@
 // Any bytes: every block search this build can run on this processor stops where the byte-at-a-time
-// reading says, from every start in the input.
+// reading says, from every start in the input; every block form of the comma count counts as the
+// byte-at-a-time one.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "check.h"
 #include "base/byte_scan.h"
+#include "base/json_count.h"
 
 namespace {
 
@@ -52,5 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (first || endsPlain(text[pos - 1])) check(plainEndPlain(text, pos) == plain[pos]);
     if (first || endsAsciiPlain(text[pos - 1])) check(asciiPlainEndPlain(text, pos) == ascii[pos]);
   }
+  const std::vector<sky::json::ArrayCommas> arrays = sky::json::memberArrayCommasPlain(text);
+  for (const sky::json::CommaCounter& k : sky::json::commaCounters()) check(k.count(text) == arrays);
   return 0;
 }

@@ -1,6 +1,8 @@
 // Any bytes as JSON text: compacting and indenting agree with validation, give JSON of the same kind
 // again and change nothing when repeated; the quicker roads for flat elements and flat records agree
-// with the general walk. (The block searches under the scanner have a target of their own, byte_scan.)
+// with the general walk, and the comma count that sizes record lists with the elements found. (The
+// block searches under the scanner and the block forms of the comma count have a target of their own,
+// byte_scan.)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "check.h"
 #include "base/json.h"
+#include "base/json_count.h"
 #include "base/json_scanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,6 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(invalid.text() == json::detail::validateWithoutFlatRoad(text).text());
   const std::string wrapped = "[" + std::string(text) + "]";
   check(json::validate(wrapped).text() == json::detail::validateWithoutFlatRoad(wrapped).text());
+  // The comma count that sizes record lists: for a valid object each member array's commas plus one
+  // are its elements (one more when it is empty).
+  if (!invalid && json::kind(text).value == json::Kind::Object) {
+    const std::vector<json::ArrayCommas> arrays = json::memberArrayCommas(text);
+    size_t next = 0;
+    for (const json::Member& m : json::objectMembers(text).value) {
+      if (m.value[0] != '[') continue;
+      check(next < arrays.size() && arrays[next].start == static_cast<size_t>(m.value.data() - text.data()));
+      size_t elements = json::arrayElements(m.value).value.size();
+      check(arrays[next].commas + 1 == (elements ? elements : 1));
+      ++next;
+    }
+    check(next == arrays.size());
+  }
   // The quicker road for flat records agrees with the general reader wherever it is taken.
   json::FlatMember flat[json::kFlatMembers];
   int count = json::flatObject(text, flat);

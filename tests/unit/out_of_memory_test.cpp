@@ -117,6 +117,37 @@ TEST(OutOfMemory, LoadingASnapshotFailsWithTheSentence) {
   EXPECT_EQ(r.value.QSOs.size(), 1u);
 }
 
+// The records are read in the pass that checks the document, and their list is sized from a count
+// taken before it; when that room cannot be had, a fault of the document itself is still what the
+// operator reads, as when the whole document was checked before any record was read.
+TEST(OutOfMemory, ASnapshotsOwnFaultComesBeforeRunningOutOfMemory) {
+  std::string records;
+  for (int i = 0; i < 2000; ++i) records += std::string(i ? "," : "") + "{\"Call\":\"Q" + std::to_string(i) + "\"}";
+  struct Case {
+    std::string doc, error;
+  } cases[] = {
+      {"{\"QSOs\":[" + records + "],\"Evidence\":[]}", kOutOfMemory},
+      {"{\"QSOs\":[" + records + "],\"Evidence\":[],\"Watch\":[}",
+       "invalid character '}' looking for beginning of value at offset " + std::to_string(records.size() + 34)},
+      {"{\"QSOs\":[" + records + "]}", "Missing or invalid Evidence array"},
+      // Commas enough for a list far beyond the limit, in a document that fails after its first element.
+      {"{\"QSOs\":[{}," + std::string(50000, ',') + "],\"Evidence\":[]}",
+       "invalid character ',' looking for beginning of value at offset 12"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::string path = dir.file("ws" + std::to_string(&c - cases) + ".json");
+    ASSERT_FALSE(writeNewFile(path, c.doc));
+    Result<workspace> r;
+    {
+      LimitAllocations limit(300000);  // the document and the reading buffer fit; 2,000 records do not
+      r = loadWorkspace(path);
+    }
+    EXPECT_EQ(r.error.text(), c.error);
+  }
+}
+
 TEST(OutOfMemory, OpeningASnapshotKeepsTheWorkspaceOnFailure) {
   std::string path;
   EXPECT_GT(sweep(
