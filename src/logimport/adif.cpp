@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "logimport/tag_marks.h"
+#include "platform/large_pages.h"
 #include "workspace/fields.h"
 
 namespace sky {
@@ -513,7 +514,10 @@ void makeRoom(std::vector<contact>& out, size_t consumed, size_t total) {
   predicted *= 1.0625;  // records vary: a little slack rather than one more growth at the end
   double limit = 2.0 * static_cast<double>(total) / sizeof(contact);
   predicted = std::min(predicted, limit);
-  if (predicted > 2.0 * static_cast<double>(out.size())) out.reserve(static_cast<size_t>(predicted));
+  if (predicted > 2.0 * static_cast<double>(out.size())) {
+    out.reserve(static_cast<size_t>(predicted));
+    platform::preferLargePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(contact));
+  }
 }
 
 Error readADIF(std::string_view text, adifRecords& sink) {
