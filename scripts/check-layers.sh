@@ -6,6 +6,9 @@
 #    do not include each other; query, shell and setup do not include each other);
 #  - the portable core includes no Windows header (only the platform layer's *_win.cpp and *_win.h
 #    files talk to Windows);
+#  - every raw window message is sent in src/shell/call_win.cpp, by its typed wrappers;
+#  - the Windows values of portable code come from platform/windows_values.h, each checked against the
+#    Windows headers in windows_values_win.cpp (no hex number elsewhere in src/app and src/setup);
 #  - every Windows program in the given build folder imports only Windows system libraries (the
 #    others are linked statically; most system libraries are bound at run time);
 #  - no shipped program (SkyrillQuery.exe, each edition's Skyrill.exe and SkyrillSetup.exe) carries a
@@ -63,6 +66,43 @@ for dir in src/*/; do
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
   done < <(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort)
 done
+
+# Every raw window message is sent through a typed wrapper of src/shell/call_win.cpp: elsewhere in
+# src/ no SendMessage/PostMessage call, and no `send(` of a message constant (WM_, CB_, LVM_...).
+message_wrappers=src/shell/call_win.cpp
+raw_message='(\b(Send|Post)(Dlg[A-Za-z]*)?Message(Timeout)?[AW]?[[:space:]]*\(|\bsend[[:space:]]*\([^;]*\b(WM|CB|CBN|LB|LVM|HDM|EM|EN|BM|BN|STM|CCM|TB|SB|TVM|TCM|PBM|UDM)_[A-Z])'
+while IFS=: read -r file line _; do
+  [ "$file" = "$message_wrappers" ] || fault "$file:$line sends a raw window message (use a typed wrapper of $message_wrappers)"
+done < <(grep -rnE "$raw_message" src --include='*.cpp' --include='*.h' --include='*.inc' | sort)
+
+# The Windows values portable code needs are named once, in src/platform/windows_values.h, and each
+# is checked against the Windows headers by a static_assert of windows_values_win.cpp. The portable
+# files of src/app and src/setup write no hex number of their own (outside comments): the colours of
+# the theme and the fields of the ZIP format are the only ones, in the files named here.
+values=src/platform/windows_values.h
+values_checks=src/platform/windows_values_win.cpp
+if [ -f "$values" ] && [ -f "$values_checks" ]; then
+  while IFS= read -r name; do
+    grep -qE "static_assert\($name == [A-Z_0-9]+\);" "$values_checks" ||
+      fault "$values: $name has no static_assert against the Windows headers in $values_checks"
+  done < <(sed -n 's/^inline constexpr [a-z:_0-9]* \([A-Za-z0-9]*\) = .*/\1/p' "$values")
+else
+  fault "$values or $values_checks is missing"
+fi
+# A Windows build folder compiled the checks (an object of the core's).
+for build in $(printf '%s\n' "$@" | sort -u); do
+  [ -d "$build/CMakeFiles" ] || continue
+  [ -n "$(find "$build/CMakeFiles" -name 'windows_values_win.cpp.obj' -print -quit)" ] ||
+    fault "$build did not compile $values_checks"
+done
+hex_allowed=" src/app/theme.cpp src/app/theme.h src/setup/zip.cpp "
+while IFS= read -r file; do
+  case "$file" in *_win.cpp|*_win.h) continue ;; esac
+  case "$hex_allowed" in *" $file "*) continue ;; esac
+  while IFS=: read -r line _; do
+    fault "$file:$line writes a hex number: name a Windows value in $values (checked in $values_checks)"
+  done < <(sed 's://.*$::' "$file" | grep -nE '\b0[xX][0-9A-Fa-f]+')
+done < <(find src/app src/setup -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 # Windows system libraries a program may import (compared without case).
 system_dlls=" kernel32 ntdll msvcrt ucrtbase user32 gdi32 advapi32 shell32 ole32 oleaut32 comctl32 comdlg32

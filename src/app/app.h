@@ -84,10 +84,16 @@ class App {
 
   shownTableState shown;
 
-  // Start-up state shared with the shell.
+  // Start-up state shared with the shell, which changes it only through the functions below.
   bool safeStart = false;
   bool buildingControls = false;  // the main window's controls are being created
   bool startupComplete = false;
+  // Safe start asked for on the command line (before the start-up load).
+  void startInSafeMode() { safeStart = true; }
+  // The main window's controls are being created (on) or are all there (off).
+  void buildingWindow(bool on) { buildingControls = on; }
+  // The start-up load has ended, whichever way.
+  bool started() const { return startupComplete; }
 
   // Modal dialogs (message boxes, file dialogs, the scope dialog) open at the moment: their nested
   // message loops must not run the ADIF monitor. Raised by ModalScope.

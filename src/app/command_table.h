@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/windows_values.h"
 
 namespace sky {
 
@@ -12,11 +13,11 @@ namespace sky {
 // controls only on the one that means "the operator changed it".
 enum class Notify {
   any,
-  editChange,  // EN_CHANGE (0x300) of an edit box
-  selChange,   // CBN_SELCHANGE (1) of a drop-down list
+  editChange,  // EN_CHANGE of an edit box
+  selChange,   // CBN_SELCHANGE of a drop-down list
 };
-inline constexpr unsigned editChangeCode = 0x300;
-inline constexpr unsigned selChangeCode = 1;
+inline constexpr unsigned editChangeCode = win::enChange;
+inline constexpr unsigned selChangeCode = win::cbnSelChange;
 
 struct Command {
   int id;

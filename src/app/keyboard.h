@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/windows_values.h"
+
 namespace sky {
 
 // Commands that only the keyboard reaches; no button or menu item uses these ids.
@@ -15,8 +17,8 @@ inline constexpr int focusStation = 61;  // Ctrl+L: the station box
 
 // Windows virtual-key codes of the keys below.
 namespace vkey {
-inline constexpr unsigned f1 = 0x70;
-inline constexpr unsigned f5 = 0x74;
+inline constexpr unsigned f1 = win::vkF1;
+inline constexpr unsigned f5 = win::vkF5;
 }  // namespace vkey
 
 struct Shortcut {

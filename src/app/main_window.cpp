@@ -4,16 +4,17 @@
 
 #include "analysis/status.h"
 #include "app/views.h"
+#include "platform/windows_values.h"
 #include "workspace/fields.h"
 
 namespace sky {
 
 namespace {
-constexpr uint32_t pushButton = 0x10000;    // WS_TABSTOP
-constexpr uint32_t textBox = 0x810080;      // WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL
-constexpr uint32_t readOnlyBox = 0x810880;  // ... | ES_READONLY
-constexpr uint32_t dropList = 0x210003;     // WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST
-constexpr uint32_t iconLabel = 0x3;         // SS_ICON
+constexpr uint32_t pushButton = win::wsTabStop;
+constexpr uint32_t textBox = win::wsBorder | win::wsTabStop | win::esAutoHScroll;
+constexpr uint32_t readOnlyBox = textBox | win::esReadOnly;
+constexpr uint32_t dropList = win::wsVScroll | win::wsTabStop | win::cbsDropDownList;
+constexpr uint32_t iconLabel = win::ssIcon;
 }  // namespace
 
 std::string editionTitle(Edition e) {
@@ -58,7 +59,7 @@ ControlSpec summaryControl() {
   return {12, "STATIC", "Select a station and band. Open a snapshot or import a log.", 0};
 }
 
-uint32_t ownerDrawn(uint32_t buttonStyle) { return (buttonStyle & ~0xFu) | 0xBu; }
+uint32_t ownerDrawn(uint32_t buttonStyle) { return (buttonStyle & ~win::bsTypeMask) | win::bsOwnerDraw; }
 
 std::vector<std::string> selectorItems(Control id, Edition e) {
   std::vector<std::string> items;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/windows_values.h"
+
 namespace sky {
 
 namespace {
@@ -31,8 +33,8 @@ fileFilter filterFor(const std::string& kind) {
 std::string proposedName(const std::string& kind) { return "Skyrill_snapshot." + kind; }
 
 unsigned pickFlags(PickMode mode) {
-  constexpr unsigned always = 0x8080C;  // explorer, path must exist, no folder change, no read-only box
-  return always | (mode == PickMode::save ? 0x2u : 0x1000u);
+  constexpr unsigned always = win::ofnExplorer | win::ofnPathMustExist | win::ofnNoChangeDir | win::ofnHideReadOnly;
+  return always | (mode == PickMode::save ? win::ofnOverwritePrompt : win::ofnFileMustExist);
 }
 
 Error pickFailure(unsigned code) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "platform/windows_values.h"
 
 namespace sky {
 
@@ -24,12 +25,12 @@ bool cellText(const tableData& table, int row, int column, char16_t* buffer, int
 void sortByHeader(App& app, int column);
 
 // The header format flags that mark the sort: HDF_SORTUP for ascending, HDF_SORTDOWN for descending.
-inline constexpr int headerSortUp = 0x400;
-inline constexpr int headerSortDown = 0x200;
+inline constexpr int headerSortUp = win::hdfSortUp;
+inline constexpr int headerSortDown = win::hdfSortDown;
 // The arrow as a bitmap right of the header text (HDF_BITMAP | HDF_BITMAP_ON_RIGHT), for common
 // controls that do not draw the sort flags.
-inline constexpr int headerBitmap = 0x2000;
-inline constexpr int headerBitmapOnRight = 0x1000;
+inline constexpr int headerBitmap = win::hdfBitmap;
+inline constexpr int headerBitmapOnRight = win::hdfBitmapOnRight;
 
 // Common controls draw HDF_SORTUP and HDF_SORTDOWN from version 6 on; a program without a
 // version 6 manifest gets 5.x (0: the version could not be read, counted as old).

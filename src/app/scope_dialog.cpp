@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/windows_values.h"
 #include "workspace/fields.h"
 
 namespace sky {
@@ -16,9 +17,12 @@ constexpr const char* kArchived = "[Archived] ";
 constexpr const char* kNeededOnly = "Needed only";
 constexpr const char* kAllClassifications = "All classifications";
 
-constexpr unsigned kCombo = 0x210003;   // CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
-constexpr unsigned kButton = 0x10000;   // WS_TABSTOP
-constexpr unsigned kDefault = 0x10001;  // WS_TABSTOP | BS_DEFPUSHBUTTON
+constexpr unsigned kCombo = win::cbsDropDownList | win::wsVScroll | win::wsTabStop;
+constexpr unsigned kButton = win::wsTabStop;
+constexpr unsigned kDefault = win::wsTabStop | win::bsDefPushButton;
+constexpr unsigned kTextBox = win::wsBorder | win::wsTabStop | win::esAutoHScroll;
+constexpr unsigned kLinesBox = win::wsBorder | win::wsVScroll | win::wsTabStop | win::esWantReturn | win::esAutoVScroll |
+                               win::esMultiline;
 
 std::vector<std::string> modeItems() { return {scopeModes.begin(), scopeModes.end()}; }
 
@@ -39,10 +43,10 @@ std::vector<scopeControl> scopeControls(bool skim) {
       {0, "STATIC", "Saved event (archived events remain available)", 14, 68, 580, 22, 0},
       {104, "COMBOBOX", "", 14, 91, 574, 230, kCombo},
       {0, "STATIC", "Event name (required for named events only)", 14, 124, 580, 22, 0},
-      {102, "EDIT", "", 14, 147, 574, 26, 0x810080},
+      {102, "EDIT", "", 14, 147, 574, 26, kTextBox},
       {0, "STATIC", "UTC dates: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ", 14, 180, 580, 22, 0},
       {0, "STATIC", "Range: start / end. Named event: one date or range per line.", 14, 203, 580, 22, 0},
-      {103, "EDIT", "", 14, 228, 574, 75, 0xA11044},
+      {103, "EDIT", "", 14, 228, 574, 75, kLinesBox},
       {105, "BUTTON", "Save named event", 14, 311, 280, 30, kButton},
       {106, "BUTTON", "Archive / restore selected event", 308, 311, 280, 30, kButton},
   };

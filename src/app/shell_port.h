@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/table_data.h"
+#include "platform/windows_values.h"
 #include "scope/scope.h"
 
 namespace sky {
@@ -15,15 +16,15 @@ class ScopeDialog;
 
 // Message box flags and the button ids a box returns.
 namespace box {
-inline constexpr unsigned error = 0x10;      // MB_ICONERROR
-inline constexpr unsigned warning = 0x30;    // MB_ICONWARNING
-inline constexpr unsigned notice = 0x40;     // MB_ICONINFORMATION
-inline constexpr unsigned question = 0x124;  // MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2
-inline constexpr unsigned review = 0x123;    // MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2
-inline constexpr int ok = 1;
-inline constexpr int cancel = 2;
-inline constexpr int yes = 6;
-inline constexpr int no = 7;
+inline constexpr unsigned error = win::mbIconError;
+inline constexpr unsigned warning = win::mbIconWarning;
+inline constexpr unsigned notice = win::mbIconInformation;
+inline constexpr unsigned question = win::mbYesNo | win::mbIconQuestion | win::mbDefButton2;
+inline constexpr unsigned review = win::mbYesNoCancel | win::mbIconQuestion | win::mbDefButton2;
+inline constexpr int ok = win::idOk;
+inline constexpr int cancel = win::idCancel;
+inline constexpr int yes = win::idYes;
+inline constexpr int no = win::idNo;
 }  // namespace box
 
 // The main-window controls the commands read or write, by their control ids.

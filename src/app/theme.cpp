@@ -1,5 +1,7 @@
 #include "app/theme.h"
 
+#include "platform/windows_values.h"
+
 namespace sky::theme {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr Palette standardPalette{{0x0B1624, 0x14283C, 0xE7F2FA, 0xB8CDE0, 0x65D
 constexpr Palette x1zdPalette{{0x101B15, 0x1D3125, 0xF1F4EA, 0xBCCDC0, 0xE8C36B, 0x284433, 0x345640,
                                0x1B3425, 0xA58B50, 0xA2B0A4}};
 
-constexpr std::uint32_t highContrastOn = 0x1;  // HCF_HIGHCONTRASTON
+constexpr std::uint32_t highContrastOn = win::hcfHighContrastOn;
 
 constexpr int findNewInitials = 13;
 constexpr int helpOrSkim = 14;

@@ -84,6 +84,57 @@ struct ComTraits {
   static void close(type p) { p->Release(); }
 };
 
+// GDI objects (fonts, brushes, pens, bitmaps) and memory device contexts, released through the
+// program's bound gdi32: Owned<GdiObjectTraits<gdi32>>.
+template <auto library>
+struct GdiObjectTraits {
+  using type = HGDIOBJ;
+  static type none() { return nullptr; }
+  static void close(type h) { library().DeleteObject(h); }
+};
+template <auto library>
+struct MemoryDcTraits {
+  using type = HDC;
+  static type none() { return nullptr; }
+  static void close(type h) { library().DeleteDC(h); }
+};
+// A window's device context from GetDC (a null window: the screen's), given back with the bound
+// user32's ReleaseDC.
+struct WindowDc {
+  HWND window = nullptr;
+  HDC dc = nullptr;
+  bool operator==(const WindowDc&) const = default;
+};
+template <auto library>
+struct WindowDcTraits {
+  using type = WindowDc;
+  static type none() { return {}; }
+  static void close(type h) { library().ReleaseDC(h.window, h.dc); }
+};
+// An icon of the program's own from LoadImageW (not LR_SHARED), destroyed with the bound user32.
+template <auto library>
+struct IconTraits {
+  using type = HICON;
+  static type none() { return nullptr; }
+  static void close(type h) { library().DestroyIcon(h); }
+};
+
+// What a change to a device context replaced (the object a SelectObject replaced, the text colour,
+// the background mode), put back by `put` when the owner ends:
+// Owned<DcRestoreTraits<HGDIOBJ, putSelection>>.
+template <class Value>
+struct DcRestore {
+  HDC dc = nullptr;
+  Value previous{};
+  bool operator==(const DcRestore&) const = default;
+};
+template <class Value, void (*put)(HDC, Value)>
+struct DcRestoreTraits {
+  using type = DcRestore<Value>;
+  static type none() { return {}; }
+  static void close(type s) { put(s.dc, s.previous); }
+};
+
 using KernelHandle = Owned<KernelTraits>;
 using FileHandle = Owned<FileTraits>;
 using FindHandle = Owned<FindTraits>;

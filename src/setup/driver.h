@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "platform/windows_values.h"
 #include "skyrill_version.h"
 
 namespace sky::setup {
@@ -20,9 +21,9 @@ inline constexpr std::string_view kArchitecture = "x86";
 inline constexpr std::string_view kPublisher = "Halvorn Software";
 
 // Known-folder ids as Windows numbers them.
-inline constexpr int kLocalAppData = 28;
-inline constexpr int kStartMenuPrograms = 2;
-inline constexpr int kDesktop = 16;
+inline constexpr int kLocalAppData = win::csidlLocalAppData;
+inline constexpr int kStartMenuPrograms = win::csidlPrograms;
+inline constexpr int kDesktop = win::csidlDesktopDirectory;
 
 struct setupNames {
   std::string installRoot;

@@ -88,14 +88,15 @@ int runInstaller() {
   } catch (const std::exception&) {
     return 1;  // without the system folder no library can be loaded, not even to show a box
   }
+  bool boxesShown = false;  // before user32 is bound there is nobody to ask
   try {
-    bindSystemLibraries();
+    bindSystemLibraries(boxesShown);
     WindowsPort port;
     return setupMain(port, payloadResource(), kEdition, arguments());
   } catch (const std::exception& e) {
-    box(kEdition, failureText(e), kErrorIcon);
+    if (boxesShown) box(kEdition, failureText(e), kErrorIcon);
   } catch (...) {
-    box(kEdition, "Unexpected failure", kErrorIcon);
+    if (boxesShown) box(kEdition, "Unexpected failure", kErrorIcon);
   }
   return 0;
 }

@@ -27,8 +27,6 @@ SKY_SYSTEM_FUNCTIONS(Shell32, SKY_SETUP_SHELL32)
 SKY_SYSTEM_FUNCTIONS(Ole32, SKY_SETUP_OLE32)
 SKY_SYSTEM_FUNCTIONS(Advapi32, SKY_SETUP_ADVAPI32)
 
-bool userBound = false;  // a box can be shown: set once, when bindSystemLibraries has bound user32
-
 // Each list is bound on first use (bindSystemLibraries binds them all at start).
 const User32& user32() {
   static const User32 lib = User32::bindFrom(Binder(L"user32.dll"));
@@ -79,11 +77,11 @@ std::wstring folderOf(const std::string& path) {
 
 }  // namespace
 
-void bindSystemLibraries() {
+void bindSystemLibraries(bool& boxesShown) {
   // Every library is loaded before any function is bound: when one is missing, no box is shown.
   for (const wchar_t* name : {L"user32.dll", L"shell32.dll", L"ole32.dll", L"advapi32.dll"}) (void)Binder(name);
   (void)user32();
-  userBound = true;
+  boxesShown = true;
   (void)shell32();
   (void)ole32();
   (void)advapi32();
@@ -97,7 +95,6 @@ std::wstring w(const std::string& text) {
 }
 
 int box(const std::string& edition, const std::string& text, unsigned flags) {
-  if (!userBound) return 0;  // before the libraries are bound there is nobody to ask
   return user32().MessageBoxW(nullptr, w(text).c_str(), w(boxTitle(edition)).c_str(), flags);
 }
 

@@ -18,18 +18,20 @@ struct SetupFatal : std::runtime_error {
 };
 
 // Loads user32, shell32, ole32 and advapi32 from the system folder (platform::sysdll) and binds the
-// functions used here; raises std::runtime_error when a library or function is missing.
-void bindSystemLibraries();
+// functions used here; raises std::runtime_error when a library or function is missing. `boxesShown`
+// becomes true once user32 is bound, from when a failure can be shown in a box.
+void bindSystemLibraries(bool& boxesShown);
 
 // UTF-16 text with its terminating zero; a zero character inside is fatal.
 std::wstring w(const std::string& text);
 
-// A message box without owner, titled "Skyrill <edition> Setup"; the button pressed.
+// A message box without owner, titled "Skyrill <edition> Setup"; the button pressed. Only once
+// bindSystemLibraries has bound user32.
 int box(const std::string& edition, const std::string& text, unsigned flags);
-inline constexpr unsigned kQuestion = 0x24;
-inline constexpr unsigned kInformation = 0x40;
-inline constexpr unsigned kErrorIcon = 0x10;
-inline constexpr int kYes = 6;
+inline constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION;
+inline constexpr unsigned kInformation = MB_ICONINFORMATION;
+inline constexpr unsigned kErrorIcon = MB_ICONERROR;
+inline constexpr int kYes = IDYES;
 
 Result<std::string> folder(int id);
 Error shortcut(const std::string& link, const std::string& target, const std::string& arguments,

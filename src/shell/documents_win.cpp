@@ -8,7 +8,7 @@
 
 namespace sky::shell {
 
-bool shellOpen(const std::string& path) {
+bool shellOpen(HWND owner, const std::string& path) {
   const Shell32* library = nullptr;
   try {
     library = &shell32();
@@ -16,7 +16,7 @@ bool shellOpen(const std::string& path) {
     return false;  // shell32 missing from the system directory: Windows cannot open it
   }
   HINSTANCE result =
-      library->ShellExecuteW(shell().mainWindow, L"open", wide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      library->ShellExecuteW(owner, L"open", wide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

@@ -29,7 +29,7 @@ std::wstring filterText(const fileFilter& f) {
 
 }  // namespace
 
-Result<std::string> pickFile(PickMode mode, const std::string& kind) {
+Result<std::string> pickFile(HWND owner, PickMode mode, const std::string& kind) {
   Result<std::string> result;
   std::wstring filter = filterText(filterFor(kind));
   std::wstring defaultExtension = wide(kind);
@@ -41,7 +41,7 @@ Result<std::string> pickFile(PickMode mode, const std::string& kind) {
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = shell().mainWindow;
+  ofn.hwndOwner = owner;
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = file.data();

@@ -5,8 +5,12 @@
 
 namespace sky::shell {
 
+class ShellWindow;
+
 class Win32Port : public ShellPort {
  public:
+  explicit Win32Port(ShellWindow& shell) : shell_(shell) {}
+
   int mb(const std::string& text, unsigned flags) override;
   void set(Control id, const std::string& text) override;
   std::string textOf(Control id) override;
@@ -23,6 +27,9 @@ class Win32Port : public ShellPort {
   bool openDocument(const std::string& path) override;
   void startMonitorTimer() override;
   void startupStep(const std::string& stage) override;
+
+ private:
+  ShellWindow& shell_;
 };
 
 }  // namespace sky::shell

@@ -1,11 +1,13 @@
 #include "shell/results_win.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/results_list.h"
 #include "shell/call.h"
+#include "shell/shell_window_win.h"
 #include "shell/syscalls.h"
 
 namespace sky::shell {
@@ -25,91 +27,88 @@ unsigned commonControlsMajor() {
   return major;
 }
 
+// A bitmap compatible with the screen and a memory device context to draw it in; both empty when
+// GDI refuses either.
+struct Canvas {
+  MemoryDc dc;
+  GdiObject bitmap;
+};
+Canvas screenCanvas(int width, int height) {
+  const Gdi32& g = gdi32();
+  const WindowDc screen = windowDc(nullptr);
+  if (!screen) return {};
+  Canvas c{MemoryDc(g.CreateCompatibleDC(screen.get().dc)), GdiObject()};
+  if (c.dc) c.bitmap.reset(g.CreateCompatibleBitmap(screen.get().dc, width, height));
+  return c.bitmap ? std::move(c) : Canvas{};
+}
+
 // The arrow in the button text colour on the button face, the colours the header is drawn in.
-HBITMAP drawSortArrow(bool descending) {
+HBITMAP drawSortArrow(bool descending, int dpi) {
   const Gdi32& g = gdi32();
   const User32& u = user32();
-  const ArrowSize size = sortArrowSize(shell().dpi);
-  HDC screen = u.GetDC(nullptr);
-  if (!screen) return nullptr;
-  HDC dc = g.CreateCompatibleDC(screen);
-  HBITMAP bitmap = dc ? g.CreateCompatibleBitmap(screen, size.width, size.height) : nullptr;
-  u.ReleaseDC(nullptr, screen);
-  if (!bitmap) {
-    if (dc) g.DeleteDC(dc);
-    return nullptr;
-  }
-  HGDIOBJ oldBitmap = g.SelectObject(dc, bitmap);
-  RECT all{0, 0, size.width, size.height};
-  u.FillRect(dc, &all, u.GetSysColorBrush(COLOR_BTNFACE));
-  const COLORREF ink = u.GetSysColor(COLOR_BTNTEXT);
-  HGDIOBJ oldPen = g.SelectObject(dc, g.GetStockObject(DC_PEN));
-  HGDIOBJ oldBrush = g.SelectObject(dc, g.GetStockObject(DC_BRUSH));
-  g.SetDCPenColor(dc, ink);
-  g.SetDCBrushColor(dc, ink);
-  POINT corners[3];
-  const auto triangle = sortArrowTriangle(size.width, size.height, descending);
-  for (size_t i = 0; i < triangle.size(); ++i) corners[i] = {triangle[i].x, triangle[i].y};
-  g.Polygon(dc, corners, 3);
-  g.SelectObject(dc, oldBrush);
-  g.SelectObject(dc, oldPen);
-  g.SelectObject(dc, oldBitmap);
-  g.DeleteDC(dc);
-  return bitmap;
+  const ArrowSize size = sortArrowSize(dpi);
+  Canvas canvas = screenCanvas(size.width, size.height);
+  if (!canvas.bitmap) return nullptr;
+  HDC dc = canvas.dc.get();
+  {
+    const Selected bitmap = select(dc, canvas.bitmap.get());
+    RECT all{0, 0, size.width, size.height};
+    u.FillRect(dc, &all, u.GetSysColorBrush(COLOR_BTNFACE));
+    const COLORREF ink = u.GetSysColor(COLOR_BTNTEXT);
+    const Selected pen = select(dc, g.GetStockObject(DC_PEN));
+    const Selected brush = select(dc, g.GetStockObject(DC_BRUSH));
+    g.SetDCPenColor(dc, ink);
+    g.SetDCBrushColor(dc, ink);
+    POINT corners[3];
+    const auto triangle = sortArrowTriangle(size.width, size.height, descending);
+    for (size_t i = 0; i < triangle.size(); ++i) corners[i] = {triangle[i].x, triangle[i].y};
+    g.Polygon(dc, corners, 3);
+  }  // brush, pen and bitmap deselected before the device context goes
+  return static_cast<HBITMAP>(canvas.bitmap.release());
 }
 }  // namespace
 
 bool headerDrawsSortFlags() { return headerDrawsSortArrows(commonControlsMajor()); }
 
-HBITMAP sortArrowBitmap(SortArrow arrow) {
+HBITMAP sortArrowBitmap(ShellWindow& s, SortArrow arrow) {
   if (arrow == SortArrow::none) return nullptr;
-  Shell& s = shell();
   GdiObject& slot = arrow == SortArrow::up ? s.sortArrowUp : s.sortArrowDown;
-  if (!slot) slot.reset(drawSortArrow(arrow == SortArrow::down));
+  if (!slot) slot.reset(drawSortArrow(arrow == SortArrow::down, s.dpi));
   return static_cast<HBITMAP>(slot.get());
 }
 
-void initTable() {
+void initTable(ShellWindow& s) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
   if (!comctl32().InitCommonControlsEx(&icc)) throw std::runtime_error("InitCommonControlsEx failed");
-  Shell& s = shell();
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_REPORT;
-  HWND list = user32().CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, s.mainWindow,
+  HWND list = user32().CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, s.window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control::results)),
                                        s.instance, nullptr);
   s.controls[control::results] = list;
   if (!list) return;
-  send(list, CCM_SETUNICODEFORMAT, TRUE, 0);
-  send(list, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
-  send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  listUseUnicode(list);
+  setFont(list, s.uiFont.get());
+  listExtendedStyle(list, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
 }
 
-void loadTable(const tableData& table) {
-  HWND list = control(control::results);
+void loadTable(ShellWindow& s, const tableData& table) {
+  HWND list = s.control(control::results);
   if (!list) return;
-  send(list, LVM_SETITEMCOUNT, 0, 0);
-  for (int deleted = 0; send(list, LVM_DELETECOLUMN, 0, 0);) {
+  listItemCount(list, 0);
+  for (int deleted = 0; listDeleteFirstColumn(list);) {
     if (++deleted >= columnResetLimit) throw std::runtime_error("Results table column reset exceeded limit");
   }
-  int dpi = shell().dpi;
+  int dpi = s.dpi;
   for (size_t j = 0; j < table.Headers.size(); ++j) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = scaled(columnWidth(table.Headers[j]), dpi);
-    std::wstring text = wide(table.Headers[j]);
-    column.pszText = text.data();
-    column.iSubItem = static_cast<int>(j);
-    send(list, LVM_INSERTCOLUMNW, j, reinterpret_cast<LPARAM>(&column));
+    listInsertColumn(list, static_cast<int>(j), table.Headers[j], scaled(columnWidth(table.Headers[j]), dpi));
   }
-  send(list, LVM_SETITEMCOUNT, table.Rows.size(), 0);
+  listItemCount(list, table.Rows.size());
   user32().InvalidateRect(list, nullptr, TRUE);
-  enable(control::exportButton, true);
+  s.enable(control::exportButton, true);
 }
 
-LRESULT listNotify(const NMHDR* header) {
-  Shell& s = shell();
-  if (!header || !s.app || header->hwndFrom != control(control::results)) return 0;
+LRESULT listNotify(ShellWindow& s, const NMHDR* header) {
+  if (!header || !s.app || header->hwndFrom != s.control(control::results)) return 0;
   switch (header->code) {
     case LVN_GETDISPINFOW: {
       LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header))->item;

@@ -8,17 +8,19 @@
 
 namespace sky::shell {
 
+class ShellWindow;
+
 // Creates the list view (control 11). Raises "InitCommonControlsEx failed".
-void initTable();
+void initTable(ShellWindow& shell);
 // Loads the columns of `table` and its row count; enables the CSV export.
-void loadTable(const sky::tableData& table);
+void loadTable(ShellWindow& shell, const sky::tableData& table);
 // WM_NOTIFY of the main window: cell requests, header clicks, double-clicks. Always 0.
-LRESULT listNotify(const NMHDR* header);
+LRESULT listNotify(ShellWindow& shell, const NMHDR* header);
 
 // True when the loaded common controls draw the header's sort flags (version 6 and later).
 bool headerDrawsSortFlags();
 // The header bitmap of `arrow`, drawn once per direction at the window's DPI and kept by the shell
-// state; null for SortArrow::none or when GDI refuses.
-HBITMAP sortArrowBitmap(sky::SortArrow arrow);
+// window; null for SortArrow::none or when GDI refuses.
+HBITMAP sortArrowBitmap(ShellWindow& shell, sky::SortArrow arrow);
 
 }  // namespace sky::shell

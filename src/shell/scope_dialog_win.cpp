@@ -3,6 +3,7 @@
 // portable dialog (app/scope_dialog.h) and passes it every command; it decides nothing itself.
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/scope_dialog.h"
 #include "shell/call.h"
 #include "shell/dialogs.h"
+#include "shell/shell_window_win.h"
 #include "shell/startup.h"
 #include "shell/syscalls.h"
 #include "shell/theme.h"
@@ -21,8 +23,9 @@ namespace {
 constexpr const wchar_t* scopeClass = L"SkyrillScopeOptions";
 
 // The open dialog: its window, its controls with an id above 0, and a failure that escaped its
-// procedure, kept to be raised again once the dialog is gone.
+// procedure, kept to be raised again once the dialog is gone. The window keeps it in its user data.
 struct ScopeWindow final : ScopeView {
+  ShellWindow* shell = nullptr;
   ScopeDialog* dialog = nullptr;
   HWND window = nullptr;
   std::map<int, HWND> controls;
@@ -35,58 +38,46 @@ struct ScopeWindow final : ScopeView {
   void fill(ScopeField box, const std::vector<std::string>& items) override {
     HWND h = item(box);
     if (!h) return;
-    send(h, CB_RESETCONTENT);
-    for (const std::string& s : items) send(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(s).c_str()));
+    comboReset(h);
+    comboAdd(h, items);
   }
   void select(ScopeField box, int index) override {
-    if (HWND h = item(box)) send(h, CB_SETCURSEL, static_cast<WPARAM>(index));
+    if (HWND h = item(box)) comboSelect(h, index);
   }
   int selection(ScopeField box) override {
     HWND h = item(box);
-    if (!h) return -1;
-    LRESULT i = send(h, CB_GETCURSEL);
-    return i == CB_ERR ? -1 : static_cast<int>(i);
+    return h ? comboSelection(h) : -1;
   }
-  void setText(ScopeField field, const std::string& text) override { shell::set(item(field), text); }
+  void setText(ScopeField field, const std::string& text) override { shell::setText(item(field), text); }
   std::string text(ScopeField field) override { return textOf(item(field)); }
   int message(const std::string& text, unsigned flags) override {
     return user32().MessageBoxW(window, wide(text).c_str(), wide(scopeBoxCaption).c_str(), flags);
   }
 };
 
-ScopeWindow* openDialog = nullptr;  // UI thread only; one dialog at a time
-
 LRESULT scopeMessage(ScopeWindow& d, HWND h, UINT m, WPARAM wp, LPARAM lp) {
   const User32& u = user32();
+  if (std::optional<LRESULT> themed = themeAnswer(*d.shell, m, wp, lp)) return *themed;
   switch (m) {
     case WM_COMMAND: {
       int id = LOWORD(wp);
-      SKYRILL_TEST_HOOK(command, id);
+      SKYRILL_TEST_HOOK(*d.shell, command, id);
       if (d.dialog->command(d, id, HIWORD(wp))) u.DestroyWindow(h);
       return 0;
     }
     case WM_CLOSE:
       u.DestroyWindow(h);
       return 0;
-    case WM_DRAWITEM: {
-      LRESULT r = drawThemeButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-      return r ? r : u.DefWindowProcW(h, m, wp, lp);
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC: {
-      HBRUSH b = themeCtl(m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
-      return b ? reinterpret_cast<LRESULT>(b) : u.DefWindowProcW(h, m, wp, lp);
-    }
     default:
       return u.DefWindowProcW(h, m, wp, lp);
   }
 }
 
 // No failure may unwind through Windows: it is kept, the dialog closed, and the failure raised again
-// by runScopeDialog, inside the command that opened the dialog.
+// by runScopeDialog, inside the command that opened the dialog. Until the window is created and
+// keeps its dialog, every message has the default processing.
 LRESULT CALLBACK scopeWnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-  ScopeWindow* d = openDialog;
+  auto* d = static_cast<ScopeWindow*>(windowData(h));
   if (!d || d->window != h || !d->dialog || d->failure) return user32().DefWindowProcW(h, m, wp, lp);
   try {
     return scopeMessage(*d, h, m, wp, lp);
@@ -105,28 +96,27 @@ struct DialogCleanup {
     const User32& u = user32();
     if (d.window && u.IsWindow(d.window)) u.DestroyWindow(d.window);
     if (mainDisabled) {
-      u.EnableWindow(shell().mainWindow, TRUE);
-      u.SetActiveWindow(shell().mainWindow);
+      u.EnableWindow(d.shell->window, TRUE);
+      u.SetActiveWindow(d.shell->window);
     }
-    openDialog = nullptr;
   }
 };
 
-void registerClass() {
+void registerClass(const ShellWindow& shell) {
   const User32& u = user32();
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = scopeWnd;
-  wc.hInstance = shell().instance;
+  wc.hInstance = shell.instance;
   wc.hCursor = u.LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = themeActive() ? windowBrush() : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  wc.hbrBackground = themeActive(shell) ? windowBrush(shell) : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   wc.lpszClassName = scopeClass;
   u.RegisterClassExW(&wc);  // registered already from an earlier opening: that is fine
 }
 
 void createControls(ScopeWindow& d, bool skim) {
-  const Shell& s = shell();
-  bool owner = themeActive();
+  ShellWindow& s = *d.shell;
+  bool owner = themeActive(s);
   for (const scopeControl& c : scopeControls(skim)) {
     DWORD style = WS_CHILD | WS_VISIBLE | c.style;
     if (owner && c.className == "BUTTON") style = WS_CHILD | WS_VISIBLE | ownerDrawn(c.style);
@@ -134,36 +124,36 @@ void createControls(ScopeWindow& d, bool skim) {
                                       scaled(c.y, s.dpi), scaledSize(c.w, s.dpi), scaledSize(c.h, s.dpi), d.window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), s.instance, nullptr);
     if (!h) continue;  // a control that cannot be created is simply missing
-    if (owner && c.className == "BUTTON") trackHover(h);
-    send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.uiFont.get()), TRUE);
+    if (owner && c.className == "BUTTON") trackHover(s, h);
+    setFont(h, s.uiFont.get());
     if (c.id > 0) d.controls[c.id] = h;
   }
 }
 
 }  // namespace
 
-Error runScopeDialog(ScopeDialog& dialog) {
+Error runScopeDialog(ShellWindow& s, ScopeDialog& dialog) {
   const User32& u = user32();
-  const Shell& s = shell();
   ScopeWindow d;
+  d.shell = &s;
   d.dialog = &dialog;
   DialogCleanup cleanup{d};
 
-  registerClass();
+  registerClass(s);
   RECT main{};
-  u.GetWindowRect(s.mainWindow, &main);
-  openDialog = &d;
+  u.GetWindowRect(s.window, &main);
   d.window = u.CreateWindowExW(WS_EX_DLGMODALFRAME, scopeClass, wide(scopeTitle).c_str(),
                                WS_POPUP | WS_CAPTION | WS_SYSMENU, main.left + scaled(30, s.dpi),
                                main.top + scaled(20, s.dpi), scaledSize(scopeWidth, s.dpi),
                                scaledSize(scopeHeight(dialog.skim()), s.dpi),
-                               s.mainWindow, nullptr, s.instance, nullptr);
+                               s.window, nullptr, s.instance, nullptr);
   if (!d.window) return Error::of("Cannot open scope options");
-  titleChrome(d.window);
+  keepWindowData(d.window, &d);
+  titleChrome(s, d.window);
   createControls(d, dialog.skim());
   dialog.fill(d);
 
-  u.EnableWindow(s.mainWindow, FALSE);
+  u.EnableWindow(s.window, FALSE);
   cleanup.mainDisabled = true;
   u.ShowWindow(d.window, SW_SHOW);
   if (HWND mode = d.item(ScopeField::mode)) u.SetFocus(mode);

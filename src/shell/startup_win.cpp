@@ -25,6 +25,7 @@
 #include "shell/call.h"
 #include "shell/port_win.h"
 #include "shell/results_win.h"
+#include "shell/shell_window_win.h"
 #include "shell/syscalls.h"
 #include "shell/theme.h"
 
@@ -34,34 +35,15 @@ namespace {
 
 constexpr UINT startupLoadMessage = WM_APP + 1;
 
-// Process-wide start-up state, UI thread only.
-struct Startup {
-  bool safeStart = false;
-  std::string stage = "Before initialization";
-  DiagnosticsLog log;
-  bool failed = false;
-#if SKYRILL_TEST_HOOKS
-  TestHooks hooks;
-#endif
-};
-
-Startup& state() {
-  static Startup s;
-  return s;
-}
-
 utcTime nowUtc() {
   return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
 }
 
-std::string randomDigits() {
-  static std::mt19937_64 generator = [] {
-    std::random_device device;
-    std::seed_seq seed{device(), device(), static_cast<unsigned>(::GetCurrentProcessId()),
-                       static_cast<unsigned>(::GetTickCount())};
-    return std::mt19937_64(seed);
-  }();
-  return std::to_string(generator() % 10000000000ull);
+std::mt19937_64 seededGenerator() {
+  std::random_device device;
+  std::seed_seq seed{device(), device(), static_cast<unsigned>(::GetCurrentProcessId()),
+                     static_cast<unsigned>(::GetTickCount())};
+  return std::mt19937_64(seed);
 }
 
 // The system's sentence for an error, without its closing full stop (the messages add their own).
@@ -72,17 +54,20 @@ std::string systemSentence(DWORD code) {
 }
 
 // The command line (as the C runtime split it) and the diagnostics log with its first line.
-void initStartupLog(Edition edition, platform::LibrarySearch search) {
-  Startup& st = state();
+void initStartupLog(ShellWindow& shell, platform::LibrarySearch search) {
+  StartupState& st = shell.startup;
+  const Edition edition = shell.edition;
   for (int i = 1; i < __argc; ++i) {
     if (__wargv && __wargv[i] && upperAscii(narrow(__wargv[i])) == "--SAFE-START") st.safeStart = true;
   }
   auto temp = platform::tempDirectory();
   if (temp.ok()) {
     std::string folder = platform::joinPath(temp.value, diagnosticsFolderName);
-    (void)st.log.open(folder, editionId(edition), randomDigits);  // the log is optional
+    std::mt19937_64 generator = seededGenerator();
+    const auto digits = [&generator] { return std::to_string(generator() % 10000000000ull); };
+    (void)st.log.open(folder, editionId(edition), digits);  // the log is optional
   }
-  startupStep("Launch " + std::string(versionText) + " " + std::string(editionId(edition)) +
+  startupStep(shell, "Launch " + std::string(versionText) + " " + std::string(editionId(edition)) +
               " " + std::string(sizeof(void*) == 4 ? "386" : "amd64") + " safe-start=" + (st.safeStart ? "true" : "false"));
   if (search != platform::LibrarySearch::systemOnly) {
     st.log.line(nowUtc(), "SetDefaultDllDirectories unavailable: only the current folder is left out of the library "
@@ -90,12 +75,10 @@ void initStartupLog(Edition edition, platform::LibrarySearch search) {
   }
 }
 
-void closeStartupLog() { state().log.close(); }
-
 // An unexpected failure that escaped the start-up sequence or the message loop.
-void recoverStartup(const std::string& what) {
-  traceBlock("C++ exception: " + what + " (no stack trace available)\n");
-  startupFailure(what);
+void recoverStartup(ShellWindow& shell, const std::string& what) {
+  traceBlock(shell, "C++ exception: " + what + " (no stack trace available)\n");
+  startupFailure(shell, what);
 }
 
 AppEnvironment desktopEnvironment() {
@@ -110,49 +93,49 @@ AppEnvironment desktopEnvironment() {
 
 // Releases the theme objects and the title font when start-up ends, whichever way.
 struct ThemeRelease {
-  ThemeRelease() = default;
+  ShellWindow& shell;
+  explicit ThemeRelease(ShellWindow& s) : shell(s) {}
   ThemeRelease(const ThemeRelease&) = delete;
   ThemeRelease& operator=(const ThemeRelease&) = delete;
   ~ThemeRelease() {
-    freeTheme();
-    shell().titleFont.reset();
+    freeTheme(shell);
+    shell.titleFont.reset();
   }
 };
 
-HFONT makeFont(int height, int weight) {
-  return gdi32().CreateFontW(-(shell().dpi * height / 96), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+HFONT makeFont(int dpi, int height, int weight) {
+  return gdi32().CreateFontW(-(dpi * height / 96), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, 0, L"Segoe UI");
 }
 
-void createControls(Edition edition) {
-  Shell& s = shell();
-  App& app = *s.app;
-  app.buildingControls = true;
-  titleChrome(s.mainWindow);
-  bool owner = themeActive();
+void createControls(ShellWindow& s) {
+  const Edition edition = s.edition;
+  s.app->buildingWindow(true);
+  titleChrome(s, s.window);
+  bool owner = themeActive(s);
   std::vector<ControlSpec> specs = mainControls(edition);
   for (size_t i = 0; i < specs.size(); ++i) {
     const ControlSpec& c = specs[i];
     DWORD style = c.style;
     if (owner && c.className == "BUTTON") style = ownerDrawn(style);
-    HWND h = child(c.id, c.className, c.text, style);
-    if (owner && c.className == "BUTTON") trackHover(h);
+    HWND h = s.child(c.id, c.className, c.text, style);
+    if (owner && c.className == "BUTTON") trackHover(s, h);
     if (c.id == control::headerIcon) {
       int size = s.dpi * 32 / 96;
-      HANDLE icon = user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0);
-      send(h, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+      s.headerIcon.reset(static_cast<HICON>(user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0)));
+      setIcon(h, s.headerIcon.get());
     }
     if (c.id == control::title && owner) {
-      s.titleFont.reset(makeFont(19, FW_SEMIBOLD));
-      if (s.titleFont) send(h, WM_SETFONT, reinterpret_cast<WPARAM>(s.titleFont.get()), TRUE);
+      s.titleFont.reset(makeFont(s.dpi, 19, FW_SEMIBOLD));
+      if (s.titleFont) setFont(h, s.titleFont.get());
     }
   }
   for (Control id : {Control::band, Control::view, Control::logStatus}) {
-    combo(static_cast<int>(id), selectorItems(id, edition));
+    s.combo(static_cast<int>(id), selectorItems(id, edition));
   }
 }
 
-void makeMenus(Edition edition) {
+void makeMenus(HWND window, Edition edition) {
   const User32& u = user32();
   HMENU bar = u.CreateMenu();
   if (!bar) return;
@@ -164,7 +147,7 @@ void makeMenus(Edition edition) {
     }
     u.AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), wide(menu.title).c_str());
   }
-  u.SetMenu(shell().mainWindow, bar);
+  u.SetMenu(window, bar);
 }
 
 // The shortcut keys, owned for the life of the message loop.
@@ -186,18 +169,17 @@ HACCEL makeAccelerators() {
 
 // Enter on a control of the main window: the station and search boxes refresh the view, a push
 // button is pressed; true when the key was used. Elsewhere it goes on as before.
-bool enterPressed(const MSG& msg) {
+bool enterPressed(HWND main, const MSG& msg) {
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
   const User32& u = user32();
-  HWND main = shell().mainWindow;
   HWND focus = u.GetFocus();
   if (!focus || u.GetParent(focus) != main) return false;
   switch (enterKey(u.GetDlgCtrlID(focus))) {
     case EnterKey::refresh:
-      send(main, WM_COMMAND, MAKEWPARAM(command::refresh, BN_CLICKED), 0);
+      sendCommand(main, command::refresh, BN_CLICKED);
       return true;
     case EnterKey::press:
-      send(focus, BM_CLICK);
+      buttonClick(focus);
       return true;
     case EnterKey::pass:
       break;
@@ -208,7 +190,7 @@ bool enterPressed(const MSG& msg) {
 // What the start-up stages hold until the message loop ends. Released in reverse order: the theme
 // first, then the single-instance lock.
 struct Held {
-  Edition edition;
+  ShellWindow& shell;
   platform::KernelHandle lock;
   std::optional<ThemeRelease> theme;
 };
@@ -219,16 +201,18 @@ struct Stage {
   bool (*run)(Held&);
 };
 
-bool loadLibraries(Held&) {
+bool loadLibraries(Held& held) {
+  (void)user32();
+  held.shell.startup.boxesShown = true;  // a failure from here on is shown in a message box
   bindSystemLibraries();
   return true;
 }
 
 bool acquireLock(Held& held) {
-  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, wide(lockName(editionId(held.edition))).c_str()));
+  platform::KernelHandle lock(::CreateMutexW(nullptr, FALSE, wide(lockName(editionId(held.shell.edition))).c_str()));
   DWORD lockError = ::GetLastError();
   if (!lock || lockError == ERROR_ALREADY_EXISTS) {
-    startupFailure("Skyrill is already running or could not obtain its workspace lock: " +
+    startupFailure(held.shell, "Skyrill is already running or could not obtain its workspace lock: " +
                    systemSentence(lockError) + ". Close the existing instance first.");
     return false;
   }
@@ -239,24 +223,23 @@ bool acquireLock(Held& held) {
 bool initDpiAndTheme(Held& held) {
   const User32& u = user32();
   u.SetProcessDPIAware();
-  if (HDC dc = u.GetDC(nullptr)) {
-    shell().dpi = usableDpi(gdi32().GetDeviceCaps(dc, LOGPIXELSY));
-    u.ReleaseDC(nullptr, dc);
+  if (const WindowDc screen = windowDc(nullptr)) {
+    held.shell.dpi = usableDpi(gdi32().GetDeviceCaps(screen.get().dc, LOGPIXELSY));
   }
-  held.theme.emplace();
-  if (!state().safeStart) initTheme();
+  held.theme.emplace(held.shell);
+  if (!held.shell.startup.safeStart) initTheme(held.shell);
   return true;
 }
 
-bool registerWindowClass(Held&) {
-  Shell& s = shell();
+bool registerWindowClass(Held& held) {
+  ShellWindow& s = held.shell;
   const User32& u = user32();
   s.instance = ::GetModuleHandleW(nullptr);
   if (!s.instance) {
-    startupFailure("GetModuleHandleW failed");
+    startupFailure(s, "GetModuleHandleW failed");
     return false;
   }
-  s.uiFont.reset(makeFont(16, FW_NORMAL));
+  s.uiFont.reset(makeFont(s.dpi, 16, FW_NORMAL));
   if (!s.uiFont) s.uiFont.reset(gdi32().GetStockObject(DEFAULT_GUI_FONT));
   const std::wstring className = wide(windowClassName);
   WNDCLASSEXW wc{};
@@ -266,11 +249,12 @@ bool registerWindowClass(Held&) {
   wc.hInstance = s.instance;
   wc.hIcon = u.LoadIconW(s.instance, MAKEINTRESOURCEW(1));
   wc.hCursor = u.LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = themeActive() ? windowBrush() : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.hbrBackground = themeActive(s) ? windowBrush(s) : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = className.c_str();
-  wc.hIconSm = static_cast<HICON>(u.LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
+  s.smallIcon.reset(static_cast<HICON>(u.LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0)));
+  wc.hIconSm = s.smallIcon.get();
   if (!u.RegisterClassExW(&wc)) {
-    startupFailure("RegisterClassExW failed: " + systemSentence(::GetLastError()));
+    startupFailure(s, "RegisterClassExW failed: " + systemSentence(::GetLastError()));
     return false;
   }
   return true;
@@ -278,58 +262,58 @@ bool registerWindowClass(Held&) {
 
 // A failure contained in the window procedure while the window is made also ends start-up.
 bool createMainWindow(Held& held) {
-  Shell& s = shell();
-  s.mainWindow = user32().CreateWindowExW(0, wide(windowClassName).c_str(), wide(windowTitle(held.edition)).c_str(),
-                                          WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          scaled(initialWidth, s.dpi), scaled(initialHeight, s.dpi), nullptr, nullptr,
-                                          s.instance, nullptr);
-  if (!s.mainWindow) {
-    startupFailure("CreateWindowExW failed: " + systemSentence(::GetLastError()));
+  ShellWindow& s = held.shell;
+  s.window = user32().CreateWindowExW(0, wide(windowClassName).c_str(), wide(windowTitle(s.edition)).c_str(),
+                                      WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, scaled(initialWidth, s.dpi),
+                                      scaled(initialHeight, s.dpi), nullptr, nullptr, s.instance, &s);
+  if (!s.window) {
+    startupFailure(s, "CreateWindowExW failed: " + systemSentence(::GetLastError()));
     return false;
   }
-  if (state().failed) return false;
-  fitToWorkArea(s.mainWindow);  // a large DPI on a small screen must not push it off the screen
+  if (s.startup.failed) return false;
+  fitToWorkArea(s.window);  // a large DPI on a small screen must not push it off the screen
   return true;
 }
 
 bool createNativeControls(Held& held) {
-  createControls(held.edition);
+  createControls(held.shell);
   return true;
 }
 
-bool createResultsTable(Held&) {
-  initTable();
-  applyTableTheme(control(control::results));
-  if (!control(control::results)) {
-    startupFailure("Unable to create Windows results table.");
+bool createResultsTable(Held& held) {
+  ShellWindow& s = held.shell;
+  initTable(s);
+  applyTableTheme(s, s.control(control::results));
+  if (!s.control(control::results)) {
+    startupFailure(s, "Unable to create Windows results table.");
     return false;
   }
   ControlSpec summary = summaryControl();
-  child(summary.id, summary.className, summary.text, summary.style);
+  s.child(summary.id, summary.className, summary.text, summary.style);
   return true;
 }
 
 bool menusAndLayout(Held& held) {
-  makeMenus(held.edition);
-  App& app = *shell().app;
-  app.clearView();
-  layout();
-  app.buildingControls = false;
+  ShellWindow& s = held.shell;
+  makeMenus(s.window, s.edition);
+  s.app->clearView();
+  s.layout();
+  s.app->buildingWindow(false);
   return true;
 }
 
-bool showMainWindow(Held&) {
-  HWND main = shell().mainWindow;
+bool showMainWindow(Held& held) {
+  HWND main = held.shell.window;
   user32().ShowWindow(main, SW_SHOW);
   user32().UpdateWindow(main);
-  return !state().failed;
+  return !held.shell.startup.failed;
 }
 
-bool runMessageLoop(Held&) {
+bool runMessageLoop(Held& held) {
   const User32& u = user32();
-  HWND main = shell().mainWindow;
-  if (!u.PostMessageW(main, startupLoadMessage, 0, 0)) {
-    startupFailure("Could not queue initial workspace load");
+  HWND main = held.shell.window;
+  if (!postPrivate(main, startupLoadMessage)) {
+    startupFailure(held.shell, "Could not queue initial workspace load");
     return false;
   }
   Accelerators shortcutKeys(makeAccelerators());
@@ -337,11 +321,11 @@ bool runMessageLoop(Held&) {
   for (;;) {
     BOOL got = u.GetMessageW(&msg, nullptr, 0, 0);
     if (got == -1) {
-      startupFailure("GetMessageW failed: " + systemSentence(::GetLastError()));
+      startupFailure(held.shell, "GetMessageW failed: " + systemSentence(::GetLastError()));
       break;
     }
     if (got == 0) break;
-    if (enterPressed(msg)) continue;
+    if (enterPressed(main, msg)) continue;
     if (shortcutKeys && u.TranslateAcceleratorW(main, shortcutKeys.get(), &msg)) continue;
     if (!u.IsDialogMessageW(main, &msg)) {
       u.TranslateMessage(&msg);
@@ -352,7 +336,7 @@ bool runMessageLoop(Held&) {
 }
 
 // Stages 3 to 12, each logged by name before it runs. Ends early (after reporting) when one fails.
-void runStages(Edition edition) {
+void runStages(ShellWindow& shell) {
   static constexpr Stage stages[] = {
       {"Load Windows system libraries", loadLibraries},
       {"Acquire single-instance lock", acquireLock},
@@ -365,63 +349,60 @@ void runStages(Edition edition) {
       {"Show main window", showMainWindow},
       {"Enter Windows message loop", runMessageLoop},
   };
-  Held held{edition, {}, std::nullopt};
+  Held held{shell, {}, std::nullopt};
   for (const Stage& stage : stages) {
-    startupStep(stage.name);
+    startupStep(shell, stage.name);
     if (!stage.run(held)) return;
   }
 }
 
 }  // namespace
 
-void startupStep(const std::string& stage) {
-  Startup& st = state();
+void startupStep(ShellWindow& shell, const std::string& stage) {
+  StartupState& st = shell.startup;
   st.stage = stage;
   st.log.line(nowUtc(), stage);
 }
 
-void startupFailure(const std::string& message) {
-  Startup& st = state();
+void startupFailure(ShellWindow& shell, const std::string& message) {
+  StartupState& st = shell.startup;
   st.failed = true;
   std::string stage = st.stage;
-  startupStep("FAILED at " + stage + ": " + message);
+  startupStep(shell, "FAILED at " + stage + ": " + message);
   std::string text = message + "\n\nStartup stage: " + stage;
   if (!st.log.path().empty()) text += "\nDiagnostic file: " + st.log.path();
-  if (user32Bound()) {
-    mb(text, MB_ICONERROR);
+  if (st.boxesShown) {
+    shell.mb(text, MB_ICONERROR);
   } else {
     std::cerr << text << '\n';
   }
 }
 
-void traceBlock(const std::string& text) { state().log.raw(text); }
+void traceBlock(ShellWindow& shell, const std::string& text) { shell.startup.log.raw(text); }
 
 #if SKYRILL_TEST_HOOKS
-const TestHooks& testHooks() { return state().hooks; }
+const TestHooks& testHooks(const ShellWindow& shell) { return shell.startup.hooks; }
 #endif
 
-int runProgram(const ProgramOptions& options) {
-  Startup& st = state();
-  Shell& s = shell();
+int runProgram(const ProgramOptions& options, ShellWindow& s) {
 #if SKYRILL_TEST_HOOKS
-  if (options.hooks) st.hooks = *options.hooks;
+  if (options.hooks) s.startup.hooks = *options.hooks;
 #endif
-  s.edition = options.edition;
-  initStartupLog(options.edition, options.librarySearch);
+  initStartupLog(s, options.librarySearch);
 
-  Win32Port port;
-  App app(port, options.edition, desktopEnvironment());
-  app.safeStart = st.safeStart;
+  Win32Port port(s);
+  App app(port, s.edition, desktopEnvironment());
+  if (s.startup.safeStart) app.startInSafeMode();
   s.app = &app;
   try {
-    runStages(options.edition);
+    runStages(s);
   } catch (const std::exception& e) {
-    recoverStartup(failureText(e));
+    recoverStartup(s, failureText(e));
   } catch (...) {
-    recoverStartup("unknown exception");
+    recoverStartup(s, "unknown exception");
   }
   s.app = nullptr;
-  closeStartupLog();
+  s.startup.log.close();
   return 0;
 }
 

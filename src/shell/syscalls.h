@@ -17,10 +17,11 @@
 
 namespace sky::shell {
 
-// Replacing a window procedure takes a pointer-sized call in the 64-bit build; in the 32-bit build
-// SetWindowLongW (listed below) is that call and SetWindowLongPtrW is only a macro for it.
+// A window's procedure and user data take pointer-sized calls in the 64-bit build; in the 32-bit
+// build GetWindowLongW and SetWindowLongW (listed below) are those calls and the ...Ptr names only
+// macros for them.
 #ifdef _WIN64
-#define SKY_USER32_WIDE(X) X(SetWindowLongPtrW)
+#define SKY_USER32_WIDE(X) X(GetWindowLongPtrW) X(SetWindowLongPtrW)
 #else
 #define SKY_USER32_WIDE(X)
 #endif
@@ -30,7 +31,7 @@ namespace sky::shell {
   X(CreateWindowExW) X(DefWindowProcW) X(DestroyAcceleratorTable) X(GetMonitorInfoW)                 \
   X(MonitorFromWindow) X(RedrawWindow) X(SetCursor) X(SetWindowPos) X(TrackMouseEvent)              \
   X(TranslateAcceleratorW) SKY_USER32_WIDE(X)                                                       \
-  X(DestroyWindow) X(DispatchMessageW) X(DrawFocusRect) X(DrawTextW) X(EnableWindow) X(EnumChildWindows) \
+  X(DestroyIcon) X(DestroyWindow) X(DispatchMessageW) X(DrawFocusRect) X(DrawTextW) X(EnableWindow) X(EnumChildWindows) \
   X(FillRect) X(FrameRect) X(GetClientRect) X(GetDC) X(GetDlgCtrlID) X(GetDlgItem) X(GetFocus)     \
   X(GetMessageW) X(GetParent) X(GetSysColorBrush) X(GetWindowLongW) X(GetWindowRect)               \
   X(GetWindowTextLengthW) X(GetWindowTextW) X(InvalidateRect) X(IsDialogMessageW) X(IsWindow)      \
@@ -64,8 +65,6 @@ struct Comctl32Version {
 
 // Binds user32, gdi32, comdlg32 and comctl32 (raises std::runtime_error on failure).
 void bindSystemLibraries();
-// True once user32 is bound: failures can then be shown in a message box.
-bool user32Bound();
 
 // The bound lists. user32 .. comdlg32 bind on first use if start-up has not bound them yet.
 const User32& user32();

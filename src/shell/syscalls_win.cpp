@@ -2,22 +2,10 @@
 
 namespace sky::shell {
 
-namespace {
-
 using platform::Binder;
 
-bool userBound = false;
-
-User32 bindUser32() {
-  User32 out = User32::bindFrom(Binder(L"user32.dll"));
-  userBound = true;
-  return out;
-}
-
-}  // namespace
-
 const User32& user32() {
-  static const User32 lib = bindUser32();
+  static const User32 lib = User32::bindFrom(Binder(L"user32.dll"));
   return lib;
 }
 const Gdi32& gdi32() {
@@ -60,7 +48,5 @@ void bindSystemLibraries() {
   // every later load by its name.
   (void)Binder::optional(L"ole32.dll");
 }
-
-bool user32Bound() { return userBound; }
 
 }  // namespace sky::shell

@@ -1,5 +1,6 @@
 // The main window's procedure: window messages become operations of the application.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/command_table.h"
@@ -11,6 +12,7 @@
 #include "base/memory.h"
 #include "shell/call.h"
 #include "shell/results_win.h"
+#include "shell/shell_window_win.h"
 #include "shell/startup.h"
 #include "shell/syscalls.h"
 #include "shell/theme.h"
@@ -28,20 +30,20 @@ LRESULT fallThrough(HWND h, UINT m, WPARAM wp, LPARAM lp) { return user32().DefW
 constexpr unsigned fromShortcut = 1;
 
 // A shortcut is refused while the button of its command is greyed out.
-bool shortcutRefused(int id, unsigned code) {
+bool shortcutRefused(const ShellWindow& shell, int id, unsigned code) {
   if (code != fromShortcut) return false;
-  HWND button = control(id);
+  HWND button = shell.control(id);
   return !shortcutAllowed(button != nullptr, button && user32().IsWindowEnabled(button));
 }
 
-LRESULT onCommand(App& app, WPARAM wp) {
+LRESULT onCommand(ShellWindow& shell, App& app, WPARAM wp) {
   int id = LOWORD(wp);
-  SKYRILL_TEST_HOOK(command, id);
-  if (shortcutRefused(id, HIWORD(wp))) return 0;
+  SKYRILL_TEST_HOOK(shell, command, id);
+  if (shortcutRefused(shell, id, HIWORD(wp))) return 0;
   const Command* c = findCommand(app.edition, id, HIWORD(wp));
   if (!c) return 0;
   if (c->closesWindow) {
-    send(shell().mainWindow, WM_CLOSE);
+    requestClose(shell.window);
   } else {
     runCommand(app, *c);
   }
@@ -59,16 +61,16 @@ LRESULT onDestroy(HWND window) {
   return 0;
 }
 
-LRESULT onSize() {
-  if (control(control::title)) layout();
+LRESULT onSize(ShellWindow& shell) {
+  if (shell.control(control::title)) shell.layout();
   return 0;
 }
 
 // The specified minimum, but never larger than the work area of the window's monitor.
-LRESULT onMinMax(HWND window, LPARAM lp) {
+LRESULT onMinMax(const ShellWindow& shell, HWND window, LPARAM lp) {
   auto* info = reinterpret_cast<MINMAXINFO*>(lp);
   if (!info) return 0;
-  const PixelSize least = minTrackPixels(shell().dpi, workAreaOf(window));
+  const PixelSize least = minTrackPixels(shell.dpi, workAreaOf(window));
   info->ptMinTrackSize.x = least.width;
   info->ptMinTrackSize.y = least.height;
   return 0;
@@ -79,53 +81,45 @@ LRESULT onTimer(App& app, WPARAM wp) {
   return 0;
 }
 
-LRESULT onStartupLoad(App& app) {
-  SKYRILL_TEST_HOOK(startupLoad);
+LRESULT onStartupLoad([[maybe_unused]] ShellWindow& shell, App& app) {
+  SKYRILL_TEST_HOOK(shell, startupLoad);
   startupProfile(app);
   return 0;
 }
 
-// Theme answers; zero falls through to the default processing.
-LRESULT orDefault(LRESULT r, HWND h, UINT m, WPARAM wp, LPARAM lp) { return r ? r : fallThrough(h, m, wp, lp); }
-
 }  // namespace
 
-LRESULT wnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-  App* app = shell().app;
+LRESULT wnd(ShellWindow& shell, HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  App* app = shell.app;
   if (!app) return fallThrough(h, m, wp, lp);
+  if (std::optional<LRESULT> themed = themeAnswer(shell, m, wp, lp)) return *themed;
   switch (m) {
     case WM_DESTROY: return onDestroy(h);
-    case WM_SIZE: return onSize();
+    case WM_SIZE: return onSize(shell);
     case WM_CLOSE: return onClose(*app, h);
-    case WM_GETMINMAXINFO: return onMinMax(h, lp);
-    case WM_DRAWITEM: return orDefault(drawThemeButton(reinterpret_cast<DRAWITEMSTRUCT*>(lp)), h, m, wp, lp);
-    case WM_NOTIFY: return listNotify(reinterpret_cast<NMHDR*>(lp));
-    case WM_COMMAND: return onCommand(*app, wp);
+    case WM_GETMINMAXINFO: return onMinMax(shell, h, lp);
+    case WM_NOTIFY: return listNotify(shell, reinterpret_cast<NMHDR*>(lp));
+    case WM_COMMAND: return onCommand(shell, *app, wp);
     case WM_TIMER: return onTimer(*app, wp);
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC:
-      return orDefault(reinterpret_cast<LRESULT>(themeCtl(m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))),
-                       h, m, wp, lp);
-    case startupLoadMessage: return onStartupLoad(*app);
+    case startupLoadMessage: return onStartupLoad(shell, *app);
     default: return fallThrough(h, m, wp, lp);
   }
 }
 
 namespace {
 
-void contain(UINT message, const std::string& what) noexcept {
+void contain(ShellWindow& shell, UINT message, const std::string& what) noexcept {
   try {
     char head[40];
     std::snprintf(head, sizeof head, "Callback message 0x%x\n", message);
-    traceBlock(std::string(head) + "C++ exception: " + what + " (no stack trace available)\n\n");
-    App* app = shell().app;
-    if (app && app->startupComplete) {
-      startupStep("Operation failed in window callback");
+    traceBlock(shell, std::string(head) + "C++ exception: " + what + " (no stack trace available)\n\n");
+    App* app = shell.app;
+    if (app && app->started()) {
+      startupStep(shell, "Operation failed in window callback");
       app->fail("Unexpected Windows operation failure: " + what +
                 ". Review the diagnostic log before continuing.");
     } else {
-      startupFailure(what);
+      startupFailure(shell, what);
       user32().PostQuitMessage(1);
     }
   } catch (...) {
@@ -136,12 +130,15 @@ void contain(UINT message, const std::string& what) noexcept {
 }  // namespace
 
 LRESULT CALLBACK guardWnd(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_NCCREATE) keepWindowData(h, reinterpret_cast<const CREATESTRUCTW*>(lp)->lpCreateParams);
+  ShellWindow* shell = shellWindowOf(h);
+  if (!shell) return fallThrough(h, m, wp, lp);
   try {
-    return wnd(h, m, wp, lp);
+    return wnd(*shell, h, m, wp, lp);
   } catch (const std::exception& e) {
-    contain(m, failureText(e));
+    contain(*shell, m, failureText(e));
   } catch (...) {
-    contain(m, "unknown exception");
+    contain(*shell, m, "unknown exception");
   }
   return 0;
 }

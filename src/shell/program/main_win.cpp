@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/library_search_win.h"
+#include "shell/shell_window_win.h"
 #include "shell/startup.h"
 
 #if SKYRILL_TEST_HOOKS
@@ -17,8 +18,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   options.edition = sky::Edition::x1zd;
 #endif
 #if SKYRILL_TEST_HOOKS
-  static const sky::shell::TestHooks hooks = sky::shell::hooksFromEnvironment();
+  const sky::shell::TestHooks hooks = sky::shell::hooksFromEnvironment();
   options.hooks = &hooks;
 #endif
-  return sky::shell::runProgram(options);
+  sky::shell::ShellWindow shell(options.edition);  // the program's one window state
+  return sky::shell::runProgram(options, shell);
 }

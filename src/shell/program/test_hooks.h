@@ -11,8 +11,6 @@
 
 namespace sky::shell {
 
-inline int injectedCommand = -1;
-
 inline void throwInjected() { throw std::runtime_error("Injected test failure"); }
 
 inline TestHooks hooksFromEnvironment() {
@@ -23,9 +21,9 @@ inline TestHooks hooksFromEnvironment() {
     hooks.startupLoad = throwInjected;
   } else if (choice.rfind(prefix, 0) == 0) {
     try {
-      injectedCommand = std::stoi(choice.substr(prefix.size()));
-      hooks.command = [](int id) {
-        if (id == injectedCommand) throwInjected();
+      const int injected = std::stoi(choice.substr(prefix.size()));
+      hooks.command = [injected](int id) {
+        if (id == injected) throwInjected();
       };
     } catch (const std::exception&) {
       // Not a number: nothing is injected.
