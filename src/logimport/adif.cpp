@@ -476,15 +476,6 @@ Error readWith(std::string_view text, adifRecords& sink) {
   return Reader<marksOf>(text, sink).run();
 }
 
-#if defined(SKY_SCAN_X86) && !defined(__SSE2__)
-bool haveSse2() {
-  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("sse2"));
-  return have;
-}
-#elif defined(SKY_SCAN_X86)
-constexpr bool haveSse2() { return true; }
-#endif
-
 // The records kept as contacts.
 class Collect final : public adifRecords {
  public:
@@ -522,7 +513,7 @@ void makeRoom(std::vector<contact>& out, size_t consumed, size_t total) {
 
 Error readADIF(std::string_view text, adifRecords& sink) {
 #ifdef SKY_SCAN_X86
-  if (haveSse2()) return readWith<adifscan::marksSse2>(text, sink);
+  if (scan::haveSse2()) return readWith<adifscan::marksSse2>(text, sink);
 #endif
   return readWith<adifscan::marksWord>(text, sink);
 }
@@ -530,7 +521,7 @@ Error readADIF(std::string_view text, adifRecords& sink) {
 std::vector<adifKernel> adifKernels() {
   std::vector<adifKernel> all{{"word", readWith<adifscan::marksWord>}};
 #ifdef SKY_SCAN_X86
-  if (haveSse2()) all.push_back({"sse2", readWith<adifscan::marksSse2>});
+  if (scan::haveSse2()) all.push_back({"sse2", readWith<adifscan::marksSse2>});
 #endif
   return all;
 }
