@@ -87,16 +87,23 @@ void skimBench(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "Find New Initials" is only ever shown for one band.
-  const std::pair<const char*, const char*> views[] = {{"Worldwide directory / DX targets", ""},
-                                                       {"Station QSO log", ""},
-                                                       {"Band audit summary", ""},
-                                                       {"Historical EME stations", ""},
-                                                       {"Find New Initials", "144"}};
+  // "Find New Initials" is only ever shown for one band; the band audit also as the desktop program
+  // shows it after its band box is set (bench/desktop_bench.sh).
+  struct viewCase {
+    const char* name;
+    const char* view;
+    const char* band;
+  };
+  const viewCase views[] = {{"Worldwide directory / DX targets", "Worldwide directory / DX targets", ""},
+                            {"Station QSO log", "Station QSO log", ""},
+                            {"Band audit summary", "Band audit summary", ""},
+                            {"Band audit summary 144", "Band audit summary", "144"},
+                            {"Historical EME stations", "Historical EME stations", ""},
+                            {"Find New Initials", "Find New Initials", "144"}};
   for (bool scoped : {false, true})
-    for (auto [view, band] : views)
-      bench::atBothSizes(benchmark::RegisterBenchmark(
-          (std::string(view) + (scoped ? " [scoped]" : "")).c_str(), viewBench, view, band, scoped));
+    for (const viewCase& v : views)
+      bench::atBothSizes(benchmark::RegisterBenchmark((std::string(v.name) + (scoped ? " [scoped]" : "")).c_str(),
+                                                      viewBench, v.view, v.band, scoped));
   bench::atBothSizes(benchmark::RegisterBenchmark("scopedSkim 10,000 lines [scoped]", skimBench));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "base/text.h"
@@ -41,6 +42,19 @@ bool plain(std::string_view s) {
 
 }  // namespace
 
+// The first eight bytes of a text, zero bytes for missing ones.
+uint64_t callIds::headOf(std::string_view key) {
+  uint64_t head = 0;
+  if (!key.empty()) std::memcpy(&head, key.data(), std::min<size_t>(key.size(), 8));
+  return head;
+}
+
+// The hash's upper bits and the text's length (255 for any longer): with the same head, texts of
+// up to eight bytes are equal exactly when these are.
+uint32_t callIds::checkOf(std::string_view key, uint64_t hash) {
+  return (static_cast<uint32_t>(hash >> 32) & ~0xFFu) | static_cast<uint32_t>(std::min<size_t>(key.size(), 0xFF));
+}
+
 uint32_t callIds::id(std::string_view raw) {
   std::string_view key = raw;
   if (!plain(raw)) {
@@ -48,45 +62,50 @@ uint32_t callIds::id(std::string_view raw) {
     key = scratch_;
   }
   const uint64_t hash = hashOf(key);
-  if (slots_.empty()) slots_.assign(1024, 0);
+  const slot want{headOf(key), checkOf(key, hash), 0};
+  if (slots_.empty()) slots_.assign(1024, slot{});
   const size_t mask = slots_.size() - 1;
   for (size_t s = hash & mask;; s = (s + 1) & mask) {
-    const uint32_t at = slots_[s];
-    if (at == 0) break;
-    if (hashes_[at - 1] == static_cast<uint32_t>(hash) && text(at - 1) == key) return result_[at - 1];
+    const slot& at = slots_[s];
+    if (at.number == 0) break;
+    if (at.check != want.check || at.head != want.head) continue;
+    // A text of up to eight bytes is told by its slot alone; a longer one by its whole text.
+    const uint32_t n = (at.number & ~kInvalid) - 1;
+    if (key.size() <= 8 || text(n) == key) return at.number & kInvalid ? none : n;
   }
-  return insert(key, hash);
+  return insert(key, hash, want);
 }
 
-uint32_t callIds::insert(std::string_view key, uint64_t hash) {
+uint32_t callIds::insert(std::string_view key, uint64_t hash, slot made) {
   const auto n = static_cast<uint32_t>(start_.size() - 1);
+  if (n + 1 >= kInvalid) throw std::length_error("too many callsigns");
   bytes_.append(key);
   start_.push_back(static_cast<uint32_t>(bytes_.size()));
-  hashes_.push_back(static_cast<uint32_t>(hash));
   const bool valid = validCall(key);
   result_.push_back(valid ? n : none);
   if (valid)
     for (char c : key) ascii_ = ascii_ && static_cast<unsigned char>(c) < 0x80;
-  if (2 * (size_t{n} + 1) > slots_.size()) {
-    grow();
-  } else {
-    const size_t mask = slots_.size() - 1;
-    size_t s = hash & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = n + 1;
-  }
+  made.number = (n + 1) | (valid ? 0 : kInvalid);
+  place(made, hash);
+  if (2 * (size_t{n} + 1) > slots_.size()) grow();
   return result_[n];
 }
 
-// Twice the slots; every number is placed again by the low bits of its kept hash. The kept hash
-// has 32 bits, enough for any table this size.
-void callIds::grow() {
-  slots_.assign(slots_.size() * 2, 0);
+void callIds::place(const slot& made, uint64_t hash) {
   const size_t mask = slots_.size() - 1;
+  size_t s = hash & mask;
+  while (slots_[s].number != 0) s = (s + 1) & mask;
+  slots_[s] = made;
+}
+
+// Twice the slots; every text is placed again, in the order of the numbers, where its text and its
+// validity lie in sequence.
+void callIds::grow() {
+  slots_.assign(slots_.size() * 2, slot{});
   for (uint32_t n = 0; n < size(); ++n) {
-    size_t s = hashes_[n] & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = n + 1;
+    const std::string_view key = text(n);
+    const uint64_t hash = hashOf(key);
+    place({headOf(key), checkOf(key, hash), (n + 1) | (result_[n] == none ? kInvalid : 0)}, hash);
   }
 }
 

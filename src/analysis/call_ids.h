@@ -25,14 +25,24 @@ class callIds {
   std::vector<uint32_t> ranks() const;
 
  private:
-  uint32_t insert(std::string_view key, uint64_t hash);
+  // Open addressing. A probe compares the slot's head and check and reads a text only where a longer
+  // one agrees with them.
+  struct slot {
+    uint64_t head = 0;    // headOf the text
+    uint32_t check = 0;   // checkOf the text
+    uint32_t number = 0;  // its number + 1, with kInvalid when not a valid callsign; 0 when free
+  };
+  static constexpr uint32_t kInvalid = 0x80000000u;
+  static uint64_t headOf(std::string_view key);
+  static uint32_t checkOf(std::string_view key, uint64_t hash);
+  uint32_t insert(std::string_view key, uint64_t hash, slot made);
+  void place(const slot& made, uint64_t hash);
   void grow();
 
   std::string bytes_;                   // every text, one after another
   std::vector<uint32_t> start_{0};      // text n is bytes_[start_[n], start_[n + 1])
-  std::vector<uint32_t> hashes_;        // per number
   std::vector<uint32_t> result_;        // per number: itself, or none when not a valid callsign
-  std::vector<uint32_t> slots_;         // open addressing: number + 1, 0 when free
+  std::vector<slot> slots_;
   std::string scratch_;
   bool ascii_ = true;
 };

@@ -60,8 +60,10 @@ struct bandHistory {
 
 // The QSOs inside the scope (by index into the full list) and the history of every band, from one
 // reading of each QSO's date and time.
-std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const std::string& S,
+// Only the query's band is counted when it names one.
+std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const viewQuery& q,
                                                    const comparisonScope& scope, std::vector<size_t>& kept) {
+  const std::string& S = q.station;
   struct counted {
     uint32_t id;
     bool eme, dated, inside;
@@ -76,7 +78,7 @@ std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const st
     const bool inside = t && contains(scope, *t);
     if (inside) kept.push_back(i);
     const int b = bandIndex(c.Band);
-    if (b < 0 || !normalizedEquals(c.Station, S)) continue;
+    if (b < 0 || !q.bandMatch(c) || !normalizedEquals(c.Station, S)) continue;
     const uint32_t id = ids.id(c.Call);
     if (id == callIds::none || id == self) continue;
     byBand[static_cast<size_t>(b)].push_back({id, isEME(c), t.has_value(), inside, t.value_or(instant{})});
@@ -113,7 +115,7 @@ std::array<bandHistory, bands.size()> scopeHistory(const workspace& ws, const st
 
 tableData scopedBandAudit(const workspace& ws, const viewQuery& q, const comparisonScope& scope) {
   std::vector<size_t> kept;
-  const std::array<bandHistory, bands.size()> history = scopeHistory(ws, q.station, scope, kept);
+  const std::array<bandHistory, bands.size()> history = scopeHistory(ws, q, scope, kept);
   const qsoSelection inside{ws.QSOs, &kept};
   tableData t = bandAuditTable(inside, q);
   t.Headers[4] = "Period unique EME calls";

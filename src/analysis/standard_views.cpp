@@ -1,6 +1,6 @@
-// The three views built from the station's own records: the QSO log, the band audit and the
-// historical EME stations. Callsigns are numbered once per view (callIds) and what the view learns
-// about each lives in flat arrays indexed by that number.
+// The views built from the station's own QSOs: the QSO log, the band audit and its count of grids
+// (the historical EME stations are in historical_table.cpp). Callsigns are numbered once per view
+// (callIds) and what the view learns about each lives in flat arrays indexed by that number.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -70,9 +70,10 @@ tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q) {
   std::array<size_t, bands.size()> count{}, eme{};
   callIds ids;
   std::vector<uint32_t> kinds;  // per callsign number: three bits per band
+  // Only the bands the table shows are counted: a band asked for leaves the others' QSOs unread.
   qsos.each([&](const contact& c, size_t) {
     const int b = bandIndex(c.Band);
-    if (b < 0 || !q.stationMatch(c)) return;
+    if (b < 0 || !q.bandMatch(c) || !q.stationMatch(c)) return;
     const uint32_t id = ids.id(c.Call);
     if (id == callIds::none) return;
     if (id >= kinds.size()) kinds.resize(std::max<size_t>(2 * kinds.size(), id + 1));
@@ -123,7 +124,7 @@ std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q)
   };
   qsos.each([&](const contact& c, size_t) {
     const int b = bandIndex(c.Band);
-    if (b < 0 || c.Grid.empty() || !isEME(c) || !q.stationMatch(c)) return;
+    if (b < 0 || c.Grid.empty() || !q.bandMatch(c) || !isEME(c) || !q.stationMatch(c)) return;
     const std::optional<uint64_t> key = locatorKey(c.Grid);
     if (!key || !place(set, *key, static_cast<size_t>(b))) return;
     ++out[static_cast<size_t>(b)];
@@ -135,95 +136,6 @@ std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q)
     }
   });
   return out;
-}
-
-tableData historicalTable(const workspace& ws, const viewQuery& q) {
-  // Every accepted offer, read in one pass in list order (evidence rows, then EME QSOs), its grid
-  // copied close by. The offers are then put in callsign order by a stable counting sort, so that
-  // each callsign's offers lie together in their original order and its accumulators are made
-  // there, in order of creation, from a few local slots instead of a map of texts.
-  struct accepted {
-    uint32_t id, grid, gridSize;  // callsign number; the grid is gridText.substr(grid, gridSize)
-    int32_t day;                  // days since 1970-01-01
-    uint8_t band;
-    bool isQSO;
-  };
-  callIds ids;
-  std::vector<accepted> offers;
-  offers.reserve(ws.Evidence.size() + ws.QSOs.size());  // one block: growing it would copy and fault anew
-  std::string gridText;
-  // The cheap tests on the band and the date come first: most offers that fail, fail there.
-  auto offer = [&](std::string_view call, std::string_view band, std::string_view day, const std::string& g,
-                   bool isQSO) {
-    const int b = bandIndex(band);
-    if (b < 0 || (!q.band.empty() && band != q.band)) return;
-    const std::optional<date> d = acceptedDate(day, q.now);
-    if (!d) return;
-    const uint32_t id = ids.id(call);
-    if (id == callIds::none) return;
-    offers.push_back({id, static_cast<uint32_t>(gridText.size()), static_cast<uint32_t>(g.size()),
-                      static_cast<int32_t>(std::chrono::sys_days{*d}.time_since_epoch().count()),
-                      static_cast<uint8_t>(b), isQSO});
-    gridText += g;
-  };
-  for (const evidence& e : ws.Evidence) offer(e.Call, e.Band, e.Date, e.Grid, false);
-  for (const contact& c : ws.QSOs)
-    if (isEME(c)) offer(c.Call, c.Band, c.Day, c.Grid, true);
-
-  const std::vector<uint32_t> rank = ids.ranks();
-  const std::vector<accepted> sorted =
-      sortedByRank(offers, ids.size(), [&](const accepted& o) { return rank[o.id]; });
-  offers = {};
-
-  tableData t;
-  t.Headers = {"Callsign", "MHz", "First dated EME", "Last dated EME", "Grids", "Saved EME QSOs", "Evidence rows"};
-  struct agg {
-    uint8_t band;
-    int32_t first, last;
-    long long n, m;
-    std::vector<std::string_view> grids;  // distinct, as stored
-  };
-  std::array<agg, bands.size()> slots;  // one callsign's accumulators, in order of creation
-  const std::string_view texts = gridText;
-  auto iso = [](int32_t day) { return isoDate(date{std::chrono::sys_days{std::chrono::days{day}}}); };
-  for (size_t i = 0; i < sorted.size();) {
-    const uint32_t id = sorted[i].id;
-    size_t used = 0;
-    for (; i < sorted.size() && sorted[i].id == id; ++i) {
-      const accepted& o = sorted[i];
-      size_t k = 0;
-      while (k < used && slots[k].band != o.band) ++k;
-      if (k == used) {
-        slots[used].band = o.band;
-        slots[used].first = slots[used].last = o.day;
-        slots[used].n = slots[used].m = 0;
-        slots[used].grids.clear();
-        ++used;
-      }
-      agg& a = slots[k];
-      a.first = std::min(a.first, o.day);
-      a.last = std::max(a.last, o.day);
-      const std::string_view g = texts.substr(o.grid, o.gridSize);
-      if (!g.empty() && std::find(a.grids.begin(), a.grids.end(), g) == a.grids.end()) a.grids.push_back(g);
-      ++(o.isQSO ? a.n : a.m);
-    }
-    const std::string_view c = ids.text(id);
-    for (size_t k = 0; k < used; ++k) {
-      agg& a = slots[k];
-      std::sort(a.grids.begin(), a.grids.end());
-      std::string grids;
-      for (std::string_view g : a.grids) {
-        if (!grids.empty()) grids += ", ";
-        grids += g;
-      }
-      if (!q.searchMatch(c, grids)) continue;
-      t.add(-1, c, bands[a.band], iso(a.first), iso(a.last), grids, std::to_string(a.n), std::to_string(a.m));
-    }
-  }
-  // Callsigns are never numbers and ASCII ones are their own upper case, so the table's own sort
-  // would keep this order; it is left to decide only where a callsign holds other characters.
-  if (!ids.ascii() && !t.Rows.empty()) t.sort(0, false);
-  return t;
 }
 
 }  // namespace sky

@@ -4,7 +4,10 @@
 
 namespace sky {
 
-bool isEME(const contact& c) { return normalizedEquals(c.Prop, "EME"); }
+bool isEME(const contact& c) {
+  // Mostly stored exactly so, which is its own normal form.
+  return c.Prop == "EME" || normalizedEquals(c.Prop, "EME");
+}
 
 std::string_view statusOf(const contact& c) {
   if (isEME(c)) return status::worked;

@@ -74,6 +74,12 @@ inline int bandIndex(std::string_view band) {
 // YYYY-MM-DD, whose text order is the order of the dates.
 std::optional<date> acceptedDate(std::string_view text, instant now);
 
+// A date as the number YYYYMMDD, which orders as the dates do: a builder that keeps or compares many
+// dates works on these.
+inline int64_t dayNumber(const date& d) {
+  return int64_t{static_cast<int>(d.year())} * 10000 + unsigned(d.month()) * 100 + unsigned(d.day());
+}
+
 // Each builder returns its rows sorted as the table's sort by the first column would leave them.
 tableData qsoLogTable(const qsoSelection& qsos, const viewQuery& q);
 tableData bandAuditTable(const qsoSelection& qsos, const viewQuery& q);
@@ -86,7 +92,7 @@ tableData targetTable(const workspace& ws, std::string_view viewName, const view
                       const comparisonScope* scope = nullptr);
 
 // Per band (indexed as `bands`), the number of distinct normalised grids of the station's EME QSOs
-// that are Maidenhead locators.
+// that are Maidenhead locators; of the query's band alone when it names one (0 for the others).
 std::vector<size_t> uniqueEMEGrids(const qsoSelection& qsos, const viewQuery& q);
 
 }  // namespace sky

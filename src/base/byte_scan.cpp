@@ -45,16 +45,14 @@ size_t asciiPlainEndWord(std::string_view s, size_t pos) {
   return asciiPlainEndPlain(s, pos);
 }
 
+}  // namespace
+
 #if defined(SKY_SCAN_X86) && !defined(__SSE2__)
 bool haveSse2() {
   static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("sse2"));
   return have;
 }
-#elif defined(SKY_SCAN_X86)
-constexpr bool haveSse2() { return true; }
 #endif
-
-}  // namespace
 
 size_t spaceEndPlain(std::string_view s, size_t pos) {
   while (pos < s.size() && isSpace(s[pos])) ++pos;

@@ -73,6 +73,15 @@ SKY_SSE2 inline size_t asciiPlainEndSse2(std::string_view s, size_t pos) {
 }
 #endif
 
+#ifdef SKY_SCAN_X86
+// Whether the processor runs SSE2: always on x86-64; asked once at run time in the 32-bit build.
+#ifdef __SSE2__
+constexpr bool haveSse2() { return true; }
+#else
+bool haveSse2();
+#endif
+#endif
+
 #if defined(SKY_SCAN_X86) && defined(__SSE2__)
 inline size_t spaceEndLong(std::string_view s, size_t pos) { return spaceEndSse2(s, pos); }
 inline size_t plainEnd(std::string_view s, size_t pos) { return plainEndSse2(s, pos); }

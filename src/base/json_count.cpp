@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__i386__) || defined(__x86_64__)
+#include "base/byte_scan.h"  // SKY_SCAN_X86, haveSse2
+
+#ifdef SKY_SCAN_X86
 #include <immintrin.h>
-#define SKY_COUNT_X86 1
 #endif
 
 namespace sky::json {
@@ -89,7 +90,7 @@ struct LastBlock {
   if (pos < text.size()) countBlock(st, pos, MASKS(LastBlock(text, pos).bytes));          \
   return std::move(st.arrays)
 
-#ifdef SKY_COUNT_X86
+#ifdef SKY_SCAN_X86
 #if defined(__GNUC__) && !defined(__SSE2__)
 #define SKY_COUNT_SSE2 __attribute__((target("sse2")))
 #else
@@ -140,11 +141,6 @@ SKY_COUNT_AVX2 __attribute__((always_inline)) inline Masks avx2Masks(const char*
 
 SKY_COUNT_AVX2 std::vector<ArrayCommas> countAvx2(std::string_view text) { SKY_COUNT_BLOCKS(text, avx2Masks); }
 
-bool haveSse2() {
-  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("sse2"));
-  return have;
-}
-
 bool haveAvx2() {
   static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") &&
                                                      __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi"));
@@ -183,25 +179,25 @@ std::vector<ArrayCommas> memberArrayCommasPlain(std::string_view text) {
 }
 
 std::vector<ArrayCommas> memberArrayCommas(std::string_view text) {
-#ifdef SKY_COUNT_X86
+#ifdef SKY_SCAN_X86
   if (haveAvx2()) return countAvx2(text);
-  if (haveSse2()) return countSse2(text);
+  if (scan::haveSse2()) return countSse2(text);
 #endif
   return memberArrayCommasPlain(text);
 }
 
 const char* commaCounter() {
-#ifdef SKY_COUNT_X86
+#ifdef SKY_SCAN_X86
   if (haveAvx2()) return "avx2";
-  if (haveSse2()) return "sse2";
+  if (scan::haveSse2()) return "sse2";
 #endif
   return "plain";
 }
 
 std::vector<CommaCounter> commaCounters() {
   std::vector<CommaCounter> all{{"plain", memberArrayCommasPlain}};
-#ifdef SKY_COUNT_X86
-  if (haveSse2()) all.push_back({"sse2", countSse2});
+#ifdef SKY_SCAN_X86
+  if (scan::haveSse2()) all.push_back({"sse2", countSse2});
   if (haveAvx2()) all.push_back({"avx2", countAvx2});
 #endif
   return all;

@@ -48,9 +48,12 @@ void appendUtf8(std::string& out, char32_t c) {
 bool validUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
-    // Whole files pass through here, nearly all ASCII: eight bytes at a time while no high bit is set.
-    uint64_t w;
-    while (i + 8 <= s.size() && (std::memcpy(&w, s.data() + i, 8), (w & 0x8080808080808080ull) == 0)) i += 8;
+    // Whole files pass through here, nearly all ASCII: 32 and then eight bytes at a time while no high
+    // bit is set.
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    uint64_t w[4];
+    while (i + 32 <= s.size() && (std::memcpy(w, s.data() + i, 32), ((w[0] | w[1] | w[2] | w[3]) & kHigh) == 0)) i += 32;
+    while (i + 8 <= s.size() && (std::memcpy(w, s.data() + i, 8), (w[0] & kHigh) == 0)) i += 8;
     if (i >= s.size()) break;
     if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
     size_t len = 0;

@@ -9,6 +9,8 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "logimport/tag_marks.h"
+#include "platform/large_pages.h"
 #include "workspace/fields.h"
 
 namespace sky {
@@ -51,27 +53,38 @@ int compareNames(std::string_view a, std::string_view b) {
   }
 }
 
-// A key of a normalised name, taken in constant time from its length and its first and last eight
-// bytes. Names with equal keys are compared in full.
-uint64_t head8(std::string_view s) {
-  uint64_t w = 0;
-  if (s.size() >= 8) {
-    std::memcpy(&w, s.data(), 8);
-  } else {  // built in a register: a short copy through memory would stall the load that follows
-    for (size_t i = 0; i < s.size(); ++i) w |= uint64_t(static_cast<unsigned char>(s[i])) << (8 * i);
+// The names are read as little-endian words: a word's low bytes come first in the text.
+static_assert(std::endian::native == std::endian::little);
+
+// The bytes of `s` (at most eight) in a word, zero above them.
+uint64_t bytesOf(std::string_view s) {
+  char b[8] = {};
+  std::memcpy(b, s.data(), s.size());
+  uint64_t w;
+  std::memcpy(&w, b, 8);
+  return w;
+}
+// The words of a normalised name: up to 16 bytes, the bytes themselves, zero-padded; longer ones,
+// their first and last eight bytes.
+void wordsOf(std::string_view s, uint64_t& lo, uint64_t& hi) {
+  if (s.size() <= 16) {
+    lo = bytesOf(s.substr(0, 8));
+    hi = s.size() > 8 ? bytesOf(s.substr(8)) : 0;
+  } else {
+    std::memcpy(&lo, s.data(), 8);
+    std::memcpy(&hi, s.data() + s.size() - 8, 8);
   }
-  return w;
 }
-uint64_t tail8(std::string_view s) {
-  uint64_t w = 0;
-  if (s.size() > 8) std::memcpy(&w, s.data() + s.size() - 8, 8);
-  return w;
+// The low `bytes` bytes of a word (none for zero or less, all eight from eight on).
+uint64_t lowBytes(ptrdiff_t bytes) {
+  if (bytes <= 0) return 0;
+  return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1;
 }
-uint64_t nameKey(uint64_t length, uint64_t head, uint64_t tail) {
-  uint64_t k = (length * 0x9E3779B97F4A7C15ull) ^ head;
-  k = ((k ^ (k >> 29)) * 0xBF58476D1CE4E5B9ull) ^ tail;
-  k = (k ^ (k >> 32)) * 0x94D049BB133111EBull;
-  return k ^ (k >> 29);
+// A key of a normalised name from its length and words; names with equal keys are compared in full.
+uint64_t nameKey(uint64_t length, uint64_t lo, uint64_t hi) {
+  uint64_t k = (lo * 0x9E3779B97F4A7C15ull) ^ (hi * 0xC2B2AE3D27D4EB4Full) ^ length;
+  k *= 0x94D049BB133111EBull;
+  return k ^ (k >> 31);
 }
 
 // Eight ASCII bytes upper-cased at once.
@@ -81,50 +94,44 @@ uint64_t upper8(uint64_t x) {
   return x - (((fromA ^ pastZ) & 0x8080808080808080ull) >> 2);
 }
 
-// The high bit of every byte of `w` that equals `c` (the eight bytes of `c` repeated), and of no other.
-uint64_t bytesEqual(uint64_t w, uint64_t c) {
-  uint64_t v = w ^ c;
-  return ~(((v & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | v | 0x7F7F7F7F7F7F7F7Full);
-}
-
-bool asciiSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 unsigned char asciiUpper(unsigned char c) { return static_cast<unsigned char>(c - ((static_cast<unsigned>(c - 'a') < 26u) << 5)); }
 
-// A tag name as it stands in the text, trimmed, with the key of its normalised form. Names in ASCII
-// (nearly all) take a short way that gives the same key and the same equality; for those of at most
-// 16 bytes, the upper-cased first and last eight bytes are the whole name.
+// A tag name as it stands in the text, trimmed, with the words and key of its normalised form.
+// Names of at most 16 ASCII bytes without white space (nearly all) come from the tag's window
+// already upper-cased: their words are the whole name.
 struct TagName {
+  uint64_t key;
+  uint64_t lo, hi;
   std::string_view text;
-  uint64_t key = 0;
-  uint64_t head = 0, tail = 0;  // upper-cased
-  bool ascii = true;
+  bool ascii;
 
-  static TagName of(std::string_view raw) {
+  // `lo` and `hi` hold the bytes of `text`, at most 16 of them, all plain ASCII, zero beyond.
+  static TagName plain(std::string_view text, uint64_t lo, uint64_t hi) {
     TagName n;
-    size_t b = 0, e = raw.size();
-    while (b < e && asciiSpace(static_cast<unsigned char>(raw[b]))) ++b;
-    while (e > b && asciiSpace(static_cast<unsigned char>(raw[e - 1]))) --e;
-    n.text = std::string_view(raw.data() + b, e - b);
-    uint64_t head = head8(n.text), tail = tail8(n.text);
-    bool high = ((head | tail) & 0x8080808080808080ull) != 0;
-    if (n.text.size() > 16)
-      for (char c : n.text.substr(8, n.text.size() - 16)) high |= static_cast<unsigned char>(c) >= 0x80;
-    if (high) return unicode(raw);  // outside ASCII, white space and upper-casing follow Unicode
-    n.head = upper8(head);
-    n.tail = upper8(tail);
-    n.key = nameKey(n.text.size(), n.head, n.tail);
+    n.text = text;
+    n.ascii = true;
+    n.lo = upper8(lo);
+    n.hi = upper8(hi);
+    n.key = nameKey(text.size(), n.lo, n.hi);
     return n;
   }
 
-  // Kept out of line, so that the short way above is inlined and its result stays in registers.
-  [[gnu::noinline]] static TagName unicode(std::string_view raw) {
+  // Any name: white space trimmed and upper-casing as Unicode has them where it is not ASCII (an
+  // ASCII name is upper-cased in its words alone).
+  static TagName of(std::string_view raw) {
     TagName n;
     n.text = trimSpace(raw);
     n.ascii = std::all_of(n.text.begin(), n.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::string upper = upperCase(n.text);
-    n.head = head8(upper);
-    n.tail = tail8(upper);
-    n.key = nameKey(upper.size(), n.head, n.tail);
+    if (n.ascii) {
+      wordsOf(n.text, n.lo, n.hi);
+      n.lo = upper8(n.lo);
+      n.hi = upper8(n.hi);
+      n.key = nameKey(n.text.size(), n.lo, n.hi);
+    } else {
+      std::string upper = upperCase(n.text);
+      wordsOf(upper, n.lo, n.hi);
+      n.key = nameKey(upper.size(), n.lo, n.hi);
+    }
     return n;
   }
 
@@ -143,7 +150,7 @@ struct TagName {
     if (key != o.key) return false;
     if (!ascii || !o.ascii) return compareNames(text, o.text) == 0;
     if (text.size() != o.text.size()) return false;
-    if (text.size() <= 16) return head == o.head && tail == o.tail;
+    if (text.size() <= 16) return lo == o.lo && hi == o.hi;
     return compare(o) == 0;
   }
 };
@@ -154,11 +161,22 @@ enum Marker { kEOH = kFieldCount, kEOR, kOther };
 constexpr std::string_view kNames[] = {"CALL",    "BAND",      "FREQ",       "QSO_DATE",         "TIME_ON", "MODE",
                                        "SUBMODE", "PROP_MODE", "GRIDSQUARE", "STATION_CALLSIGN", "EOH",     "EOR"};
 
-// The known names in a small open-addressed table by key.
+// The known names, all plain ASCII of at most 16 bytes. A name of that kind (nearly every one) is
+// looked up in a direct-mapped table by its first word, whose multiplier is chosen so that no two
+// known names share a slot: one comparison, no probing. Any other name, which may still upper-case
+// to a known one, is looked up by its key in a small open-addressed table.
 struct KnownNames {
   static constexpr size_t kSlots = 64;
   std::array<TagName, std::size(kNames)> names{};
   std::array<int8_t, kSlots> slot{};
+  struct Plain {
+    uint64_t lo = 0, hi = 0;
+    size_t size = SIZE_MAX;  // matches no name
+    int kind = kOther;
+  };
+  std::array<Plain, kSlots> plain{};
+  uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+
   KnownNames() {
     slot.fill(-1);
     for (size_t i = 0; i < std::size(kNames); ++i) {
@@ -167,8 +185,26 @@ struct KnownNames {
       while (slot[at] >= 0) at = (at + 1) % kSlots;
       slot[at] = static_cast<int8_t>(i);
     }
+    for (;;) {  // a few tries at most: twelve names in 64 slots
+      plain.fill(Plain{});
+      bool apart = true;
+      for (size_t i = 0; i < std::size(kNames) && apart; ++i) {
+        Plain& p = plain[plainSlot(names[i].lo)];
+        apart = p.kind == kOther;
+        p = {names[i].lo, names[i].hi, names[i].text.size(), static_cast<int>(i)};
+      }
+      if (apart) break;
+      multiplier = multiplier * 6364136223846793005ull + 1442695040888963407ull;
+      multiplier |= 1;
+    }
   }
+  size_t plainSlot(uint64_t lo) const { return static_cast<size_t>((lo * multiplier) >> 58); }
+
   int classify(const TagName& name) const {
+    if (name.ascii && name.text.size() <= 16) {
+      const Plain& p = plain[plainSlot(name.lo)];
+      return p.lo == name.lo && p.hi == name.hi && p.size == name.text.size() ? p.kind : kOther;
+    }
     for (size_t at = name.key % kSlots; slot[at] >= 0; at = (at + 1) % kSlots)
       if (names[slot[at]] == name) return slot[at];
     return kOther;
@@ -188,15 +224,17 @@ class Record {
     seen_ = 0;
   }
   bool empty() const { return names_.empty(); }
-  // False when the name is already in a small record.
+  // False when the name is already in a small record. Only the key and the text of a name are kept:
+  // names are compared in full only when their keys are equal.
   bool add(const TagName& name, int field, std::string_view value) {
-    uint64_t bit = uint64_t(1) << (name.key >> 58);  // a name whose bit is clear is surely new
-    if (names_.size() < kCheckedOnArrival && (seen_ & bit)) {
+    // Two bits of the key: a name with either of its bits clear is surely new.
+    const uint64_t bits = uint64_t(1) << (name.key >> 58) | uint64_t(1) << ((name.key >> 52) & 63);
+    if (names_.size() < kCheckedOnArrival && (seen_ & bits) == bits) {
       for (const Name& n : names_)
-        if (n.name == name) return false;
+        if (n.key == name.key && compareNames(n.text(), name.text) == 0) return false;
     }
-    seen_ |= bit;
-    names_.push_back({name, static_cast<uint32_t>(names_.size())});
+    seen_ |= bits;
+    names_.push_back({name.key, name.text.data(), name.text.size(), static_cast<uint32_t>(names_.size())});
     if (field < kFieldCount) {
       values_[field] = value;
       present_ |= 1u << field;
@@ -210,25 +248,28 @@ class Record {
   std::optional<std::string_view> firstDuplicate() {
     if (names_.size() <= kCheckedOnArrival) return std::nullopt;
     std::sort(names_.begin(), names_.end(), [](const Name& a, const Name& b) {
-      if (a.name.key != b.name.key) return a.name.key < b.name.key;
-      int c = a.name.compare(b.name);
+      if (a.key != b.key) return a.key < b.key;
+      int c = compareNames(a.text(), b.text());
       return c != 0 ? c < 0 : a.index < b.index;
     });
-    auto same = [](const Name& a, const Name& b) { return a.name == b.name; };
+    auto same = [](const Name& a, const Name& b) { return a.key == b.key && compareNames(a.text(), b.text()) == 0; };
     const Name* best = nullptr;
     for (size_t i = 1; i < names_.size(); ++i) {
       bool secondOfGroup = same(names_[i - 1], names_[i]) && (i < 2 || !same(names_[i - 2], names_[i - 1]));
       if (secondOfGroup && (!best || names_[i].index < best->index)) best = &names_[i];
     }
     if (!best) return std::nullopt;
-    return best->name.text;
+    return best->text();
   }
 
  private:
   static constexpr size_t kCheckedOnArrival = 32;
   struct Name {
-    TagName name;
+    uint64_t key;
+    const char* start;
+    size_t size;
     uint32_t index;
+    std::string_view text() const { return std::string_view(start, size); }
   };
   std::vector<Name> names_;
   std::array<std::string_view, kFieldCount> values_{};
@@ -237,23 +278,37 @@ class Record {
 };
 
 // A length exactly as written: an optional sign and decimal digits, nothing else. Fails when it is
-// negative or longer than `remaining`, without ever overflowing.
-bool fieldLength(std::string_view s, size_t remaining, size_t& out) {
+// negative or longer than `remaining`. No text comes near 2^59 bytes: a value checked against that
+// bound at every digit cannot overflow.
+[[gnu::noinline]] bool anyFieldLength(std::string_view s, size_t remaining, size_t& out) {
   size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   if (i == s.size()) return false;
+  const uint64_t limit = std::min<uint64_t>(remaining, uint64_t(1) << 59);
   uint64_t v = 0;
-  bool tooLong = false;
   for (; i < s.size(); ++i) {
     if (s[i] < '0' || s[i] > '9') return false;
-    unsigned d = static_cast<unsigned>(s[i] - '0');
-    if (tooLong) continue;
-    if (v > (UINT64_MAX - d) / 10) tooLong = true;
-    else if ((v = v * 10 + d) > remaining) tooLong = true;
+    if (v <= limit) v = v * 10 + static_cast<unsigned>(s[i] - '0');
   }
-  if (tooLong || (negative && v != 0)) return false;
+  if (v > limit || (negative && v != 0)) return false;
   out = static_cast<size_t>(v);
+  return true;
+}
+
+// The same, lengths of one or two digits (nearly all) taken on the spot.
+bool fieldLength(std::string_view s, size_t remaining, size_t& out) {
+  const auto d0 = static_cast<unsigned>(s.empty() ? 0xFF : static_cast<unsigned char>(s[0]) - '0');
+  size_t v;
+  if (s.size() == 1 && d0 < 10) {
+    v = d0;
+  } else if (s.size() == 2 && d0 < 10 && static_cast<unsigned>(static_cast<unsigned char>(s[1]) - '0') < 10) {
+    v = d0 * 10 + static_cast<unsigned>(static_cast<unsigned char>(s[1]) - '0');
+  } else {
+    return anyFieldLength(s, remaining, out);
+  }
+  if (v > remaining) return false;
+  out = v;
   return true;
 }
 
@@ -277,6 +332,18 @@ contactText contactOf(const Record& r) {
   return c;
 }
 
+// Where a tag stands: its "<" and ">", the first three ":" between them (`colons` of them, three
+// meaning three or more) and its name.
+struct Tag {
+  size_t open, close;
+  size_t colon[3];
+  size_t colons;
+  TagName name;
+};
+
+using MarksOf = adifscan::TagMarks (*)(const char*);
+
+template <MarksOf marksOf>
 class Reader {
  public:
   Reader(std::string_view text, adifRecords& sink) : text_(text), sink_(sink) {}
@@ -294,29 +361,12 @@ class Reader {
         open = lt ? static_cast<size_t>(static_cast<const char*>(lt) - p) : n;
       }
       if (open >= n) break;
-      // One walk to the ">" notes where the first three ":" stand, eight bytes at a time.
-      size_t colon[3] = {0, 0, 0}, colons = 0, close = open + 1;
-      for (;;) {
-        if (close + 8 > n) {  // the last few bytes of the text
-          for (; close < n && p[close] != '>'; ++close)
-            if (p[close] == ':' && colons < 3) colon[colons++] = close;
-          break;
-        }
-        uint64_t w;
-        std::memcpy(&w, p + close, 8);
-        uint64_t ends = bytesEqual(w, 0x3E3E3E3E3E3E3E3Eull), colonBits = bytesEqual(w, 0x3A3A3A3A3A3A3A3Aull);
-        if (ends) colonBits &= (ends & (0 - ends)) - 1;  // only the colons in front of the ">"
-        for (; colonBits && colons < 3; colonBits &= colonBits - 1)
-          colon[colons++] = close + static_cast<size_t>(std::countr_zero(colonBits) / 8);
-        if (ends) {
-          close += static_cast<size_t>(std::countr_zero(ends) / 8);
-          break;
-        }
-        close += 8;
-      }
-      if (close >= n) return fail("Unterminated ADIF tag");
-      pos = close + 1;
-      if (Error e = tag(open, close, colon, colons, pos)) return failWith(std::move(e));
+      Tag t;
+      t.open = open;
+      t.colons = 0;
+      if (!shortTag(t) && !longTag(t)) return fail("Unterminated ADIF tag");
+      pos = t.close + 1;
+      if (Error e = tag(t, pos)) return failWith(std::move(e));
     }
     if (!record_.empty()) return fail("Incomplete ADIF record: missing EOR");
     if (records_ == 0) return fail("No complete ADIF records");
@@ -324,14 +374,53 @@ class Reader {
   }
 
  private:
-  // The tag between `open` and `close`, split into 1 + `colons` parts (4 meaning more than three);
-  // `pos` is just after its ">" and moves past a field's value.
-  Error tag(size_t open, size_t close, const size_t (&colon)[3], size_t colons, size_t& pos) {
-    size_t parts = colons + 1;
-    size_t nameEnd = colons ? colon[0] : close;
-    // Every position here is already known to lie inside the text: no checked substr.
-    TagName name = TagName::of(piece(open + 1, nameEnd));
-    int kind = known_.classify(name);
+  // A tag whose ">" lies within the window after its "<" (nearly all), found from the window's marks.
+  bool shortTag(Tag& t) const {
+    const size_t first = t.open + 1;
+    const char* w = text_.data() + first;
+    char padded[adifscan::kWindow];
+    if (text_.size() - first < adifscan::kWindow) {  // the end of the text: a window padded with zeros
+      std::memset(padded, 0, sizeof padded);
+      std::memcpy(padded, w, text_.size() - first);
+      w = padded;
+    }
+    const adifscan::TagMarks m = marksOf(w);
+    if (!m.close) return false;
+    t.close = first + static_cast<size_t>(std::countr_zero(m.close));
+    for (uint32_t c = m.colon & ((m.close & (0 - m.close)) - 1); c && t.colons < 3; c &= c - 1)
+      t.colon[t.colons++] = first + static_cast<size_t>(std::countr_zero(c));
+    const size_t length = (t.colons ? t.colon[0] : t.close) - first;
+    const std::string_view name = piece(first, first + length);
+    if (length == 0 || length > 16 || (m.odd & ((uint32_t(1) << length) - 1))) {
+      t.name = TagName::of(name);
+    } else {
+      uint64_t lo, hi;
+      std::memcpy(&lo, w, 8);
+      std::memcpy(&hi, w + 8, 8);
+      const auto bytes = static_cast<ptrdiff_t>(length);
+      t.name = TagName::plain(name, lo & lowBytes(bytes), hi & lowBytes(bytes - 8));
+    }
+    return true;
+  }
+
+  // Any other tag, walked byte by byte; false when no ">" ends it.
+  bool longTag(Tag& t) const {
+    const char* p = text_.data();
+    const void* gt = std::memchr(p + t.open + 1, '>', text_.size() - t.open - 1);
+    if (!gt) return false;
+    t.close = static_cast<size_t>(static_cast<const char*>(gt) - p);
+    for (size_t i = t.open + 1; i < t.close && t.colons < 3; ++i)
+      if (p[i] == ':') t.colon[t.colons++] = i;
+    t.name = TagName::of(piece(t.open + 1, t.colons ? t.colon[0] : t.close));
+    return true;
+  }
+
+  // The tag `t`, split into 1 + `t.colons` parts (4 meaning more than three); `pos` is just after its
+  // ">" and moves past a field's value.
+  Error tag(const Tag& t, size_t& pos) {
+    const size_t parts = t.colons + 1;
+    const TagName& name = t.name;
+    const int kind = known_.classify(name);
 
     if (kind == kEOH || kind == kEOR) {
       if (parts > 1) return Error::of("Invalid ADIF delimiter");
@@ -349,10 +438,11 @@ class Reader {
     }
 
     if (parts < 2 || parts > 3 || name.text.empty()) return Error::of("Invalid ADIF field");
-    size_t lengthEnd = colons >= 2 ? colon[1] : close;
-    std::string_view lengthText = piece(colon[0] + 1, lengthEnd);
+    // Every position here is already known to lie inside the text: no checked substr.
+    const size_t lengthEnd = t.colons >= 2 ? t.colon[1] : t.close;
     size_t length = 0;
-    if (!fieldLength(lengthText, text_.size() - pos, length)) return Error::of("Invalid ADIF field length");
+    if (!fieldLength(piece(t.colon[0] + 1, lengthEnd), text_.size() - pos, length))
+      return Error::of("Invalid ADIF field length");
     if (!record_.add(name, kind, piece(pos, pos + length))) return duplicate(name.text);
     pos += length;
     return Error();
@@ -380,6 +470,11 @@ class Reader {
   bool headerSeen_ = false;
   size_t records_ = 0;
 };
+
+template <MarksOf marksOf>
+Error readWith(std::string_view text, adifRecords& sink) {
+  return Reader<marksOf>(text, sink).run();
+}
 
 // The records kept as contacts.
 class Collect final : public adifRecords {
@@ -410,10 +505,26 @@ void makeRoom(std::vector<contact>& out, size_t consumed, size_t total) {
   predicted *= 1.0625;  // records vary: a little slack rather than one more growth at the end
   double limit = 2.0 * static_cast<double>(total) / sizeof(contact);
   predicted = std::min(predicted, limit);
-  if (predicted > 2.0 * static_cast<double>(out.size())) out.reserve(static_cast<size_t>(predicted));
+  if (predicted > 2.0 * static_cast<double>(out.size())) {
+    out.reserve(static_cast<size_t>(predicted));
+    platform::preferLargePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(contact));
+  }
 }
 
-Error readADIF(std::string_view text, adifRecords& sink) { return Reader(text, sink).run(); }
+Error readADIF(std::string_view text, adifRecords& sink) {
+#ifdef SKY_SCAN_X86
+  if (scan::haveSse2()) return readWith<adifscan::marksSse2>(text, sink);
+#endif
+  return readWith<adifscan::marksWord>(text, sink);
+}
+
+std::vector<adifKernel> adifKernels() {
+  std::vector<adifKernel> all{{"word", readWith<adifscan::marksWord>}};
+#ifdef SKY_SCAN_X86
+  if (scan::haveSse2()) all.push_back({"sse2", readWith<adifscan::marksSse2>});
+#endif
+  return all;
+}
 
 Result<std::vector<contact>> parseADIF(std::string_view text) {
   Collect records;

@@ -29,6 +29,15 @@ class adifRecords {
 // being kept. The error is parseADIF's; records handed over before a failure are to be dropped.
 Error readADIF(std::string_view text, adifRecords& sink);
 
+// readADIF as each way of finding a tag's ends that this build can run on this processor does it:
+// "word" always, "sse2" where the processor has it (readADIF takes it then). The tests hold each
+// against a plain reader.
+struct adifKernel {
+  const char* name;
+  Error (*read)(std::string_view text, adifRecords& sink);
+};
+std::vector<adifKernel> adifKernels();
+
 // Makes room in `list` for the next record. The records read so far predict how many the rest of
 // the text holds, so the list mostly grows once instead of doubling again and again (each time
 // moving every contact and touching fresh memory).

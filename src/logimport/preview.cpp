@@ -13,31 +13,53 @@ namespace sky {
 
 namespace {
 
-// A hash of a contact without its Grid: each field's length and bytes, eight at a time.
+// A hash of a contact without its Grid: each field's length and bytes, eight at a time; the bytes
+// after the last whole eight are taken in words that may overlap (the length fixes which bytes they
+// are), so that no field is read a byte at a time.
 uint64_t mix(uint64_t h, uint64_t v) {
   h ^= v;
   h *= 0x9E3779B97F4A7C15ull;
   return h ^ (h >> 32);
 }
-uint64_t hashField(uint64_t h, std::string_view s) {
-  h = mix(h, s.size());
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    h = mix(h, w);
-  }
-  if (i < s.size()) {
-    uint64_t w = 0;
-    for (size_t k = 0; i + k < s.size(); ++k) w |= uint64_t(static_cast<unsigned char>(s[i + k])) << (8 * k);
-    h = mix(h, w);
-  }
-  return h;
+uint64_t load64(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
 }
+uint64_t load32(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+uint64_t hashField(uint64_t h, std::string_view s) {
+  const char* d = s.data();
+  const size_t n = s.size();
+  if (n <= 8) {  // most fields: one word, the length in its top bits
+    uint64_t w = 0;
+    if (n >= 4) {
+      w = load32(d) | load32(d + n - 4) << 32;
+    } else if (n > 0) {
+      auto byte = [d](size_t k) { return uint64_t(static_cast<unsigned char>(d[k])); };
+      w = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
+    }
+    return mix(h, w ^ (uint64_t(n) << 59));
+  }
+  h = mix(h, n);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) h = mix(h, load64(d + i));
+  return i == n ? h : mix(h, load64(d + n - 8));
+}
+// Two chains of fields side by side, so that their multiplications overlap.
 uint64_t hashSansGrid(const contact& c) {
-  uint64_t h = 0x243F6A8885A308D3ull;
-  for (const std::string* f : {&c.Call, &c.Band, &c.Day, &c.UTC, &c.Mode, &c.Prop, &c.Station}) h = hashField(h, *f);
-  return h;
+  uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+  a = hashField(a, c.Call);
+  b = hashField(b, c.Band);
+  a = hashField(a, c.Day);
+  b = hashField(b, c.UTC);
+  a = hashField(a, c.Mode);
+  b = hashField(b, c.Prop);
+  a = hashField(a, c.Station);
+  return mix(a, b);
 }
 bool sameSansGrid(const contact& a, const contact& b) {
   return a.Call == b.Call && a.Band == b.Band && a.Day == b.Day && a.UTC == b.UTC && a.Mode == b.Mode &&
@@ -83,9 +105,13 @@ class ContactIndex {
     }
   }
 
-  Place find(const contact& c) const {
+  // The hash of `c`'s key, its slot asked for in the cache meanwhile.
+  uint64_t hashAhead(const contact& c) const { return ahead(c); }
+
+  // `hash` is hashAhead(c).
+  Place find(const contact& c, uint64_t hash) const {
     Place p;
-    p.hash = hashSansGrid(c);
+    p.hash = hash;
     p.slot = probe(c, p.hash);
     const Slot& s = slots_[p.slot];
     if (s.head == kEnd) return p;
@@ -180,27 +206,37 @@ class Previewer {
 
   std::vector<contact>& contacts() { return preview_.contacts; }
 
+  // The record is cleaned in its place at the end of the list and taken off again unless it is new.
   void add(const contactText& read) {
     ++record_;
-    const bool hadStation = !trimSpace(read.Station).empty();
-    Result<contact> cleaned = cleanContact(read, station_);
-    if (!cleaned.ok()) return reject(preview_, record_, cleaned.error);
-    ContactIndex::Place place = known_.find(cleaned.value);
+    const std::string_view station = read.Station;
+    const auto first = static_cast<unsigned char>(station.empty() ? 0 : station.front());
+    const bool hadStation = (first > 0x20 && first < 0x80) || !trimSpace(station).empty();
+    std::vector<contact>& list = preview_.contacts;
+    contact& c = list.emplace_back();
+    buildContact(read, station_, c);
+    const uint64_t hash = known_.hashAhead(c);  // the index is far larger than the caches
+    if (Error e = judgeContact(c, station_)) {
+      list.pop_back();
+      return reject(preview_, record_, e);
+    }
+    ContactIndex::Place place = known_.find(c, hash);
     switch (place.match) {
       case ContactIndex::Match::same:
+        list.pop_back();
         ++preview_.duplicates;
         return;
       case ContactIndex::Match::compatibleGrid:
+        list.pop_back();
         ++preview_.duplicates;
         return addIssue(preview_, "Record " + std::to_string(record_) +
                                       ": same contact with compatible grid precision; existing record retained");
       case ContactIndex::Match::none:
         break;
     }
-    preview_.contacts.push_back(std::move(cleaned.value));
     known_.addNext(place);
     if (!hadStation) ++preview_.ownerAssigned;
-    if (preview_.contacts.back().Prop != "EME") ++preview_.notEME;
+    if (c.Prop != "EME") ++preview_.notEME;
   }
 
   importPreview take() { return std::move(preview_); }

@@ -54,28 +54,54 @@ bool shortWord(std::string_view s, std::string_view extra) {
   return true;
 }
 
-// White space removed from both ends; a time of hours and minutes completed with zero seconds.
-std::string utcOf(std::string_view raw) {
-  std::string utc(trimSpace(raw));
-  if (utc.size() >= 4 && utc.size() <= 16 && characters(utc) == 4) utc += "00";
-  return utc;
+// Whether `s` has no white space at either end, seen from its two end bytes alone: true when both
+// are printable ASCII, as in nearly every field as read.
+bool plainEnds(std::string_view s) {
+  auto printable = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x5Fu; };
+  return !s.empty() && printable(s.front()) && printable(s.back());
 }
 
-std::string stationOf(std::string_view raw, std::string_view owner) {
-  std::string station = normalized(raw);
-  if (station.empty()) station = owner;  // a record without a station is the owner's
-  return station;
+// normalized(raw) into `out`. ASCII texts without white space around them (nearly every field) are
+// copied and upper-cased in place in one pass.
+void normalizeInto(std::string& out, std::string_view raw) {
+  if (plainEnds(raw)) {
+    out.assign(raw);
+    unsigned char seen = 0;
+    for (char& c : out) {
+      auto b = static_cast<unsigned char>(c);
+      seen |= b;
+      c = static_cast<char>(b - ((static_cast<unsigned>(b - 'a') < 26u) << 5));
+    }
+    if (seen < 0x80) return;
+  }
+  out = normalized(raw);
+}
+
+// trimSpace(raw) into `out`.
+void trimInto(std::string& out, std::string_view raw) { out.assign(plainEnds(raw) ? raw : trimSpace(raw)); }
+
+// White space removed from both ends; a time of hours and minutes completed with zero seconds.
+void utcInto(std::string& utc, std::string_view raw) {
+  trimInto(utc, raw);
+  if (utc.size() >= 4 && utc.size() <= 16 && characters(utc) == 4) utc += "00";
 }
 
 }  // namespace
 
-Result<contact> cleanContact(const contactText& read, std::string_view owner) {
-  // Every field is built in its place in the result: no field is made only to be moved.
-  Result<contact> out{contact{normalized(read.Call), std::string(bandAlias(read.Band)),
-                              std::string(trimSpace(read.Day)), utcOf(read.UTC), normalized(read.Mode),
-                              normalized(read.Prop), normalized(read.Grid), stationOf(read.Station, owner)}};
-  const contact& c = out.value;
+void buildContact(const contactText& read, std::string_view owner, contact& c) {
+  // Every field is built in its place: no field is made only to be moved.
+  normalizeInto(c.Call, read.Call);
+  c.Band.assign(bandAlias(read.Band));
+  trimInto(c.Day, read.Day);
+  utcInto(c.UTC, read.UTC);
+  normalizeInto(c.Mode, read.Mode);
+  normalizeInto(c.Prop, read.Prop);
+  normalizeInto(c.Grid, read.Grid);
+  normalizeInto(c.Station, read.Station);
+  if (c.Station.empty()) c.Station.assign(owner);  // a record without a station is the owner's
+}
 
+Error judgeContact(const contact& c, std::string_view owner) {
   const char* reason = nullptr;
   if (c.Station != owner) reason = "station ownership mismatch";
   else if (!validCall(c.Call) || c.Call == owner) reason = "invalid callsign or band";
@@ -85,7 +111,17 @@ Result<contact> cleanContact(const contactText& read, std::string_view owner) {
   else if (!c.Grid.empty() && !gridPattern.matches(c.Grid)) reason = "invalid grid";
   else if (!shortWord(c.Mode, "+/-")) reason = "invalid mode";
   else if (!c.Prop.empty() && !shortWord(c.Prop, "_-")) reason = "invalid propagation";
-  if (reason) out.error = Error::of(reason);
+  return reason ? Error::of(reason) : Error();
+}
+
+Error cleanContact(const contactText& read, std::string_view owner, contact& c) {
+  buildContact(read, owner, c);
+  return judgeContact(c, owner);
+}
+
+Result<contact> cleanContact(const contactText& read, std::string_view owner) {
+  Result<contact> out;
+  out.error = cleanContact(read, owner, out.value);
   return out;
 }
 

@@ -21,6 +21,13 @@ struct contactText {
 // transmitting station's callsign, already normalised. The cleaned contact is in `value` even when
 // `error` is set (its text then being the lower-case reason), but callers use it only without one.
 Result<contact> cleanContact(const contactText& read, std::string_view owner);
+// The same into `out`, each of whose fields is overwritten, so that a list can clean a record in its
+// place; the error is the reason.
+Error cleanContact(const contactText& read, std::string_view owner, contact& out);
+// cleanContact in its two steps: the fields brought into their stored form, then judged (the error
+// being the reason), for a caller with other work to do in between.
+void buildContact(const contactText& read, std::string_view owner, contact& out);
+Error judgeContact(const contact& c, std::string_view owner);
 inline Result<contact> cleanContact(const contact& read, std::string_view owner) {
   return cleanContact(contactText(read), owner);
 }

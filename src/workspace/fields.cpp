@@ -1,6 +1,7 @@
 #include "workspace/fields.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "base/text.h"
 
@@ -27,7 +28,7 @@ constexpr Alias kAliases[] = {
 };
 
 struct FreqRange {
-  double from, to;
+  unsigned from, to;  // MHz, whole
   std::string_view band;
 };
 constexpr FreqRange kRanges[] = {
@@ -55,6 +56,24 @@ bool decimalNumber(std::string_view s) {
     if (expDigits == 0) return false;
   }
   return i == s.size();
+}
+
+// A plain decimal of at most 15 digits, "DIGITS[.DIGITS]" (nearly every frequency as logged): its
+// digits as a whole number and how many of them follow the point.
+bool shortDecimal(std::string_view s, uint64_t& digits, unsigned& scale) {
+  constexpr size_t kMaxDigits = 15;
+  if (s.empty() || !isDigit(s.front()) || s.size() > kMaxDigits + 1) return false;
+  uint64_t v = 0;
+  size_t point = s.size();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (isDigit(s[i])) v = v * 10 + static_cast<unsigned>(s[i] - '0');
+    else if (s[i] == '.' && point == s.size()) point = i;
+    else return false;
+  }
+  if (point == s.size() && s.size() > kMaxDigits) return false;
+  digits = v;
+  scale = point == s.size() ? 0 : static_cast<unsigned>(s.size() - point - 1);
+  return true;
 }
 
 // White space trimmed as Unicode defines it, without decoding when the ends are plain ASCII.
@@ -93,6 +112,18 @@ std::string_view bandAlias(std::string_view text) {
 
 std::string_view freqBand(std::string_view text) {
   std::string_view s = trimmedText(text);
+  uint64_t digits = 0;
+  unsigned scale = 0;
+  if (shortDecimal(s, digits, scale)) {
+    // Compared exactly, in units of the last digit. The nearest double of such a number lies in a
+    // band exactly when the number does: fifteen digits cannot come within a rounding step of a
+    // band's whole-megahertz ends.
+    uint64_t unit = 1;
+    for (unsigned i = 0; i < scale; ++i) unit *= 10;
+    for (const FreqRange& r : kRanges)
+      if (r.from * unit <= digits && digits <= r.to * unit) return r.band;
+    return {};
+  }
   if (!decimalNumber(s)) return {};
   if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
   double value = 0;

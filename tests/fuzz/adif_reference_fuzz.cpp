@@ -1,14 +1,29 @@
 // The fast ADIF reader against the plain reference reader of the unit tests, and the streaming
 // import preview against the preview of the reference records: the same records, the same preview,
-// the same message for any text. A difference aborts.
+// the same message for any text, with every kernel of the fast reader. A difference aborts.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "check.h"
 #include "../reference/adif_reference.h"
 #include "logimport/adif.h"
 #include "logimport/preview.h"
+
+namespace {
+
+class Collect final : public sky::adifRecords {
+ public:
+  void record(const sky::contactText& read, size_t, size_t) override {
+    list.push_back({std::string(read.Call), std::string(read.Band), std::string(read.Day), std::string(read.UTC),
+                    std::string(read.Mode), std::string(read.Prop), std::string(read.Grid), std::string(read.Station)});
+  }
+  std::vector<sky::contact> list;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -16,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto plain = sky::reference::parseADIF(text);
   check(fast.error.text() == plain.error.text());
   check(fast.value == plain.value);
+  for (const sky::adifKernel& k : sky::adifKernels()) {
+    Collect records;
+    sky::Error e = k.read(text, records);
+    check(e.text() == plain.error.text());
+    check(e || records.list == plain.value);
+  }
 
   // The owner is the station of the first record, or one of ours: some records are the owner's.
   std::string owner = plain.ok() && !plain.value.empty() ? plain.value[0].Station : "";

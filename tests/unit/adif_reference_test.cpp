@@ -17,12 +17,37 @@ namespace {
 using testing::adifField;
 using testing::emeQso;
 
-// The same records or the same message; `what` names the text in a failure.
+class Collect final : public adifRecords {
+ public:
+  void record(const contactText& read, size_t, size_t) override {
+    contact& c = list.emplace_back();
+    c.Call = read.Call;
+    c.Band = read.Band;
+    c.Day = read.Day;
+    c.UTC = read.UTC;
+    c.Mode = read.Mode;
+    c.Prop = read.Prop;
+    c.Grid = read.Grid;
+    c.Station = read.Station;
+  }
+  std::vector<contact> list;
+};
+
+// The same records or the same message, from parseADIF and from every kernel of the reader; `what`
+// names the text in a failure.
 void expectSameReading(const std::string& text, const std::string& what) {
-  auto fast = parseADIF(text);
   auto plain = reference::parseADIF(text);
+  auto fast = parseADIF(text);
   ASSERT_EQ(fast.error.text(), plain.error.text()) << what;
   ASSERT_EQ(fast.value, plain.value) << what;
+  for (const adifKernel& k : adifKernels()) {
+    Collect records;
+    Error e = k.read(text, records);
+    ASSERT_EQ(e.text(), plain.error.text()) << k.name << ": " << what;
+    if (!e) {
+      ASSERT_EQ(records.list, plain.value) << k.name << ": " << what;
+    }
+  }
 }
 
 // previewADIF against the reference records previewed as a list: the same preview or message.
@@ -104,6 +129,25 @@ TEST(AdifReference, EdgeCasesReadAlike) {
       sampleLog(),
   };
   for (const std::string& text : cases) expectSameReading(text, text);
+}
+
+TEST(AdifReference, TagsAroundTheWindowReadAlike) {
+  // Names of 15 to 17 bytes and tags of 31 to 34 bytes: the short way, its limits and the long way;
+  // names that are duplicates only once trimmed or upper-cased; each also at the very end of the text,
+  // where the window is padded.
+  const std::string names[] = {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", "abcdefghijklmnop",
+                               " ABCDEFGHIJKLMNOP", "ABCDEFGH", "abcdefgh ", "A\tB", "a\xC3\xA9", "A\xC3\x89",
+                               std::string(27, 'n'), std::string(28, 'N'), std::string(40, 'x') + "y"};
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      for (const std::string& type : {std::string(), std::string(":S"), std::string(":") + std::string(20, 'T')}) {
+        std::string text = "<" + a + ":1" + type + ">x<" + b + ":2>yy<CALL:5>Q1ABC<EOR>";
+        expectSameReading(text, text);
+        expectSameReading(text + std::string(40, ' ') + "<CALL:1>Q<EOR>", text);
+        expectSameReading(text.substr(0, text.size() - 5), text);
+      }
+    }
+  }
 }
 
 TEST(AdifReference, ManyFieldsPerRecordReadAlike) {

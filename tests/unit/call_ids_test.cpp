@@ -32,8 +32,10 @@ std::vector<uint32_t> plainRanks(const callIds& ids) {
 // eight bytes are told apart in the table's slots, longer ones by their whole text: many of them
 // share their first eight bytes here, and the table grows several times.
 TEST(CallIds, NumbersAgainstAMapOfTexts) {
+  // Zero bytes too: a short text and the same text with zero bytes after it share their first eight.
   const std::string pieces[] = {"Q1AW", "q1aw", " Q1AW ", "VK2ABCDE", "vk2abcde", "VK2ABCDEF", "/P", "/QRP",
-                                "0", "\xC3\xA4", "\xC3\x84", "NOTACALL", "", " ", "/", "A"};
+                                "0", "\xC3\xA4", "\xC3\x84", "NOTACALL", "", " ", "/", "A", std::string("\0", 1),
+                                std::string("Q1AW\0", 5)};
   std::mt19937 r(11);
   callIds ids;
   std::map<std::string, uint32_t> numbers;  // normalised text -> number, for every text numbered

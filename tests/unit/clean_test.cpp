@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
+
 #include <vector>
 #include <string>
 
@@ -127,6 +129,29 @@ TEST(Clean, OnlyAUtcOfFourCharactersIsCompleted) {
       {" 0102 ", "010200"}, {"12é3", "12é300"}, {"1é2", "1é2"}, {"12345", "12345"}, {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(cleanContact(contact{.UTC = c.in}, kOwner).value.UTC, c.stored) << c.in;
+}
+
+// Every text field comes out as its plain form (normalized, or trimSpace for the date) has it, cleaned
+// into a new contact and into one that held longer values before: plain ASCII takes a quicker way
+// that must agree with the general one.
+TEST(Clean, FieldsComeOutAsTheirPlainForms) {
+  const std::string texts[] = {"",           " ",          "q1abc",        "Q1ABC",       " q1abc",
+                               "q1abc\t",    "\xC2\xA0q1abc", "q1abc\xC2\xA0", "stra\xC3\x9F" "e", "\xC3\xA9t\xC3\xA9",
+                               "a\x01z",     "\x01",       "\xFF",         "{|}`@[az]",   "Zz~",
+                               "abcdefghijklmnopqrstuvwxyz0123456789"};
+  const std::string longer(40, 'x');
+  for (const std::string& text : texts) {
+    contactText read;
+    read.Call = read.Day = read.Mode = read.Prop = read.Grid = read.Station = text;
+    contact fresh, reused{longer, longer, longer, longer, longer, longer, longer, longer};
+    for (contact* out : {&fresh, &reused}) {
+      (void)cleanContact(read, kOwner, *out);
+      for (std::string contact::*field : {&contact::Call, &contact::Mode, &contact::Prop, &contact::Grid})
+        EXPECT_EQ(out->*field, normalized(text)) << text;
+      EXPECT_EQ(out->Station, normalized(text).empty() ? kOwner : normalized(text)) << text;
+      EXPECT_EQ(out->Day, trimSpace(text)) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ TEST(FastViews, SameTablesAsThePlainBuilders) {
   size_t nonEmpty = 0;
   for (unsigned seed = 1; seed <= 6; ++seed) {
     const workspace ws = generated(seed, 40 + 60 * seed, 20 + 30 * seed, seed % 2 == 0);
+    // At noon and at midnight: the dates of today and of three years back fall on either side.
+    const instant now = seed % 3 == 0 ? at("2025-06-10T00:00:00Z") : kNow;
     for (const char* v : views)
       for (const char* band : bandArgs)
         for (const comparisonScope& scope : scopes)
@@ -84,9 +86,9 @@ TEST(FastViews, SameTablesAsThePlainBuilders) {
             const std::string_view status = statuses[k];
             const std::string what = std::string(v) + " band '" + band + "' seed " + std::to_string(seed) +
                                      " status " + std::string(status) + " search '" + search + "' station '" +
-                                     station + "' scope " + scope.Mode;
-            const tableData plain = reference::scopedTable(ws, v, station, band, search, status, kNow, scope);
-            expectSame(scopedTable(ws, v, station, band, search, status, kNow, scope), plain, what);
+                                     station + "' scope " + scope.Mode + " now " + isoDateTime(now);
+            const tableData plain = reference::scopedTable(ws, v, station, band, search, status, now, scope);
+            expectSame(scopedTable(ws, v, station, band, search, status, now, scope), plain, what);
             nonEmpty += !plain.Rows.empty();
           }
   }

@@ -86,9 +86,9 @@ TEST(Utf8, ValidatesStrictly) {
 }
 
 TEST(Utf8, FindsTheFaultAnywhereInALongText) {
-  // Every position of a long ASCII text, whether it starts an eight-byte block or not.
-  for (size_t at = 0; at < 24; ++at) {
-    std::string text(24, 'a');
+  // Every position of a long ASCII text, whether it starts a block of eight or 32 bytes or not.
+  for (size_t at = 0; at < 80; ++at) {
+    std::string text(80, 'a');
     text[at] = '\xE9';
     EXPECT_FALSE(validUtf8(text)) << at;
     text.replace(at, 1, "\xC3\xA9");
