@@ -20,7 +20,7 @@ configure_file(${CMAKE_SOURCE_DIR}/src/shell/program/skyrill.rc.in ${CMAKE_BINAR
 set_source_files_properties(${CMAKE_BINARY_DIR}/shell/skyrill.rc PROPERTIES OBJECT_DEPENDS ${SKYRILL_ICON_FILE})
 
 function(skyrill_desktop target edition folder hooks)
-  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/shell/program/main_win.cpp
+  add_executable(${target} WIN32 ${CMAKE_SOURCE_DIR}/src/shell/program/desktop_main_win.cpp
                                  ${CMAKE_BINARY_DIR}/shell/skyrill.rc)
   if(hooks)
     target_link_libraries(${target} PRIVATE skyrill_shell_testhooks)
@@ -44,3 +44,4 @@ endforeach()
 add_executable(skyrill_view_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/desktop/view_switch_win.cpp)
 target_link_options(skyrill_view_bench PRIVATE -municode)
 target_link_libraries(skyrill_view_bench PRIVATE user32)
+target_include_directories(skyrill_view_bench PRIVATE ${CMAKE_SOURCE_DIR}/src)  # app/ids.h

@@ -5,6 +5,8 @@
 #   Skyrill_Operating_Guide.pdf   docs/guide/guide.html and guide.css, with the screenshots found in
 #                                 docs/screenshots/ (HTML to PDF with WeasyPrint)
 #   Skyrill_Data_Sources.html     docs/guide/data-sources.html, one self-contained page
+# The guide and the data-sources page name the version of the programs: CMake's project version takes
+# the place of @VERSION@ in their sources.
 #   Safe_Start.cmd, Startup_Instructions.txt
 #                                 docs/guide/, written with CR LF line ends
 #   X1ZD_Reference_Seed.json      docs/seed/, made by scripts/make-seed.sh with the demo generator
@@ -74,7 +76,7 @@ add_custom_command(
   COMMAND ${SKYRILL_RSVG} --width=128 --height=128 --format=png --output=${guide_work}/icon.png ${icon_svg}
   COMMAND ${SKYRILL_PYTHON3} ${documents_script} guide
           --source ${guide_dir}/guide.html --css ${guide_dir}/guide.css
-          --screenshots ${CMAKE_SOURCE_DIR}/docs/screenshots --work ${guide_work}
+          --screenshots ${CMAKE_SOURCE_DIR}/docs/screenshots --work ${guide_work} --version ${PROJECT_VERSION}
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SKYRILL_DOCUMENTS_EPOCH}
           ${SKYRILL_WEASYPRINT} --quiet ${guide_work}/guide.html ${SKYRILL_DOCUMENTS_DIR}/Skyrill_Operating_Guide.pdf
   DEPENDS ${guide_dir}/guide.html ${guide_dir}/guide.css ${guide_screenshots} ${guide_work}/screenshots.txt
@@ -83,11 +85,12 @@ add_custom_command(
   COMMENT "Printing the operating guide Skyrill_Operating_Guide.pdf"
   VERBATIM)
 
-# The data-sources page is shipped as written; the recovery texts get CR LF line ends.
+# The data-sources page is shipped as written but for the version; the recovery texts get CR LF line ends.
 add_custom_command(
   OUTPUT ${SKYRILL_DOCUMENTS_DIR}/Skyrill_Data_Sources.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${guide_dir}/data-sources.html ${SKYRILL_DOCUMENTS_DIR}/Skyrill_Data_Sources.html
-  DEPENDS ${guide_dir}/data-sources.html
+  COMMAND ${SKYRILL_PYTHON3} ${documents_script} page --version ${PROJECT_VERSION} ${guide_dir}/data-sources.html
+          ${SKYRILL_DOCUMENTS_DIR}/Skyrill_Data_Sources.html
+  DEPENDS ${guide_dir}/data-sources.html ${documents_script}
   VERBATIM)
 foreach(name Safe_Start.cmd Startup_Instructions.txt)
   add_custom_command(

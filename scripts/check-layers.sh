@@ -128,7 +128,7 @@ for build in $(printf '%s\n' "$@" | sort -u); do
 done
 
 # Texts only the test seams have: the environment variables and the failure of the test hooks
-# (shell/program/test_hooks.h) and operation names only the file-fault seam writes (platform/fault.cpp).
+# (shell/program/test_hooks_win.h) and operation names only the file-fault seam writes (platform/fault.cpp).
 # The Windows builds carry no debug information, where two of these would be function names too.
 hook_texts=(SKYRILL_TEST_THROW SKYRILL_TEST_HIGH_CONTRAST "Injected test failure")
 fault_texts=(pathInfo removeTree)

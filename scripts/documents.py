@@ -4,13 +4,19 @@
   documents.py crlf SOURCE OUTPUT
       Writes SOURCE with CR LF line ends. The source must use LF alone and end with a line end.
 
-  documents.py guide --source guide.html --css guide.css --screenshots DIR --work DIR
+  documents.py page --version VERSION SOURCE OUTPUT
+      Writes the HTML page SOURCE with the program's version in place of every @VERSION@.
+
+  documents.py guide --source guide.html --css guide.css --screenshots DIR --work DIR --version VERSION
       Completes the operating guide for printing into WORK/guide.html: the style sheet is put inline,
       every <figure class="shot" data-shot="NAME.png"> gets the picture DIR/NAME.png when it exists and
       is left out when it does not, and an image's data-asset="NAME" gets WORK/NAME.png (drawn there by
       the build before this step). Pictures are put into the page itself. The index of commands and
-      messages is filled from the rows of the guide's tables that carry an id. Prints which screenshots
-      it used.
+      messages is filled from the rows of the guide's tables that carry an id, and the program's version
+      takes the place of every @VERSION@. Prints which screenshots it used.
+
+The version comes from the build (CMake's project version), so that the documents name the version of
+the programs they are shipped with.
 """
 import argparse
 import base64
@@ -27,6 +33,7 @@ KIND = {"c": "", "b": " (button)", "x": " (box)"}
 FIGURE = re.compile(r'<figure class="shot" data-shot="([A-Za-z0-9_.-]+\.png)">(.*?)</figure>', re.S)
 STYLESHEET = '<link rel="stylesheet" href="guide.css">'
 ASSET = re.compile(r'data-asset="([a-z]+)"')
+VERSION = "@VERSION@"
 
 
 def crlf(source, output):
@@ -38,6 +45,21 @@ def crlf(source, output):
         sys.exit(f"documents: {source} must end with a line end")
     with open(output, "wb") as f:
         f.write(data.replace(b"\n", b"\r\n"))
+
+
+def with_version(html, version, source):
+    if not re.fullmatch(r"\d+\.\d+\.\d+", version):
+        sys.exit(f"documents: {version!r} is not a version")
+    if VERSION not in html:
+        sys.exit(f"documents: {source} names no {VERSION}")
+    return html.replace(VERSION, version)
+
+
+def page(version, source, output):
+    with open(source, encoding="utf-8") as f:
+        html = f.read()
+    with open(output, "w", encoding="utf-8", newline="\n") as f:
+        f.write(with_version(html, version, source))
 
 
 def inline(picture):
@@ -71,7 +93,7 @@ def guide(args):
         css = f.read()
     if html.count(STYLESHEET) != 1:
         sys.exit(f"documents: {args.source} must link guide.css exactly once")
-    html = html.replace(STYLESHEET, "<style>\n" + css + "</style>")
+    html = with_version(html.replace(STYLESHEET, "<style>\n" + css + "</style>"), args.version, args.source)
 
     os.makedirs(args.work, exist_ok=True)
     used, missing = [], []
@@ -103,12 +125,18 @@ def main():
             sys.exit("usage: documents.py crlf SOURCE OUTPUT")
         crlf(sys.argv[2], sys.argv[3])
         return
+    if len(sys.argv) >= 2 and sys.argv[1] == "page":
+        if len(sys.argv) != 6 or sys.argv[2] != "--version":
+            sys.exit("usage: documents.py page --version VERSION SOURCE OUTPUT")
+        page(sys.argv[3], sys.argv[4], sys.argv[5])
+        return
     parser = argparse.ArgumentParser()
     parser.add_argument("command", choices=["guide"])
     parser.add_argument("--source", required=True)
     parser.add_argument("--css", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--version", required=True)
     guide(parser.parse_args())
 
 

@@ -17,7 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ids.h"
+
 namespace {
+
+using sky::Control;
+using sky::idOf;
 
 std::wstring text(HWND h) {
   DWORD_PTR n = 0;
@@ -44,13 +49,13 @@ double now() {
 double switchTo(HWND main, HWND box, int i) {
   SendMessageW(box, CB_SETCURSEL, i, 0);
   double start = now();
-  SendMessageW(main, WM_COMMAND, MAKEWPARAM(19, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(idOf(Control::view), CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
   return now() - start;
 }
 
 void views(HWND main, int rounds) {
-  HWND box = GetDlgItem(main, 19);
-  HWND summary = GetDlgItem(main, 12);
+  HWND box = GetDlgItem(main, idOf(Control::view));
+  HWND summary = GetDlgItem(main, idOf(Control::summary));
   int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
   std::vector<std::vector<double>> times(static_cast<size_t>(count));
   std::vector<std::wstring> lines(static_cast<size_t>(count));
@@ -68,11 +73,11 @@ void views(HWND main, int rounds) {
 }
 
 void sorts(HWND main, int rounds) {
-  HWND box = GetDlgItem(main, 19);
-  SendMessageW(GetDlgItem(main, 5), CB_SETCURSEL, 0, 0);  // "All bands": the whole log
+  HWND box = GetDlgItem(main, idOf(Control::view));
+  SendMessageW(GetDlgItem(main, idOf(Control::band)), CB_SETCURSEL, 0, 0);  // "All bands": the whole log
   switchTo(main, box, 1);  // "Station QSO log"
-  std::printf("%ls\n", text(GetDlgItem(main, 12)).c_str());
-  HWND list = GetDlgItem(main, 11);
+  std::printf("%ls\n", text(GetDlgItem(main, idOf(Control::summary))).c_str());
+  HWND list = GetDlgItem(main, idOf(Control::results));
   HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
   // The middle of the first header item: the header's own client coordinates.
   RECT first{};
@@ -106,7 +111,7 @@ int wmain(int argc, wchar_t** argv) {
     sorts(main, rounds);
   } else {
     // One band (144 MHz), so that "Find New Initials" has the selection it needs.
-    SendMessageW(GetDlgItem(main, 5), CB_SETCURSEL, 3, 0);
+    SendMessageW(GetDlgItem(main, idOf(Control::band)), CB_SETCURSEL, 3, 0);
     views(main, rounds);
   }
   return 0;

@@ -7,7 +7,7 @@
 #include "app/pick.h"
 #include "app/refresh.h"
 #include "app/scope_dialog.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "analysis/status.h"
 #include "base/text.h"
 #include "workspace/fields.h"
@@ -15,8 +15,8 @@
 namespace sky {
 
 namespace {
-constexpr const char* kFailSummary = "Operation failed. See error dialog; no source file was changed.";
-constexpr const char* kSelectionError = "Enter transmitting station callsign and select a band";
+constexpr const char* failSummary = "Operation failed. See error dialog; no source file was changed.";
+constexpr const char* selectionError = "Enter transmitting station callsign and select a band";
 }  // namespace
 
 App::App(ShellPort& p, Edition e, AppEnvironment environment)
@@ -121,7 +121,7 @@ std::optional<scopeChoice> App::selectScope(bool skim) {
 }
 
 void App::fail(const Error& error) {
-  port.set(Control::summary, kFailSummary);
+  port.set(Control::summary, failSummary);
   mb(error.text(), box::error);
 }
 
@@ -159,7 +159,7 @@ std::string App::selectedStatus() {
 
 bool App::validSelection() {
   if (validCall(owner()) && validBand(band())) return true;
-  fail(kSelectionError);
+  fail(selectionError);
   return false;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/refresh.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "platform/file.h"
 #include "workspace/fields.h"
 

@@ -1,7 +1,7 @@
 #include "app/directory_commands.h"
 
 #include "app/refresh.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "base/decode_text.h"
 #include "directory/bandlist.h"
 #include "directory/log_evidence.h"

@@ -1,6 +1,6 @@
 #include "app/import_command.h"
 
-#include "app/views.h"
+#include "app/view_names.h"
 #include "base/decode_text.h"
 #include "logimport/adif.h"
 #include "logimport/cabrillo.h"

@@ -4,16 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ids.h"
 #include "platform/windows_values.h"
 
 namespace sky {
-
-// Commands that only the keyboard reaches; no button or menu item uses these ids.
-namespace command {
-inline constexpr int refresh = 24;       // "Refresh view"
-inline constexpr int focusSearch = 60;   // Ctrl+F: the "Call / grid" box
-inline constexpr int focusStation = 61;  // Ctrl+L: the station box
-}  // namespace command
 
 // Windows virtual-key codes of the keys below.
 namespace vkey {

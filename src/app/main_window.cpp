@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/status.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "platform/windows_values.h"
 #include "workspace/fields.h"
 
@@ -25,38 +25,39 @@ std::string windowTitle(Edition e) { return editionTitle(e) + " | " + std::strin
 
 std::vector<ControlSpec> mainControls(Edition e) {
   bool x1zd = e == Edition::x1zd;
+  using C = Control;
   return {
-      {27, "STATIC", "", iconLabel},
-      {1, "STATIC", editionTitle(e) + " \u2014 " + std::string(versionText), 0},
-      {2, "STATIC", "Station callsign", 0},
-      {3, "EDIT", x1zd ? std::string(fixedStation) : "", x1zd ? readOnlyBox : textBox},
-      {4, "STATIC", "Band (MHz)", 0},
-      {5, "COMBOBOX", "", dropList},
-      {28, "BUTTON", "Scope: All historical data (UTC)", pushButton},
-      {18, "STATIC", "View / dataset", 0},
-      {19, "COMBOBOX", "", dropList},
-      {20, "STATIC", "Call / grid", 0},
-      {21, "EDIT", "", textBox},
-      {22, "STATIC", "Log status", 0},
-      {23, "COMBOBOX", "", dropList},
-      {24, "BUTTON", "Refresh view", pushButton},
-      {25, "BUTTON", "Selected details", pushButton},
-      {26, "BUTTON", "Review propagation", pushButton},
-      {6, "BUTTON", "Open snapshot...", pushButton},
-      {7, "BUTTON", "Import ADIF...", pushButton},
-      {8, "BUTTON", "Import Cabrillo...", pushButton},
-      {9, "BUTTON", "Save snapshot...", pushButton},
-      {10, "BUTTON", "Station QSO log", pushButton},
-      {13, "BUTTON", "Find New Initials", pushButton},
-      {14, "BUTTON", x1zd ? "SKIM" : "Help", pushButton},
-      {15, "BUTTON", "Export view CSV", pushButton},
-      {17, "BUTTON", "Import band list...", pushButton},
-      {16, "STATIC", "New empty workspace; no database bundled", 0},
+      {C::headerIcon, "STATIC", "", iconLabel},
+      {C::title, "STATIC", editionTitle(e) + " \u2014 " + std::string(versionText), 0},
+      {C::stationLabel, "STATIC", "Station callsign", 0},
+      {C::station, "EDIT", x1zd ? std::string(fixedStation) : "", x1zd ? readOnlyBox : textBox},
+      {C::bandLabel, "STATIC", "Band (MHz)", 0},
+      {C::band, "COMBOBOX", "", dropList},
+      {C::scopeButton, "BUTTON", "Scope: All historical data (UTC)", pushButton},
+      {C::viewLabel, "STATIC", "View / dataset", 0},
+      {C::view, "COMBOBOX", "", dropList},
+      {C::searchLabel, "STATIC", "Call / grid", 0},
+      {C::search, "EDIT", "", textBox},
+      {C::logStatusLabel, "STATIC", "Log status", 0},
+      {C::logStatus, "COMBOBOX", "", dropList},
+      {C::refresh, "BUTTON", "Refresh view", pushButton},
+      {C::details, "BUTTON", "Selected details", pushButton},
+      {C::reviewPropagation, "BUTTON", "Review propagation", pushButton},
+      {C::openSnapshot, "BUTTON", "Open snapshot...", pushButton},
+      {C::importAdif, "BUTTON", "Import ADIF...", pushButton},
+      {C::importCabrillo, "BUTTON", "Import Cabrillo...", pushButton},
+      {C::saveSnapshot, "BUTTON", "Save snapshot...", pushButton},
+      {C::stationLog, "BUTTON", "Station QSO log", pushButton},
+      {C::findNewInitials, "BUTTON", "Find New Initials", pushButton},
+      {C::helpOrSkim, "BUTTON", x1zd ? "SKIM" : "Help", pushButton},
+      {C::exportView, "BUTTON", "Export view CSV", pushButton},
+      {C::importBandList, "BUTTON", "Import band list...", pushButton},
+      {C::statusLine, "STATIC", "New empty workspace; no database bundled", 0},
   };
 }
 
 ControlSpec summaryControl() {
-  return {12, "STATIC", "Select a station and band. Open a snapshot or import a log.", 0};
+  return {Control::summary, "STATIC", "Select a station and band. Open a snapshot or import a log.", 0};
 }
 
 uint32_t ownerDrawn(uint32_t buttonStyle) { return (buttonStyle & ~win::bsTypeMask) | win::bsOwnerDraw; }
@@ -81,21 +82,34 @@ std::vector<std::string> selectorItems(Control id, Edition e) {
 }
 
 std::vector<Place> layoutPlaces(int W, int H) {
+  using C = Control;
   std::vector<Place> p = {
-      {27, 16, 8, 34, 34},        {1, 60, 10, W - 76, 28},    {2, 16, 46, 135, 24},
-      {3, 152, 44, 140, 28},      {4, 310, 46, 95, 24},       {5, 405, 44, 130, 240},
-      {28, 550, 44, W - 566, 28}, {18, 16, 84, 100, 24},      {19, 115, 82, 290, 240},
-      {20, 420, 84, 100, 24},     {21, 520, 82, W - 536, 28}, {22, 16, 122, 100, 24},
-      {23, 115, 120, 290, 240},   {24, 420, 120, 110, 28},    {25, 540, 120, 140, 28},
+      {C::headerIcon, 16, 8, 34, 34},
+      {C::title, 60, 10, W - 76, 28},
+      {C::stationLabel, 16, 46, 135, 24},
+      {C::station, 152, 44, 140, 28},
+      {C::bandLabel, 310, 46, 95, 24},
+      {C::band, 405, 44, 130, 240},
+      {C::scopeButton, 550, 44, W - 566, 28},
+      {C::viewLabel, 16, 84, 100, 24},
+      {C::view, 115, 82, 290, 240},
+      {C::searchLabel, 420, 84, 100, 24},
+      {C::search, 520, 82, W - 536, 28},
+      {C::logStatusLabel, 16, 122, 100, 24},
+      {C::logStatus, 115, 120, 290, 240},
+      {C::refresh, 420, 120, 110, 28},
+      {C::details, 540, 120, 140, 28},
   };
   int slot = (W - 32) / 5;
-  const int rows[2][5] = {{6, 7, 8, 9, 17}, {10, 13, 14, 15, 26}};
+  const Control rows[2][5] = {
+      {C::openSnapshot, C::importAdif, C::importCabrillo, C::saveSnapshot, C::importBandList},
+      {C::stationLog, C::findNewInitials, C::helpOrSkim, C::exportView, C::reviewPropagation}};
   for (int r = 0; r < 2; ++r) {
     for (int i = 0; i < 5; ++i) p.push_back({rows[r][i], 16 + i * slot, 160 + 40 * r, slot - 6, 32});
   }
-  p.push_back({16, 16, 240, W - 32, 26});
-  p.push_back({11, 16, 270, W - 32, H - 338});
-  p.push_back({12, 16, H - 58, W - 32, 52});
+  p.push_back({C::statusLine, 16, 240, W - 32, 26});
+  p.push_back({C::results, 16, 270, W - 32, H - 338});
+  p.push_back({C::summary, 16, H - 58, W - 32, 52});
   return p;
 }
 

@@ -21,16 +21,8 @@ std::string editionTitle(Edition e);
 // The caption: edition title, " | ", version.
 std::string windowTitle(Edition e);
 
-// Ids of the controls that no command addresses by role.
-namespace control {
-inline constexpr int headerIcon = 27;
-inline constexpr int title = 1;
-inline constexpr int results = 11;
-inline constexpr int exportButton = 15;
-}  // namespace control
-
 struct ControlSpec {
-  int id;
+  Control id;
   std::string className;
   std::string text;
   uint32_t style;  // WS_CHILD | WS_VISIBLE are added when the control is created
@@ -49,7 +41,7 @@ std::vector<std::string> selectorItems(Control id, Edition e);
 
 // A control's place in 96-DPI units.
 struct Place {
-  int id;
+  Control id;
   int x, y, width, height;
   bool operator==(const Place&) const = default;
 };

@@ -6,7 +6,7 @@
 #include "analysis/scoped_views.h"
 #include "analysis/skim.h"
 #include "analysis/views.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "base/text.h"
 #include "base/memory.h"
 #include "directory/lookup.h"

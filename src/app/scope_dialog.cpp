@@ -10,19 +10,19 @@ namespace sky {
 
 namespace {
 
-constexpr const char* kOperatingEvent = "Operating event";
-constexpr int kOperatingEventItem = 4;
-constexpr const char* kNoEvent = "Select saved event...";
-constexpr const char* kArchived = "[Archived] ";
-constexpr const char* kNeededOnly = "Needed only";
-constexpr const char* kAllClassifications = "All classifications";
+constexpr const char* operatingEventMode = "Operating event";
+constexpr int operatingEventItem = 4;
+constexpr const char* noEventItem = "Select saved event...";
+constexpr const char* archivedMark = "[Archived] ";
+constexpr const char* neededOnly = "Needed only";
+constexpr const char* allClassifications = "All classifications";
 
-constexpr unsigned kCombo = win::cbsDropDownList | win::wsVScroll | win::wsTabStop;
-constexpr unsigned kButton = win::wsTabStop;
-constexpr unsigned kDefault = win::wsTabStop | win::bsDefPushButton;
-constexpr unsigned kTextBox = win::wsBorder | win::wsTabStop | win::esAutoHScroll;
-constexpr unsigned kLinesBox = win::wsBorder | win::wsVScroll | win::wsTabStop | win::esWantReturn | win::esAutoVScroll |
-                               win::esMultiline;
+constexpr unsigned dropList = win::cbsDropDownList | win::wsVScroll | win::wsTabStop;
+constexpr unsigned pushButton = win::wsTabStop;
+constexpr unsigned defaultButton = win::wsTabStop | win::bsDefPushButton;
+constexpr unsigned textBox = win::wsBorder | win::wsTabStop | win::esAutoHScroll;
+constexpr unsigned linesBox =
+    win::wsBorder | win::wsVScroll | win::wsTabStop | win::esWantReturn | win::esAutoVScroll | win::esMultiline;
 
 std::vector<std::string> modeItems() { return {scopeModes.begin(), scopeModes.end()}; }
 
@@ -39,25 +39,25 @@ int scopeHeight(bool skim) { return skim ? 500 : 438; }
 std::vector<scopeControl> scopeControls(bool skim) {
   std::vector<scopeControl> c = {
       {0, "STATIC", "Comparison scope (all dates and times are UTC)", 14, 10, 580, 23, 0},
-      {101, "COMBOBOX", "", 14, 34, 574, 240, kCombo},
+      {idOf(ScopeField::mode), "COMBOBOX", "", 14, 34, 574, 240, dropList},
       {0, "STATIC", "Saved event (archived events remain available)", 14, 68, 580, 22, 0},
-      {104, "COMBOBOX", "", 14, 91, 574, 230, kCombo},
+      {idOf(ScopeField::event), "COMBOBOX", "", 14, 91, 574, 230, dropList},
       {0, "STATIC", "Event name (required for named events only)", 14, 124, 580, 22, 0},
-      {102, "EDIT", "", 14, 147, 574, 26, kTextBox},
+      {idOf(ScopeField::name), "EDIT", "", 14, 147, 574, 26, textBox},
       {0, "STATIC", "UTC dates: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ", 14, 180, 580, 22, 0},
       {0, "STATIC", "Range: start / end. Named event: one date or range per line.", 14, 203, 580, 22, 0},
-      {103, "EDIT", "", 14, 228, 574, 75, kLinesBox},
-      {105, "BUTTON", "Save named event", 14, 311, 280, 30, kButton},
-      {106, "BUTTON", "Archive / restore selected event", 308, 311, 280, 30, kButton},
+      {idOf(ScopeField::input), "EDIT", "", 14, 228, 574, 75, linesBox},
+      {scopeCommand::saveEvent, "BUTTON", "Save named event", 14, 311, 280, 30, pushButton},
+      {scopeCommand::archive, "BUTTON", "Archive / restore selected event", 308, 311, 280, 30, pushButton},
   };
   if (skim) {
     c.push_back({0, "STATIC", "Band (required)", 14, 349, 140, 22, 0});
-    c.push_back({107, "COMBOBOX", "", 155, 346, 130, 220, kCombo});
-    c.push_back({108, "COMBOBOX", "", 307, 346, 281, 180, kCombo});
+    c.push_back({idOf(ScopeField::band), "COMBOBOX", "", 155, 346, 130, 220, dropList});
+    c.push_back({idOf(ScopeField::classification), "COMBOBOX", "", 307, 346, 281, 180, dropList});
   }
   int y = skim ? 412 : 350;
-  c.push_back({1, "BUTTON", skim ? "Continue to TXT import" : "Apply scope", 14, y, 280, 32, kDefault});
-  c.push_back({2, "BUTTON", "Cancel", 308, y, 280, 32, kButton});
+  c.push_back({scopeCommand::primary, "BUTTON", skim ? "Continue to TXT import" : "Apply scope", 14, y, 280, 32, defaultButton});
+  c.push_back({scopeCommand::cancel, "BUTTON", "Cancel", 308, y, 280, 32, pushButton});
   return c;
 }
 
@@ -85,8 +85,8 @@ void ScopeDialog::reload() {
 }
 
 void ScopeDialog::populate(ScopeView& view) {
-  std::vector<std::string> items = {kNoEvent};
-  for (const savedEvent& e : events_) items.push_back(e.Archived ? kArchived + e.Name : e.Name);
+  std::vector<std::string> items = {noEventItem};
+  for (const savedEvent& e : events_) items.push_back(e.Archived ? archivedMark + e.Name : e.Name);
   view.fill(ScopeField::event, items);
   view.select(ScopeField::event, 0);
 }
@@ -106,7 +106,7 @@ void ScopeDialog::fill(ScopeView& view) {
   std::string mainBand = app_.band();
   auto band = std::find(bands.begin(), bands.end(), mainBand);
   if (band != bands.end()) view.select(ScopeField::band, static_cast<int>(band - bands.begin()));
-  view.fill(ScopeField::classification, {kNeededOnly, kAllClassifications});
+  view.fill(ScopeField::classification, {neededOnly, allClassifications});
   view.select(ScopeField::classification, 0);
 }
 
@@ -127,8 +127,8 @@ bool ScopeDialog::command(ScopeView& view, int id, int notification) {
       return primary(view);
     case scopeCommand::cancel:
       return true;
-    case static_cast<int>(ScopeField::event):
-      if (notification == scopeCommand::selectionChanged) eventChosen(view);
+    case idOf(ScopeField::event):
+      if (notification == scopeSelectionChanged) eventChosen(view);
       return false;
     case scopeCommand::saveEvent:
       saveNamedEvent(view);
@@ -165,13 +165,13 @@ void ScopeDialog::eventChosen(ScopeView& view) {
   int k = view.selection(ScopeField::event);
   if (k < 1 || k > static_cast<int>(events_.size())) return;
   const savedEvent& e = events_[static_cast<size_t>(k - 1)];
-  view.select(ScopeField::mode, kOperatingEventItem);
+  view.select(ScopeField::mode, operatingEventItem);
   view.setText(ScopeField::name, e.Name);
   view.setText(ScopeField::input, crlfLines(e.Input));
 }
 
 void ScopeDialog::saveNamedEvent(ScopeView& view) {
-  auto scope = parseScope(kOperatingEvent, view.text(ScopeField::name), view.text(ScopeField::input));
+  auto scope = parseScope(operatingEventMode, view.text(ScopeField::name), view.text(ScopeField::input));
   if (!scope.ok()) {
     view.message(scope.error.text(), box::warning);
     return;
@@ -189,7 +189,7 @@ void ScopeDialog::saveNamedEvent(ScopeView& view) {
   app_.unsaved = true;
   reload();
   populate(view);
-  view.select(ScopeField::mode, kOperatingEventItem);
+  view.select(ScopeField::mode, operatingEventItem);
   view.message("Event saved in memory. File > Save local workspace retains it for future sessions.",
                box::notice);
 }
@@ -201,7 +201,7 @@ void ScopeDialog::archiveOrRestore(ScopeView& view) {
     return;
   }
   savedEvent e = events_[static_cast<size_t>(k - 1)];
-  auto scope = parseScope(kOperatingEvent, e.Name, e.Input);
+  auto scope = parseScope(operatingEventMode, e.Name, e.Input);
   if (!scope.ok()) {
     view.message(scope.error.text(), box::warning);
     return;

@@ -9,29 +9,15 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/ids.h"
 #include "base/error.h"
+#include "platform/windows_values.h"
 #include "scope/events.h"
 
 namespace sky {
 
-// The dialog's fields, by their control ids.
-enum class ScopeField : int {
-  mode = 101,
-  name = 102,
-  input = 103,
-  event = 104,
-  band = 107,
-  classification = 108,
-};
-
-// The dialog's command ids besides the fields.
-namespace scopeCommand {
-inline constexpr int primary = 1;  // IDOK: Enter
-inline constexpr int cancel = 2;   // IDCANCEL: Escape
-inline constexpr int saveEvent = 105;
-inline constexpr int archive = 106;
-inline constexpr int selectionChanged = 1;  // CBN_SELCHANGE
-}  // namespace scopeCommand
+// WM_COMMAND's notification code of a changed drop-down list selection (CBN_SELCHANGE).
+inline constexpr int scopeSelectionChanged = win::cbnSelChange;
 
 // One control of the dialog window, in creation (and Tab) order. Positions and sizes in 96-DPI units;
 // the style without WS_CHILD | WS_VISIBLE. Labels have id 0.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ids.h"
 #include "base/error.h"
 #include "base/table_data.h"
 #include "platform/windows_values.h"
@@ -26,18 +27,6 @@ inline constexpr int cancel = win::idCancel;
 inline constexpr int yes = win::idYes;
 inline constexpr int no = win::idNo;
 }  // namespace box
-
-// The main-window controls the commands read or write, by their control ids.
-enum class Control : int {
-  station = 3,       // station callsign box (text)
-  band = 5,          // band selector: "All bands", then the bands
-  summary = 12,      // summary line under the results
-  statusLine = 16,   // workspace status line (saves, ADIF monitor)
-  view = 19,         // view selector
-  search = 21,       // "Call / grid" box (text)
-  logStatus = 23,    // log status selector
-  scopeButton = 28,  // scope button caption
-};
 
 enum class PickMode { open, save };
 

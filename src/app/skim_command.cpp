@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "analysis/skim.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "base/decode_text.h"
 #include "platform/read_limited.h"
 #include "workspace/fields.h"

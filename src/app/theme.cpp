@@ -1,5 +1,6 @@
 #include "app/theme.h"
 
+#include "app/ids.h"
 #include "platform/windows_values.h"
 
 namespace sky::theme {
@@ -14,10 +15,6 @@ constexpr Palette x1zdPalette{{0x101B15, 0x1D3125, 0xF1F4EA, 0xBCCDC0, 0xE8C36B,
                                0x1B3425, 0xA58B50, 0xA2B0A4}};
 
 constexpr std::uint32_t highContrastOn = win::hcfHighContrastOn;
-
-constexpr int findNewInitials = 13;
-constexpr int helpOrSkim = 14;
-constexpr int primaryButton = 1;  // IDOK; in the main window the id of the title label
 
 int scaled(int units, int dpi) { return units * dpi / 96; }
 
@@ -59,9 +56,10 @@ TableColours tableColours(const Palette& p) { return {p[Slot::control], p[Slot::
 CaptionColours captionColours(const Palette& p) { return {p[Slot::window], p[Slot::text]}; }
 
 bool accentButton(Edition e, int controlId, bool isMainTitleLabel) {
-  if (controlId == findNewInitials) return true;
-  if (controlId == helpOrSkim) return e == Edition::x1zd;
-  return controlId == primaryButton && !isMainTitleLabel;
+  if (controlId == idOf(Control::findNewInitials)) return true;
+  if (controlId == idOf(Control::helpOrSkim)) return e == Edition::x1zd;
+  // The scope dialog's primary button has the id of the main window's title label.
+  return controlId == scopeCommand::primary && !isMainTitleLabel;
 }
 
 ButtonLook buttonLook(const Palette& p, const ButtonState& state, bool accent) {

@@ -66,9 +66,9 @@ enum class CtlKind { edit, listBox, staticText };
 // What a control is to the theme. Only the main window's own controls, recognised by their
 // handles, have a role; every control of another window (the scope dialog) is `other`.
 enum class CtlRole {
-  stationBox,  // control 3; it asks with the static message when it is read-only
-  titleLabel,  // control 1
-  statusLine,  // the summary line (12) and the workspace status line (16)
+  stationBox,  // Control::station; it asks with the static message when it is read-only
+  titleLabel,  // Control::title
+  statusLine,  // the summary line and the workspace status line
   other,
 };
 
@@ -119,8 +119,8 @@ struct ButtonLook {
   bool focusRect;  // a dotted focus rectangle inside the border
 };
 
-// Accent buttons: "Find New Initials" (13), in the x1zd edition also "SKIM" (14), and a button with
-// id 1 that is not the main window's title label, which is the scope dialog's primary button.
+// Accent buttons: "Find New Initials", in the x1zd edition also "SKIM", and a button with the id of
+// the scope dialog's primary button that is not the main window's title label (which has that id too).
 bool accentButton(Edition e, int controlId, bool isMainTitleLabel);
 
 ButtonLook buttonLook(const Palette& p, const ButtonState& state, bool accent);

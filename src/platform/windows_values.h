@@ -43,6 +43,9 @@ inline constexpr unsigned ofnPathMustExist = 0x00000800;
 inline constexpr unsigned ofnFileMustExist = 0x00001000;
 inline constexpr unsigned ofnExplorer = 0x00080000;
 
+// The first message id a program may give its own window messages (WM_APP).
+inline constexpr unsigned wmApp = 0x8000;
+
 // Notification codes of WM_COMMAND.
 inline constexpr unsigned enChange = 0x0300;   // an edit box's text changed
 inline constexpr unsigned cbnSelChange = 1;    // a drop-down list's selection changed

@@ -41,6 +41,8 @@ static_assert(ofnPathMustExist == OFN_PATHMUSTEXIST);
 static_assert(ofnFileMustExist == OFN_FILEMUSTEXIST);
 static_assert(ofnExplorer == OFN_EXPLORER);
 
+static_assert(wmApp == WM_APP);
+
 static_assert(enChange == EN_CHANGE);
 static_assert(cbnSelChange == CBN_SELCHANGE);
 

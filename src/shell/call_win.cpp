@@ -1,6 +1,6 @@
-#include "shell/call.h"
+#include "shell/call_win.h"
 
-#include "shell/syscalls.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

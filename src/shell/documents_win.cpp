@@ -2,9 +2,9 @@
 // system directory on first use).
 #include <stdexcept>
 
-#include "shell/call.h"
-#include "shell/dialogs.h"
-#include "shell/syscalls.h"
+#include "shell/call_win.h"
+#include "shell/dialogs_win.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "platform/handle_win.h"
-#include "shell/syscalls.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

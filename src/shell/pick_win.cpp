@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/pick.h"
-#include "shell/call.h"
-#include "shell/dialogs.h"
-#include "shell/syscalls.h"
+#include "shell/call_win.h"
+#include "shell/dialogs_win.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

@@ -6,9 +6,9 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/results_list.h"
-#include "shell/call.h"
+#include "shell/call_win.h"
 #include "shell/shell_window_win.h"
-#include "shell/syscalls.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 
@@ -82,9 +82,9 @@ void initTable(ShellWindow& s) {
   if (!comctl32().InitCommonControlsEx(&icc)) throw std::runtime_error("InitCommonControlsEx failed");
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_REPORT;
   HWND list = user32().CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, s.window,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control::results)),
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(Control::results))),
                                        s.instance, nullptr);
-  s.controls[control::results] = list;
+  s.controls[idOf(Control::results)] = list;
   if (!list) return;
   listUseUnicode(list);
   setFont(list, s.uiFont.get());
@@ -92,7 +92,7 @@ void initTable(ShellWindow& s) {
 }
 
 void loadTable(ShellWindow& s, const tableData& table) {
-  HWND list = s.control(control::results);
+  HWND list = s.control(idOf(Control::results));
   if (!list) return;
   listItemCount(list, 0);
   for (int deleted = 0; listDeleteFirstColumn(list);) {
@@ -104,11 +104,11 @@ void loadTable(ShellWindow& s, const tableData& table) {
   }
   listItemCount(list, table.Rows.size());
   user32().InvalidateRect(list, nullptr, TRUE);
-  s.enable(control::exportButton, true);
+  s.enable(idOf(Control::exportView), true);
 }
 
 LRESULT listNotify(ShellWindow& s, const NMHDR* header) {
-  if (!header || !s.app || header->hwndFrom != s.control(control::results)) return 0;
+  if (!header || !s.app || header->hwndFrom != s.control(idOf(Control::results))) return 0;
   switch (header->code) {
     case LVN_GETDISPINFOW: {
       LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header))->item;

@@ -10,7 +10,7 @@ namespace sky::shell {
 
 class ShellWindow;
 
-// Creates the list view (control 11). Raises "InitCommonControlsEx failed".
+// Creates the list view (Control::results). Raises "InitCommonControlsEx failed".
 void initTable(ShellWindow& shell);
 // Loads the columns of `table` and its row count; enables the CSV export.
 void loadTable(ShellWindow& shell, const sky::tableData& table);

@@ -9,12 +9,12 @@
 
 #include "app/main_window.h"
 #include "app/scope_dialog.h"
-#include "shell/call.h"
-#include "shell/dialogs.h"
+#include "shell/call_win.h"
+#include "shell/dialogs_win.h"
 #include "shell/shell_window_win.h"
-#include "shell/startup.h"
-#include "shell/syscalls.h"
-#include "shell/theme.h"
+#include "shell/startup_win.h"
+#include "shell/syscalls_win.h"
+#include "shell/theme_win.h"
 
 namespace sky::shell {
 
@@ -32,7 +32,7 @@ struct ScopeWindow final : ScopeView {
   std::exception_ptr failure;
 
   HWND item(ScopeField f) const {
-    auto it = controls.find(static_cast<int>(f));
+    auto it = controls.find(idOf(f));
     return it == controls.end() ? nullptr : it->second;
   }
   void fill(ScopeField box, const std::vector<std::string>& items) override {

@@ -4,9 +4,9 @@
 
 #include "app/main_window.h"
 #include "app/results_list.h"
-#include "shell/call.h"
+#include "shell/call_win.h"
 #include "shell/results_win.h"
-#include "shell/syscalls.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 
@@ -44,7 +44,7 @@ void ShellWindow::layout() {
   RECT r{};
   if (!window || !user32().GetClientRect(window, &r)) return;
   for (const Place& p : layoutPlaces(unscaled(r.right, dpi), unscaled(r.bottom, dpi))) {
-    place(p.id, p.x, p.y, p.width, p.height);
+    place(idOf(p.id), p.x, p.y, p.width, p.height);
   }
 }
 
@@ -69,11 +69,11 @@ void ShellWindow::comboSelect(int id, int index) {
 }
 
 void ShellWindow::listSetItemCount(int count) {
-  if (HWND h = control(control::results)) listItemCount(h, static_cast<size_t>(count));
+  if (HWND h = control(idOf(Control::results))) listItemCount(h, static_cast<size_t>(count));
 }
 
 int ShellWindow::listSelectedRow() {
-  HWND h = control(control::results);
+  HWND h = control(idOf(Control::results));
   return h ? listNextItem(h, LVNI_SELECTED) : -1;
 }
 
@@ -81,7 +81,7 @@ int ShellWindow::listSelectedRow() {
 // A clear addressed to all rows (item -1) makes the list visit, and notify about, each of its rows,
 // which takes seconds on a table of a million rows.
 void ShellWindow::listClearSelection() {
-  HWND h = control(control::results);
+  HWND h = control(idOf(Control::results));
   if (!h) return;
   for (UINT which : {LVNI_SELECTED, LVNI_FOCUSED}) {
     const int row = listNextItem(h, which);
@@ -90,11 +90,11 @@ void ShellWindow::listClearSelection() {
 }
 
 void ShellWindow::listRepaint() {
-  if (HWND h = control(control::results)) user32().InvalidateRect(h, nullptr, TRUE);
+  if (HWND h = control(idOf(Control::results))) user32().InvalidateRect(h, nullptr, TRUE);
 }
 
 void ShellWindow::listMarkSortColumn(int column, bool descending) {
-  HWND list = control(control::results);
+  HWND list = control(idOf(Control::results));
   if (!list) return;
   HWND header = listHeader(list);
   if (!header) return;

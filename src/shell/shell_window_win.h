@@ -1,7 +1,7 @@
 #pragma once
 // The desktop program's one state object: the main window and its controls by id, the fonts and
 // icons, the wait cursor, the header's sort arrows, the theme and the start-up record. The program's
-// entry owns it (program/main_win.cpp); the window procedure reaches it through the main window's
+// entry owns it (program/desktop_main_win.cpp); the window procedure reaches it through the main window's
 // user data, everything else is handed it. UI thread only.
 #include <windows.h>
 
@@ -14,7 +14,7 @@
 #include "app/diagnostics.h"
 #include "app/theme.h"
 #include "shell/owners_win.h"
-#include "shell/startup.h"
+#include "shell/startup_win.h"
 
 namespace sky::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "shell/startup_win.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,18 +22,17 @@
 #include "platform/handle_win.h"
 #include "platform/local.h"
 #include "platform/system_error.h"
-#include "shell/call.h"
+#include "shell/call_win.h"
 #include "shell/port_win.h"
 #include "shell/results_win.h"
 #include "shell/shell_window_win.h"
-#include "shell/syscalls.h"
-#include "shell/theme.h"
+#include "shell/syscalls_win.h"
+#include "shell/theme_win.h"
 
 namespace sky::shell {
 
 namespace {
 
-constexpr UINT startupLoadMessage = WM_APP + 1;
 
 utcTime nowUtc() {
   return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
@@ -118,20 +117,20 @@ void createControls(ShellWindow& s) {
     const ControlSpec& c = specs[i];
     DWORD style = c.style;
     if (owner && c.className == "BUTTON") style = ownerDrawn(style);
-    HWND h = s.child(c.id, c.className, c.text, style);
+    HWND h = s.child(idOf(c.id), c.className, c.text, style);
     if (owner && c.className == "BUTTON") trackHover(s, h);
-    if (c.id == control::headerIcon) {
+    if (c.id == Control::headerIcon) {
       int size = s.dpi * 32 / 96;
       s.headerIcon.reset(static_cast<HICON>(user32().LoadImageW(s.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0)));
       setIcon(h, s.headerIcon.get());
     }
-    if (c.id == control::title && owner) {
+    if (c.id == Control::title && owner) {
       s.titleFont.reset(makeFont(s.dpi, 19, FW_SEMIBOLD));
       if (s.titleFont) setFont(h, s.titleFont.get());
     }
   }
   for (Control id : {Control::band, Control::view, Control::logStatus}) {
-    s.combo(static_cast<int>(id), selectorItems(id, edition));
+    s.combo(idOf(id), selectorItems(id, edition));
   }
 }
 
@@ -283,13 +282,13 @@ bool createNativeControls(Held& held) {
 bool createResultsTable(Held& held) {
   ShellWindow& s = held.shell;
   initTable(s);
-  applyTableTheme(s, s.control(control::results));
-  if (!s.control(control::results)) {
+  applyTableTheme(s, s.control(idOf(Control::results)));
+  if (!s.control(idOf(Control::results))) {
     startupFailure(s, "Unable to create Windows results table.");
     return false;
   }
   ControlSpec summary = summaryControl();
-  s.child(summary.id, summary.className, summary.text, summary.style);
+  s.child(idOf(summary.id), summary.className, summary.text, summary.style);
   return true;
 }
 
@@ -312,7 +311,7 @@ bool showMainWindow(Held& held) {
 bool runMessageLoop(Held& held) {
   const User32& u = user32();
   HWND main = held.shell.window;
-  if (!postPrivate(main, startupLoadMessage)) {
+  if (!postPrivate(main, appMessage::startupLoad)) {
     startupFailure(held.shell, "Could not queue initial workspace load");
     return false;
   }

@@ -1,4 +1,4 @@
-#include "shell/syscalls.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 

@@ -1,7 +1,7 @@
 // The program's own colours on Windows: the brushes, the answers to WM_CTLCOLOR*, the results
 // list's colours, the caption colours and the owner-drawn push buttons. Every choice of colour is
 // made in app/theme; this file only hands it to Windows.
-#include "shell/theme.h"
+#include "shell/theme_win.h"
 
 #include <map>
 #include <string>
@@ -9,9 +9,9 @@
 
 #include "app/main_window.h"
 #include "app/theme.h"
-#include "shell/call.h"
+#include "shell/call_win.h"
 #include "shell/shell_window_win.h"
-#include "shell/syscalls.h"
+#include "shell/syscalls_win.h"
 
 namespace sky::shell {
 
@@ -37,10 +37,10 @@ theme::HighContrast highContrast([[maybe_unused]] const ShellWindow& shell) {
 }
 
 theme::CtlRole roleOf(const ShellWindow& shell, HWND window) {
-  if (window == shell.control(static_cast<int>(Control::station))) return theme::CtlRole::stationBox;
-  if (window == shell.control(control::title)) return theme::CtlRole::titleLabel;
-  if (window == shell.control(static_cast<int>(Control::summary)) ||
-      window == shell.control(static_cast<int>(Control::statusLine)))
+  if (window == shell.control(idOf(Control::station))) return theme::CtlRole::stationBox;
+  if (window == shell.control(idOf(Control::title))) return theme::CtlRole::titleLabel;
+  if (window == shell.control(idOf(Control::summary)) ||
+      window == shell.control(idOf(Control::statusLine)))
     return theme::CtlRole::statusLine;
   return theme::CtlRole::other;
 }
@@ -184,7 +184,7 @@ LRESULT drawThemeButton(const ShellWindow& shell, const DRAWITEMSTRUCT* item) {
                                      (s & ODS_FOCUS) != 0};
   const theme::ButtonState buttonState = theme::withPointer(reported, item->hwndItem == t.hot);
   const bool accent = theme::accentButton(shell.edition, static_cast<int>(item->CtlID),
-                                          item->hwndItem == shell.control(control::title));
+                                          item->hwndItem == shell.control(idOf(Control::title)));
   const theme::ButtonLook look = theme::buttonLook(t.palette, buttonState, accent);
   HDC dc = item->hDC;
   const RECT& rc = item->rcItem;

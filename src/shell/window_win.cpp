@@ -10,19 +10,16 @@
 #include "app/monitor.h"
 #include "app/profile.h"
 #include "base/memory.h"
-#include "shell/call.h"
+#include "shell/call_win.h"
 #include "shell/results_win.h"
 #include "shell/shell_window_win.h"
-#include "shell/startup.h"
-#include "shell/syscalls.h"
-#include "shell/theme.h"
+#include "shell/startup_win.h"
+#include "shell/syscalls_win.h"
+#include "shell/theme_win.h"
 
 namespace sky::shell {
 
 namespace {
-
-constexpr UINT startupLoadMessage = WM_APP + 1;
-constexpr UINT_PTR monitorTimer = 1;
 
 LRESULT fallThrough(HWND h, UINT m, WPARAM wp, LPARAM lp) { return user32().DefWindowProcW(h, m, wp, lp); }
 
@@ -56,13 +53,13 @@ LRESULT onClose(App& app, HWND window) {
 }
 
 LRESULT onDestroy(HWND window) {
-  user32().KillTimer(window, monitorTimer);
+  user32().KillTimer(window, timer::monitor);
   user32().PostQuitMessage(0);
   return 0;
 }
 
 LRESULT onSize(ShellWindow& shell) {
-  if (shell.control(control::title)) shell.layout();
+  if (shell.control(idOf(Control::title))) shell.layout();
   return 0;
 }
 
@@ -77,7 +74,7 @@ LRESULT onMinMax(const ShellWindow& shell, HWND window, LPARAM lp) {
 }
 
 LRESULT onTimer(App& app, WPARAM wp) {
-  if (wp == monitorTimer) watchTick(app);  // returns at once inside a modal dialog
+  if (wp == timer::monitor) watchTick(app);  // returns at once inside a modal dialog
   return 0;
 }
 
@@ -101,7 +98,7 @@ LRESULT wnd(ShellWindow& shell, HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY: return listNotify(shell, reinterpret_cast<NMHDR*>(lp));
     case WM_COMMAND: return onCommand(shell, *app, wp);
     case WM_TIMER: return onTimer(*app, wp);
-    case startupLoadMessage: return onStartupLoad(shell, *app);
+    case appMessage::startupLoad: return onStartupLoad(shell, *app);
     default: return fallThrough(h, m, wp, lp);
   }
 }

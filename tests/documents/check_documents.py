@@ -2,7 +2,7 @@
 """Checks of the documents the installer ships, as the build wrote them into <build>/documents.
 
   check_documents.py --documents DIR --source ROOT --query PROGRAM [--runner wine-run.sh]
-                     --weasyprint PATH --epoch SECONDS [--report XML] [-k SUBSTRING]
+                     --weasyprint PATH --epoch SECONDS --version VERSION [--report XML] [-k SUBSTRING]
 
 Each case reads the built files themselves (the icon's directory and images, the PDF through the
 poppler tools, the HTML through a parser and tidy, the seed through SkyrillQuery) and fails with what
@@ -305,6 +305,17 @@ class Checks:
                     real.setdefault(where, set()).add(call)
         expect(not real, f"callsigns outside the Q prefix: {real}")
 
+    def documents_name_the_programs_version(self):
+        # The sources say @VERSION@; the build puts in the project's version, the one the programs show.
+        v = self.a.version
+        guide = flat(self.tool("pdftotext", "-enc", "UTF-8", os.path.join(self.docs, "Skyrill_Operating_Guide.pdf"), "-"))
+        sources = self.read("Skyrill_Data_Sources.html").decode("utf-8")
+        for where, text in {"the guide": guide, "the data-sources page": sources}.items():
+            expect("@VERSION@" not in text, f"{where} still says @VERSION@")
+            expect(f"Standard\\v{v}-x86" in text, f"{where} does not name the version folder v{v}-x86")
+        expect(f"Skyrill by Halvorn | Standard | {v} Development Preview" in guide,
+               f"the guide does not give the window title of version {v}")
+
     # --- Skyrill_Data_Sources.html -----------------------------------------------------------------
     def data_sources_page_is_valid_and_self_contained(self):
         data = self.read("Skyrill_Data_Sources.html")
@@ -439,6 +450,7 @@ def main():
     ap.add_argument("--runner")
     ap.add_argument("--weasyprint", required=True)
     ap.add_argument("--epoch", required=True)
+    ap.add_argument("--version", required=True)
     ap.add_argument("--report")
     ap.add_argument("-k", dest="only", default="")
     a = ap.parse_args()

@@ -13,7 +13,7 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "query/options.h"
-#include "query/selection.h"
+#include "query/selection_options.h"
 #include "scope/events.h"
 
 namespace {

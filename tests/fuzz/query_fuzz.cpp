@@ -14,7 +14,7 @@
 #include "analysis/targets.h"
 #include "base/utc.h"
 #include "query/options.h"
-#include "query/selection.h"
+#include "query/selection_options.h"
 #include "scope/events.h"
 
 namespace {

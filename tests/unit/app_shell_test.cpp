@@ -2,10 +2,11 @@
 
 #include "app/app.h"
 #include "app/commands.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "app_harness.h"
 #include "platform/local.h"
 #include "scope/scope.h"
+#include "skyrill_version.h"
 
 namespace sky {
 namespace {
@@ -294,7 +295,7 @@ TEST(Commands, HelpBoxes) {
                 "sort; double-click a row for details. Use File to open and save independent snapshots. ADIF "
                 "monitoring is additive; save a snapshot to retain imports. The PDF operating guide is included "
                 "in the distribution.",
-                "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n0.3.1 Development Preview\n"
+                "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n" SKYRILL_VERSION " Development Preview\n"
                 "Independent amateur radio software"}));
 }
 

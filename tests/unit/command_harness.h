@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/views.h"
+#include "app/view_names.h"
 #include "app_harness.h"
 #include "workspace/fields.h"
 

@@ -42,8 +42,8 @@ TEST(Keyboard, EveryShortcutSendsACommandOfBothEditionsOnce) {
 TEST(Keyboard, TheFocusCommandsUseIdsNoButtonOrMenuItemHas) {
   for (Edition e : {Edition::standard, Edition::x1zd}) {
     for (const ControlSpec& c : mainControls(e)) {
-      EXPECT_NE(c.id, command::focusSearch);
-      EXPECT_NE(c.id, command::focusStation);
+      EXPECT_NE(idOf(c.id), command::focusSearch);
+      EXPECT_NE(idOf(c.id), command::focusStation);
     }
     for (const Menu& m : menuBar(e)) {
       for (const MenuItem& item : m.items) {

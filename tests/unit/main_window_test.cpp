@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/main_window.h"
 #include "app_harness.h"
+#include "skyrill_version.h"
 
 namespace sky {
 namespace {
@@ -18,25 +19,29 @@ constexpr Edition kEditions[] = {Edition::standard, Edition::x1zd};
 std::string editionName(Edition e) { return std::string(editionId(e)); }
 
 TEST(MainWindow, TitlesOfBothEditions) {
-  EXPECT_EQ(windowTitle(Edition::standard), "Skyrill by Halvorn | Standard | 0.3.1 Development Preview");
-  EXPECT_EQ(windowTitle(Edition::x1zd), "Skyrill by Halvorn | X1ZD Limited Edition | 0.3.1 Development Preview");
+  EXPECT_EQ(windowTitle(Edition::standard), "Skyrill by Halvorn | Standard | " SKYRILL_VERSION " Development Preview");
+  EXPECT_EQ(windowTitle(Edition::x1zd), "Skyrill by Halvorn | X1ZD Limited Edition | " SKYRILL_VERSION " Development Preview");
   EXPECT_EQ(mainControls(Edition::standard)[1].text,
-            "Skyrill by Halvorn | Standard \u2014 0.3.1 Development Preview");
+            "Skyrill by Halvorn | Standard \u2014 " SKYRILL_VERSION " Development Preview");
 }
 
 TEST(MainWindow, ControlsInCreationOrderWithUniqueIds) {
   std::vector<int> order;
-  for (const ControlSpec& c : mainControls(Edition::standard)) order.push_back(c.id);
+  for (const ControlSpec& c : mainControls(Edition::standard)) order.push_back(idOf(c.id));
   EXPECT_EQ(order, (std::vector<int>{27, 1, 2, 3, 4, 5, 28, 18, 19, 20, 21, 22, 23, 24, 25, 26, 6, 7, 8, 9, 10,
                                      13, 14, 15, 17, 16}));
   std::set<int> ids(order.begin(), order.end());
-  ids.insert(control::results);
-  ids.insert(summaryControl().id);
+  ids.insert(idOf(Control::results));
+  ids.insert(idOf(summaryControl().id));
   EXPECT_EQ(ids.size(), order.size() + 2);
   // Every control has a place, and every place belongs to a control.
   std::set<int> placed;
-  for (const Place& p : layoutPlaces(980, 700)) placed.insert(p.id);
+  for (const Place& p : layoutPlaces(980, 700)) placed.insert(idOf(p.id));
   EXPECT_EQ(placed, ids);
+  // The list of every control that the id checks go through is the window's own.
+  std::set<int> named;
+  for (Control c : ids::allControls) named.insert(idOf(c));
+  EXPECT_EQ(named, ids);
 }
 
 TEST(MainWindow, EditionDifferencesOfTheControls) {
@@ -48,10 +53,10 @@ TEST(MainWindow, EditionDifferencesOfTheControls) {
   } cases[] = {{Edition::standard, "", 0x810080, "Help"}, {Edition::x1zd, "X1ZD", 0x810880, "SKIM"}};
   for (const Case& c : cases) {
     auto controls = mainControls(c.edition);
-    auto find = [&](int id) { return *std::find_if(controls.begin(), controls.end(), [&](auto& s) { return s.id == id; }); };
-    EXPECT_EQ(find(3).text, c.station) << editionName(c.edition);
-    EXPECT_EQ(find(3).style, c.stationStyle) << editionName(c.edition);
-    EXPECT_EQ(find(14).text, c.button14) << editionName(c.edition);
+    auto find = [&](Control id) { return *std::find_if(controls.begin(), controls.end(), [&](auto& s) { return s.id == id; }); };
+    EXPECT_EQ(find(Control::station).text, c.station) << editionName(c.edition);
+    EXPECT_EQ(find(Control::station).style, c.stationStyle) << editionName(c.edition);
+    EXPECT_EQ(find(Control::helpOrSkim).text, c.button14) << editionName(c.edition);
   }
 }
 
@@ -63,25 +68,25 @@ TEST(MainWindow, OwnerDrawnButtonsKeepTheirOtherStyleBits) {
 TEST(MainWindow, LayoutAtTheInitialSize) {
   // 980 x 700 units less a frame: a client area of 964 x 642 units.
   std::vector<Place> p = layoutPlaces(964, 642);
-  auto at = [&](int id) { return *std::find_if(p.begin(), p.end(), [&](const Place& x) { return x.id == id; }); };
-  EXPECT_EQ(at(1), (Place{1, 60, 10, 888, 28}));
-  EXPECT_EQ(at(28), (Place{28, 550, 44, 398, 28}));
-  EXPECT_EQ(at(21), (Place{21, 520, 82, 428, 28}));
-  EXPECT_EQ(at(16), (Place{16, 16, 240, 932, 26}));
-  EXPECT_EQ(at(11), (Place{11, 16, 270, 932, 304}));
-  EXPECT_EQ(at(12), (Place{12, 16, 584, 932, 52}));
+  auto at = [&](Control id) { return *std::find_if(p.begin(), p.end(), [&](const Place& x) { return x.id == id; }); };
+  EXPECT_EQ(at(Control::title), (Place{Control::title, 60, 10, 888, 28}));
+  EXPECT_EQ(at(Control::scopeButton), (Place{Control::scopeButton, 550, 44, 398, 28}));
+  EXPECT_EQ(at(Control::search), (Place{Control::search, 520, 82, 428, 28}));
+  EXPECT_EQ(at(Control::statusLine), (Place{Control::statusLine, 16, 240, 932, 26}));
+  EXPECT_EQ(at(Control::results), (Place{Control::results, 16, 270, 932, 304}));
+  EXPECT_EQ(at(Control::summary), (Place{Control::summary, 16, 584, 932, 52}));
   // Five button slots of (964 - 32) / 5 = 186 units, buttons 180 wide.
-  EXPECT_EQ(at(6), (Place{6, 16, 160, 180, 32}));
-  EXPECT_EQ(at(17), (Place{17, 16 + 4 * 186, 160, 180, 32}));
-  EXPECT_EQ(at(10), (Place{10, 16, 200, 180, 32}));
-  EXPECT_EQ(at(26), (Place{26, 16 + 4 * 186, 200, 180, 32}));
+  EXPECT_EQ(at(Control::openSnapshot), (Place{Control::openSnapshot, 16, 160, 180, 32}));
+  EXPECT_EQ(at(Control::importBandList), (Place{Control::importBandList, 16 + 4 * 186, 160, 180, 32}));
+  EXPECT_EQ(at(Control::stationLog), (Place{Control::stationLog, 16, 200, 180, 32}));
+  EXPECT_EQ(at(Control::reviewPropagation), (Place{Control::reviewPropagation, 16 + 4 * 186, 200, 180, 32}));
 }
 
 TEST(MainWindow, ButtonSlotsAtTheMinimumWidth) {
   std::vector<Place> p = layoutPlaces(900, 560);
-  auto at = [&](int id) { return *std::find_if(p.begin(), p.end(), [&](const Place& x) { return x.id == id; }); };
-  EXPECT_EQ(at(7).x - at(6).x, 173);
-  EXPECT_EQ(at(7).width, 167);
+  auto at = [&](Control id) { return *std::find_if(p.begin(), p.end(), [&](const Place& x) { return x.id == id; }); };
+  EXPECT_EQ(at(Control::importAdif).x - at(Control::openSnapshot).x, 173);
+  EXPECT_EQ(at(Control::importAdif).width, 167);
 }
 
 TEST(MainWindow, ScalingByDpi) {
@@ -135,6 +140,11 @@ TEST(CommandTable, IdsAreUniqueAndInputControlsNameTheirNotification) {
       EXPECT_TRUE(c.run != nullptr || c.closesWindow) << c.id;
     }
     for (int labelId : {1, 2, 4, 11, 12, 16, 18, 20, 22, 27}) EXPECT_EQ(ids.count(labelId), 0u) << labelId;
+    // A command without a control of its id is one of the commands the id checks go through.
+    std::set<int> own(ids::ownCommands.begin(), ids::ownCommands.end());
+    std::set<int> controls;
+    for (Control c : ids::allControls) controls.insert(idOf(c));
+    for (int id : ids) EXPECT_TRUE(controls.count(id) || own.count(id)) << id;
   }
   struct Case {
     int id;
@@ -158,7 +168,7 @@ TEST(CommandTable, EveryButtonAndMenuItemHasACommand) {
   for (Edition e : kEditions) {
     for (const ControlSpec& c : mainControls(e)) {
       if (c.className == "BUTTON") {
-        EXPECT_NE(findCommand(e, c.id, 0), nullptr) << c.text;
+        EXPECT_NE(findCommand(e, idOf(c.id), 0), nullptr) << c.text;
       }
     }
     for (const Menu& m : menuBar(e)) {

@@ -50,7 +50,7 @@ struct DialogHarness : CommandHarness {
   bool press(int id, int notification = 0) { return dialog.command(fields, id, notification); }
   void chooseEvent(int item) {
     fields.select(ScopeField::event, item);
-    EXPECT_FALSE(press(static_cast<int>(ScopeField::event), scopeCommand::selectionChanged));
+    EXPECT_FALSE(press(idOf(ScopeField::event), scopeSelectionChanged));
   }
   std::vector<std::string> items(ScopeField f) const { return fields.itemsOf(f); }
 
@@ -178,7 +178,7 @@ TEST(ScopeDialog, ChoosingASavedEventFillsTheFields) {
   EXPECT_EQ(h.fields.text(ScopeField::input), "2024-04-13 / 2024-04-14\r\n2024-05-11");
   // Another notification of the box (a drop-down opening) is not a choice.
   h.fields.select(ScopeField::event, 1);
-  EXPECT_FALSE(h.press(static_cast<int>(ScopeField::event), 7));
+  EXPECT_FALSE(h.press(idOf(ScopeField::event), 7));
   EXPECT_EQ(h.fields.text(ScopeField::name), "Spring EME");
 
   // An archived event can be applied.
@@ -348,7 +348,7 @@ TEST(ScopeCommand, ApplyingASavedEvent) {
   DialogHarness h;
   h.port.scopeScript([](ScopeDialog& dialog, ScopeFields& fields) {
     fields.select(ScopeField::event, 2);
-    EXPECT_FALSE(dialog.command(fields, 104, scopeCommand::selectionChanged));
+    EXPECT_FALSE(dialog.command(fields, 104, scopeSelectionChanged));
     EXPECT_TRUE(dialog.command(fields, scopeCommand::primary, 0));
   });
   changeScope(h.app);

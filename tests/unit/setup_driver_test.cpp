@@ -12,6 +12,7 @@
 #include "setup/payload.h"
 #include "temp_dir.h"
 #include "zip_builder.h"
+#include "skyrill_version.h"
 
 namespace sky::setup {
 namespace {
@@ -102,9 +103,9 @@ class FakePort : public SetupPort {
     return rel.empty() ? p : joinPath(p, rel);
   }
   std::string startMenu(std::string_view name) const {
-    return joinPath(joinPath(joinPath(folders_.at(kStartMenuPrograms), "Halvorn"), "Skyrill Standard 0.3.1 x86"), name);
+    return joinPath(joinPath(joinPath(folders_.at(kStartMenuPrograms), "Halvorn"), "Skyrill Standard " SKYRILL_VERSION " x86"), name);
   }
-  std::string desktopLink() const { return joinPath(joinPath(base_, "Desktop"), "Skyrill Standard 0.3.1 (x86).lnk"); }
+  std::string desktopLink() const { return joinPath(joinPath(base_, "Desktop"), "Skyrill Standard " SKYRILL_VERSION " (x86).lnk"); }
   std::string self() const { return self_; }
 
   lockState lockResult = lockState::obtained;
@@ -118,7 +119,7 @@ class FakePort : public SetupPort {
   std::map<int, std::string> folders_;
 };
 
-const std::string kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill.Standard.x86.0.3.1";
+const std::string kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill.Standard.x86." SKYRILL_VERSION;
 
 TEST(SetupDriverTest, InstallsEverythingInOrder) {
   TempDir dir;
@@ -126,26 +127,26 @@ TEST(SetupDriverTest, InstallsEverythingInOrder) {
   const std::string payload = payloadOf("Standard");
   EXPECT_EQ(setupMain(port, payload, "Standard", {}), 0);
 
-  const std::string version = port.local("v0.3.1-x86"), program = joinPath(version, "Skyrill.exe");
+  const std::string version = port.local("v" SKYRILL_VERSION "-x86"), program = joinPath(version, "Skyrill.exe");
   const std::vector<std::string> expected = {
       "lock Local\\Halvorn.Skyrill.standard",
-      "ask Install Skyrill Standard 0.3.1 (x86) for the current Windows user?\n\n" + version + kInstallQuestionEnd,
-      "shortcut " + port.startMenu("Skyrill.lnk") + " | " + program + " |  | Skyrill Standard 0.3.1 (x86)",
+      "ask Install Skyrill Standard " SKYRILL_VERSION " (x86) for the current Windows user?\n\n" + version + kInstallQuestionEnd,
+      "shortcut " + port.startMenu("Skyrill.lnk") + " | " + program + " |  | Skyrill Standard " SKYRILL_VERSION " (x86)",
       "shortcut " + port.startMenu("Safe Start.lnk") + " | " + program +
-          " | --safe-start | Skyrill Standard 0.3.1 (x86) Safe Start",
+          " | --safe-start | Skyrill Standard " SKYRILL_VERSION " (x86) Safe Start",
       "register " + kKey,
       "ask Create a desktop shortcut?",
-      "shortcut " + port.desktopLink() + " | " + program + " |  | Skyrill Standard 0.3.1 (x86)",
+      "shortcut " + port.desktopLink() + " | " + program + " |  | Skyrill Standard " SKYRILL_VERSION " (x86)",
       "report Installation complete. Open Skyrill or Safe Start from the Start menu.\n\n" + version,
       "release"};
   EXPECT_EQ(port.events, expected);
 
   auto verified = files(payload, "Standard");
   for (const auto& [name, bytes] : verified.value) EXPECT_EQ(readWholeFile(joinPath(version, name)), bytes);
-  const std::string removal = port.local("Remove-0.3.1-x86.exe");
+  const std::string removal = port.local("Remove-" SKYRILL_VERSION "-x86.exe");
   EXPECT_EQ(readWholeFile(removal), "installer bytes");
-  const registryValues values = {{"DisplayName", "Skyrill Standard 0.3.1 (x86)"},
-                                 {"DisplayVersion", "0.3.1"},
+  const registryValues values = {{"DisplayName", "Skyrill Standard " SKYRILL_VERSION " (x86)"},
+                                 {"DisplayVersion", SKYRILL_VERSION},
                                  {"Publisher", "Halvorn Software"},
                                  {"InstallLocation", version},
                                  {"DisplayIcon", program},
@@ -155,9 +156,9 @@ TEST(SetupDriverTest, InstallsEverythingInOrder) {
 
 TEST(SetupDriverTest, NamesOfTheX1zdEdition) {
   setupNames n = names("X1ZD", "C:", "P", std::nullopt);
-  EXPECT_EQ(n.displayName, "Skyrill X1ZD 0.3.1 (x86)");
-  EXPECT_EQ(n.uninstallKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill.X1ZD.x86.0.3.1");
-  EXPECT_EQ(n.startMenuFolder, joinPath(joinPath("P", "Halvorn"), "Skyrill X1ZD 0.3.1 x86"));
+  EXPECT_EQ(n.displayName, "Skyrill X1ZD " SKYRILL_VERSION " (x86)");
+  EXPECT_EQ(n.uninstallKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill.X1ZD.x86." SKYRILL_VERSION);
+  EXPECT_EQ(n.startMenuFolder, joinPath(joinPath("P", "Halvorn"), "Skyrill X1ZD " SKYRILL_VERSION " x86"));
   EXPECT_FALSE(n.desktopShortcut);
   EXPECT_EQ(boxTitle("X1ZD"), "Skyrill X1ZD Setup");
 
@@ -232,13 +233,13 @@ TEST(SetupDriverTest, DifferentRemovalExecutableStopsBeforeRegistration) {
   TempDir dir;
   FakePort port(dir.path());
   ASSERT_FALSE(platform::createDirectories(port.local("")));
-  ASSERT_FALSE(writeNewFile(port.local("Remove-0.3.1-x86.exe"), "another build"));
+  ASSERT_FALSE(writeNewFile(port.local("Remove-" SKYRILL_VERSION "-x86.exe"), "another build"));
   setupMain(port, payloadOf("Standard"), "Standard", {});
   EXPECT_EQ(port.events.back(),
             "error existing removal executable differs; program files are installed but registration not updated");
   EXPECT_TRUE(port.registry.empty());
-  EXPECT_TRUE(exists(port.local("v0.3.1-x86")));
-  EXPECT_EQ(readWholeFile(port.local("Remove-0.3.1-x86.exe")), "another build");
+  EXPECT_TRUE(exists(port.local("v" SKYRILL_VERSION "-x86")));
+  EXPECT_EQ(readWholeFile(port.local("Remove-" SKYRILL_VERSION "-x86.exe")), "another build");
 }
 
 TEST(SetupDriverTest, RemovalTakesOnlyWhatItInstalled) {
@@ -246,7 +247,7 @@ TEST(SetupDriverTest, RemovalTakesOnlyWhatItInstalled) {
   FakePort port(dir.path());
   const std::string payload = payloadOf("Standard");
   setupMain(port, payload, "Standard", {});
-  const std::string version = port.local("v0.3.1-x86");
+  const std::string version = port.local("v" SKYRILL_VERSION "-x86");
   const std::string edited = joinPath(version, "Startup_Instructions.txt");
   ASSERT_FALSE(platform::removeFile(edited));
   ASSERT_FALSE(writeNewFile(edited, "my own notes"));
@@ -261,14 +262,14 @@ TEST(SetupDriverTest, RemovalTakesOnlyWhatItInstalled) {
   EXPECT_EQ(readWholeFile(edited), "my own notes");
   EXPECT_FALSE(exists(port.startMenu("")));
   EXPECT_FALSE(exists(port.desktopLink()));
-  EXPECT_TRUE(exists(port.local("Remove-0.3.1-x86.exe")));
+  EXPECT_TRUE(exists(port.local("Remove-" SKYRILL_VERSION "-x86.exe")));
   EXPECT_TRUE(port.registry.empty());
 
   // Without the edited file the version folder goes too; the install root and removal executable stay.
   ASSERT_FALSE(platform::removeFile(edited));
   setupMain(port, payload, "Standard", {"--uninstall"});
   EXPECT_FALSE(exists(version));
-  EXPECT_TRUE(exists(port.local("Remove-0.3.1-x86.exe")));
+  EXPECT_TRUE(exists(port.local("Remove-" SKYRILL_VERSION "-x86.exe")));
   EXPECT_EQ(port.events[port.events.size() - 2], "report " + kRemoved);
 }
 
@@ -309,7 +310,7 @@ TEST(SetupDriverTest, RemovalThatCannotDeleteAFileKeepsTheInstallationWhole) {
   FakePort port(dir.path());
   const std::string payload = payloadOf("Standard");
   setupMain(port, payload, "Standard", {});
-  const std::string version = port.local("v0.3.1-x86");
+  const std::string version = port.local("v" SKYRILL_VERSION "-x86");
   auto before = platform::listDirectory(version);
   ASSERT_TRUE(before.ok());
   {
@@ -347,7 +348,7 @@ TEST(SetupDriverTest, InstallAndRemovalTidyLeftoverStagingFolders) {
     ASSERT_FALSE(writeNewFile(joinPath(staging, "Skyrill.exe"), "half"));
     setupMain(port, payload, "Standard", removal ? std::vector<std::string>{"--uninstall"} : std::vector<std::string>{});
     EXPECT_FALSE(exists(staging));
-    EXPECT_EQ(exists(port.local("v0.3.1-x86")), !removal);
+    EXPECT_EQ(exists(port.local("v" SKYRILL_VERSION "-x86")), !removal);
   }
 }
 

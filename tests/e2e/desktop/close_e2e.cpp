@@ -7,7 +7,6 @@
 namespace e2e {
 namespace {
 
-constexpr int kExit = 32;
 const std::string kExitQuestion = "Exit without saving new in-memory imports?";
 
 TEST(Closing, UnsavedChangesAskBeforeTheWindowClosesAndNoKeepsIt) {
@@ -20,12 +19,12 @@ TEST(Closing, UnsavedChangesAskBeforeTheWindowClosesAndNoKeepsIt) {
   app.waitReady();
 
   // A change the program counts as unsaved: the propagation review of a QSO, answered Yes.
-  selectCombo(app.control(kBand), 3);
-  command(app.main(), kQsoLog);
-  HWND list = app.control(kList);
+  selectCombo(app.control(Control::band), 3);
+  sendCommand(app.main(), command::stationLog);
+  HWND list = app.control(Control::results);
   ASSERT_GT(itemCount(list), 0);
   selectRow(list, 0);
-  click(app.control(kReview));
+  click(app.control(Control::reviewPropagation));
   Box review = waitBox(app.pid(), app.main());
   EXPECT_TRUE(review.has(IDYES) && review.has(IDNO) && review.has(IDCANCEL));
   answer(review, IDYES);
@@ -36,7 +35,7 @@ TEST(Closing, UnsavedChangesAskBeforeTheWindowClosesAndNoKeepsIt) {
   };
   const CloseCase table[] = {
       {"the window's close", [](HWND main) { postTo(main, WM_CLOSE); }},
-      {"File > Exit", [](HWND main) { postCommand(main, kExit); }},
+      {"File > Exit", [](HWND main) { postCommand(main, command::exitProgram); }},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.how);
@@ -50,7 +49,7 @@ TEST(Closing, UnsavedChangesAskBeforeTheWindowClosesAndNoKeepsIt) {
     EXPECT_TRUE(waitUntil([&] { return enabled(app.main()); }));
   }
   // Yes closes it.
-  postCommand(app.main(), kExit);
+  postCommand(app.main(), command::exitProgram);
   Box box = waitBox(app.pid(), app.main());
   EXPECT_EQ(narrow(box.message), kExitQuestion);
   answer(box, IDYES);
@@ -75,9 +74,9 @@ TEST(ContainedFailures, ACommandThatThrowsLeavesTheWindowOpenAndIsLogged) {
   for (const Build& b : builds) {
     SCOPED_TRACE(b.edition);
     CaseFolder folder("fail-command-" + b.edition);
-    Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_THROW", L"command:" + std::to_wstring(kRefresh)}});
+    Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_THROW", L"command:" + std::to_wstring(command::refresh)}});
     app.waitReady();
-    click(app.control(kRefresh));
+    click(app.control(Control::refresh));
     Box box = waitBox(app.pid(), app.main());
     EXPECT_EQ(narrow(box.message),
               "Unexpected Windows operation failure: Injected test failure. Review the diagnostic log before "

@@ -5,19 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "skyrill.h"
+#include "session.h"
 
 namespace e2e {
 namespace {
 
-// Command ids of menu items (the buttons are in skyrill.h).
-enum Menu : int {
-  kSaveLocal = 48, kWatch = 33, kStopMonitor = 34, kResumeMonitor = 35, kGuide = 57, kManageScope = 58,
-  kAllHistory = 59,
-};
-constexpr int kScopeMode = 101, kScopeName = 102, kScopeInput = 103, kScopeEvent = 104, kScopeSave = 105,
-              kScopeArchive = 106, kScopeBand = 107, kScopeClass = 108;
-constexpr const wchar_t* kScopeClassName = L"SkyrillScopeOptions";
 constexpr const char* kScopeCaption = "Skyrill \u2014 Operating scope";
 
 // Drives the test prefix has besides C: and Z: (scripts/wine-run.sh): N: network, O: optical,
@@ -25,63 +17,7 @@ constexpr const char* kScopeCaption = "Skyrill \u2014 Operating scope";
 const std::wstring kNetwork = L"N:\\", kOptical = L"O:\\", kRemovable = L"R:\\";
 const std::wstring kLinkToNetwork = L"C:\\skyrill-links\\network";
 
-std::string field(const std::string& name, const std::string& value) {
-  return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
-}
-// One EME QSO of the station on 2 m.
-std::string qso(const std::string& call, const std::string& time, const std::string& station = "Q1ABC") {
-  return field("CALL", call) + field("BAND", "2m") + field("QSO_DATE", "20240102") + field("TIME_ON", time) +
-         field("MODE", "JT65") + field("PROP_MODE", "EME") + field("GRIDSQUARE", "FN42") +
-         field("STATION_CALLSIGN", station) + "<EOR>\n";
-}
 const std::string kTwoQsos = qso("Q2XY", "010203") + qso("Q3AB", "020304");
-
-std::wstring selectedItem(HWND combo) {
-  auto items = comboItems(combo);
-  int i = comboSelection(combo);
-  return i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : L"";
-}
-
-// A started program with the station typed in, and what the cases ask of it.
-struct Session {
-  Session(const Build& b, const CaseFolder& f, std::vector<std::wstring> args = {})
-      : folder(f), app(b, f, std::move(args)) {
-    app.waitReady();
-  }
-  void station(const std::wstring& call) { setText(app.control(kStation), call); }
-  // Presses a button or menu item whose command opens a box or dialog.
-  void start(int id) { postCommand(app.main(), id); }
-  Box box(HWND owner = nullptr) { return waitBox(app.pid(), owner ? owner : app.main()); }
-  // The box that comes next must say `text`; it is closed with `button`.
-  void expectBox(const std::string& text, int button = IDOK, HWND owner = nullptr) {
-    Box b = box(owner);
-    EXPECT_EQ(narrow(b.message), text);
-    answer(b, button);
-  }
-  void expectFailure(const std::string& text) {
-    expectBox(text);
-    EXPECT_EQ(app.summary(), kFailedSummary);
-  }
-  void chooseFile(const std::wstring& path) { fillFileDialog(waitFileDialog(app.pid()), path); }
-  std::wstring view() const { return selectedItem(app.control(kView)); }
-  std::string statusLine() const { return narrow(app.textOf(kWorkspaceLine)); }
-  // Imports an ADIF file through the button, the open dialog and Yes to the confirmation.
-  void importAdif(const std::wstring& path) {
-    start(kImportAdif);
-    chooseFile(path);
-    Box question = box();
-    EXPECT_NE(narrow(question.message).find("Authorize import"), std::string::npos) << narrow(question.message);
-    answer(question, IDYES);
-    EXPECT_TRUE(waitUntil([&] { return view() == L"Last import review"; }));
-  }
-  HWND scopeDialog() { return waitWindow(app.pid(), kScopeClassName); }
-  bool scopeDialogGone() {
-    return waitUntil([&] { return topWindows(app.pid(), kScopeClassName).empty(); });
-  }
-
-  const CaseFolder& folder;
-  Skyrill app;
-};
 
 Build standardBuild() { return build("standard"); }
 
@@ -98,7 +34,7 @@ TEST(Dialogs, ImportThroughTheOpenDialog) {
 
   // Cancel in the dialog: nothing happens.
   std::string before = s.app.summary();
-  s.start(kImportAdif);
+  s.start(command::importAdif);
   HWND dialog = waitFileDialog(s.app.pid());
   screenshot(dialog, "file-dialog");
   click(GetDlgItem(dialog, IDCANCEL));
@@ -106,7 +42,7 @@ TEST(Dialogs, ImportThroughTheOpenDialog) {
   EXPECT_FALSE(currentBox(s.app.pid()).has_value());
   EXPECT_EQ(s.app.summary(), before);
 
-  s.start(kImportAdif);
+  s.start(command::importAdif);
   s.chooseFile(log);
   Box question = s.box();
   screenshot(question.window, "import-confirm");
@@ -124,7 +60,7 @@ TEST(Dialogs, SaveSnapshotProposesItsNameAndNeverOverwritesUnasked) {
   Session s(b, folder);
 
   // The proposed name, and a name typed without extension gets ".json".
-  s.start(kSave);
+  s.start(command::saveSnapshot);
   HWND dialog = waitFileDialog(s.app.pid());
   HWND name = findDescendant(dialog, 0x47c, L"Edit");
   ASSERT_NE(name, nullptr);
@@ -140,7 +76,7 @@ TEST(Dialogs, SaveSnapshotProposesItsNameAndNeverOverwritesUnasked) {
   // An existing name: the dialog's own prompt comes first; No keeps the file and writes nothing.
   std::wstring existing = join(folder.root, L"existing.json");
   writeFile(existing, "precious");
-  s.start(kSave);
+  s.start(command::saveSnapshot);
   dialog = waitFileDialog(s.app.pid());
   fillFileDialog(dialog, existing);
   Box prompt = waitBox(s.app.pid(), dialog);
@@ -151,7 +87,7 @@ TEST(Dialogs, SaveSnapshotProposesItsNameAndNeverOverwritesUnasked) {
   EXPECT_EQ(readFile(existing), "precious");
 
   // Yes in the prompt: the program still creates only new files, so the save fails and the file stays.
-  s.start(kSave);
+  s.start(command::saveSnapshot);
   dialog = waitFileDialog(s.app.pid());
   fillFileDialog(dialog, existing);
   answer(waitBox(s.app.pid(), dialog), IDYES);
@@ -188,7 +124,7 @@ TEST(Dialogs, LocalPathRuleOnTheDrivesOfThePrefix) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(narrow(c.path));
-    s.start(kImportAdif);
+    s.start(command::importAdif);
     s.chooseFile(c.path);
     try {
       s.expectFailure(c.error);
@@ -199,7 +135,7 @@ TEST(Dialogs, LocalPathRuleOnTheDrivesOfThePrefix) {
   }
   // A colon after the drive: Wine's dialog refuses such a name itself; if it lets one through, the
   // program refuses it. Either way nothing is read.
-  s.start(kImportAdif);
+  s.start(command::importAdif);
   HWND dialog = waitFileDialog(s.app.pid());
   fillFileDialog(dialog, withColon);
   Box refusal = waitBox(s.app.pid(), nullptr);
@@ -215,7 +151,7 @@ TEST(Dialogs, LocalPathRuleOnTheDrivesOfThePrefix) {
   EXPECT_EQ(s.app.summary(), kFailedSummary);  // from the cases before; no import happened
 
   // Saving into the linked folder.
-  s.start(kSave);
+  s.start(command::saveSnapshot);
   s.chooseFile(join(kLinkToNetwork, L"dialogs-local.json"));
   s.expectFailure("Output folder is not local");
   EXPECT_FALSE(exists(join(kNetwork, L"dialogs-local.json")));
@@ -232,7 +168,7 @@ TEST(Dialogs, MissingOperatingGuide) {
   if (exists(guide)) GTEST_SKIP() << "the guide lies beside the program under test";
   CaseFolder folder("dialogs-guide");
   Session s(b, folder);
-  s.start(kGuide);
+  s.start(command::guide);
   s.expectFailure("Open the supplied operating guide or data sources file from the distribution folder");
 }
 
@@ -242,9 +178,9 @@ const char* kEventSaved = "Event saved in memory. File > Save local workspace re
 
 // Saves an event through the open dialog: name, input, "Save named event", Yes, and the notice.
 void saveEvent(Session& s, HWND dialog, const std::wstring& name, const std::wstring& input) {
-  setText(GetDlgItem(dialog, kScopeName), name);
-  setText(GetDlgItem(dialog, kScopeInput), input);
-  click(GetDlgItem(dialog, kScopeSave));
+  setText(GetDlgItem(dialog, idOf(ScopeField::name)), name);
+  setText(GetDlgItem(dialog, idOf(ScopeField::input)), input);
+  click(GetDlgItem(dialog, scopeCommand::saveEvent));
   Box question = s.box(dialog);
   EXPECT_EQ(narrow(question.title), kScopeCaption);
   EXPECT_EQ(narrow(question.message), "Save event " + narrow(name) +
@@ -259,84 +195,84 @@ TEST(ScopeDialog, OpensOnTheScopeInForceAndAppliesSavedEvents) {
   SKYRILL_REQUIRE(b.exe, "Skyrill.exe (standard)");
   CaseFolder folder = CaseFolder::user();
   Session s(b, folder);
-  EXPECT_EQ(s.app.textOf(kScope), L"Scope: All historical data (UTC)");
+  EXPECT_EQ(s.app.textOf(Control::scopeButton), L"Scope: All historical data (UTC)");
 
-  s.start(kScope);
+  s.start(command::scope);
   HWND d = s.scopeDialog();
   EXPECT_EQ(narrow(text(d)), "Skyrill \u2014 Operating scope (UTC)");
   EXPECT_FALSE(enabled(s.app.main()));
-  EXPECT_EQ(selectedItem(GetDlgItem(d, kScopeMode)), L"All historical data");
-  EXPECT_EQ(text(GetDlgItem(d, kScopeName)), L"");
-  EXPECT_EQ(text(GetDlgItem(d, kScopeInput)), L"");
-  EXPECT_EQ(comboItems(GetDlgItem(d, kScopeEvent)), std::vector<std::wstring>{L"Select saved event..."});
-  EXPECT_EQ(GetDlgItem(d, kScopeBand), nullptr);
+  EXPECT_EQ(selectedItem(GetDlgItem(d, idOf(ScopeField::mode))), L"All historical data");
+  EXPECT_EQ(text(GetDlgItem(d, idOf(ScopeField::name))), L"");
+  EXPECT_EQ(text(GetDlgItem(d, idOf(ScopeField::input))), L"");
+  EXPECT_EQ(comboItems(GetDlgItem(d, idOf(ScopeField::event))), std::vector<std::wstring>{L"Select saved event..."});
+  EXPECT_EQ(GetDlgItem(d, idOf(ScopeField::band)), nullptr);
   EXPECT_EQ(text(GetDlgItem(d, IDOK)), L"Apply scope");
-  EXPECT_EQ(focusOf(d), GetDlgItem(d, kScopeMode));
+  EXPECT_EQ(focusOf(d), GetDlgItem(d, idOf(ScopeField::mode)));
 
   // Two events saved, then one saved again under its name in other letters: listed once.
   saveEvent(s, d, L"Spring EME", L"2024-04-13 / 2024-04-14\r\n2024-05-11");
   saveEvent(s, d, L"Autumn EME", L"2024-10-05");
   saveEvent(s, d, L"autumn eme", L"2024-10-06");
-  EXPECT_EQ(comboItems(GetDlgItem(d, kScopeEvent)),
+  EXPECT_EQ(comboItems(GetDlgItem(d, idOf(ScopeField::event))),
             (std::vector<std::wstring>{L"Select saved event...", L"autumn eme", L"Spring EME"}));
-  EXPECT_EQ(selectedItem(GetDlgItem(d, kScopeMode)), L"Operating event");
+  EXPECT_EQ(selectedItem(GetDlgItem(d, idOf(ScopeField::mode))), L"Operating event");
 
   // Archive "Spring EME": listed as archived, still usable.
-  selectCombo(GetDlgItem(d, kScopeEvent), 2);
-  click(GetDlgItem(d, kScopeArchive));
+  selectCombo(GetDlgItem(d, idOf(ScopeField::event)), 2);
+  click(GetDlgItem(d, scopeCommand::archive));
   s.expectBox("Archive event Spring EME? Contact records will remain unchanged.", IDYES, d);
-  EXPECT_TRUE(waitUntil([&] { return comboItems(GetDlgItem(d, kScopeEvent)).size() == 3 &&
-                                     comboItems(GetDlgItem(d, kScopeEvent))[2] == L"[Archived] Spring EME"; }));
+  EXPECT_TRUE(waitUntil([&] { return comboItems(GetDlgItem(d, idOf(ScopeField::event))).size() == 3 &&
+                                     comboItems(GetDlgItem(d, idOf(ScopeField::event)))[2] == L"[Archived] Spring EME"; }));
   screenshot(d, "scope-dialog", programCaption(b, true, false));
 
   // A parse error keeps the dialog open with the message.
-  selectCombo(GetDlgItem(d, kScopeMode), 2, false);
-  setText(GetDlgItem(d, kScopeInput), L"2024-03-02 / 2024-03-01");
+  selectCombo(GetDlgItem(d, idOf(ScopeField::mode)), 2, false);
+  setText(GetDlgItem(d, idOf(ScopeField::input)), L"2024-03-02 / 2024-03-01");
   click(GetDlgItem(d, IDOK));
   s.expectBox("End must not precede start", IDOK, d);
   EXPECT_TRUE(IsWindow(d));
 
   // Choosing the archived event and applying it.
-  selectCombo(GetDlgItem(d, kScopeEvent), 2);
-  EXPECT_EQ(selectedItem(GetDlgItem(d, kScopeMode)), L"Operating event");
-  EXPECT_EQ(text(GetDlgItem(d, kScopeName)), L"Spring EME");
-  EXPECT_EQ(text(GetDlgItem(d, kScopeInput)), L"2024-04-13 / 2024-04-14\r\n2024-05-11");
+  selectCombo(GetDlgItem(d, idOf(ScopeField::event)), 2);
+  EXPECT_EQ(selectedItem(GetDlgItem(d, idOf(ScopeField::mode))), L"Operating event");
+  EXPECT_EQ(text(GetDlgItem(d, idOf(ScopeField::name))), L"Spring EME");
+  EXPECT_EQ(text(GetDlgItem(d, idOf(ScopeField::input))), L"2024-04-13 / 2024-04-14\r\n2024-05-11");
   click(GetDlgItem(d, IDOK));
   EXPECT_TRUE(s.scopeDialogGone());
   // The window is enabled again once the dialog's loop has ended, just after the dialog is gone.
   EXPECT_TRUE(waitUntil([&] { return enabled(s.app.main()); }));
-  EXPECT_TRUE(waitUntil([&] { return s.app.textOf(kScope) == L"Scope: Spring EME (UTC)"; }));
+  EXPECT_TRUE(waitUntil([&] { return s.app.textOf(Control::scopeButton) == L"Scope: Spring EME (UTC)"; }));
 
   // Restoring it asks to restore.
-  s.start(kManageScope);
+  s.start(command::scopeMenu);
   d = s.scopeDialog();
-  EXPECT_EQ(selectedItem(GetDlgItem(d, kScopeMode)), L"Operating event");
-  selectCombo(GetDlgItem(d, kScopeEvent), 2);
-  click(GetDlgItem(d, kScopeArchive));
+  EXPECT_EQ(selectedItem(GetDlgItem(d, idOf(ScopeField::mode))), L"Operating event");
+  selectCombo(GetDlgItem(d, idOf(ScopeField::event)), 2);
+  click(GetDlgItem(d, scopeCommand::archive));
   s.expectBox("Restore event Spring EME? Contact records will remain unchanged.", IDYES, d);
-  EXPECT_TRUE(waitUntil([&] { return comboItems(GetDlgItem(d, kScopeEvent))[2] == L"Spring EME"; }));
+  EXPECT_TRUE(waitUntil([&] { return comboItems(GetDlgItem(d, idOf(ScopeField::event)))[2] == L"Spring EME"; }));
 
   // Cancel after saving: the event stays, the scope in force does not change.
   saveEvent(s, d, L"Summer", L"2024-07-01");
   click(GetDlgItem(d, IDCANCEL));
   EXPECT_TRUE(s.scopeDialogGone());
-  EXPECT_EQ(s.app.textOf(kScope), L"Scope: Spring EME (UTC)");
-  s.start(kScope);
+  EXPECT_EQ(s.app.textOf(Control::scopeButton), L"Scope: Spring EME (UTC)");
+  s.start(command::scope);
   d = s.scopeDialog();
-  EXPECT_EQ(comboItems(GetDlgItem(d, kScopeEvent)).size(), 4u);
+  EXPECT_EQ(comboItems(GetDlgItem(d, idOf(ScopeField::event))).size(), 4u);
 
   // Escape cancels; Enter in the name box applies.
-  pressKey(GetDlgItem(d, kScopeMode), VK_ESCAPE);
+  pressKey(GetDlgItem(d, idOf(ScopeField::mode)), VK_ESCAPE);
   EXPECT_TRUE(s.scopeDialogGone());
-  EXPECT_EQ(s.app.textOf(kScope), L"Scope: Spring EME (UTC)");
-  command(s.app.main(), kAllHistory);
-  EXPECT_EQ(s.app.textOf(kScope), L"Scope: All historical data (UTC)");
-  s.start(kScope);
+  EXPECT_EQ(s.app.textOf(Control::scopeButton), L"Scope: Spring EME (UTC)");
+  sendCommand(s.app.main(), command::allHistoricalData);
+  EXPECT_EQ(s.app.textOf(Control::scopeButton), L"Scope: All historical data (UTC)");
+  s.start(command::scope);
   d = s.scopeDialog();
-  selectCombo(GetDlgItem(d, kScopeEvent), 3);
-  pressKey(GetDlgItem(d, kScopeName), VK_RETURN);
+  selectCombo(GetDlgItem(d, idOf(ScopeField::event)), 3);
+  pressKey(GetDlgItem(d, idOf(ScopeField::name)), VK_RETURN);
   EXPECT_TRUE(s.scopeDialogGone());
-  EXPECT_TRUE(waitUntil([&] { return s.app.textOf(kScope) == L"Scope: Summer (UTC)"; }));
+  EXPECT_TRUE(waitUntil([&] { return s.app.textOf(Control::scopeButton) == L"Scope: Summer (UTC)"; }));
 
   // The events are in the workspace: closing asks about unsaved changes.
   postTo(s.app.main(), WM_CLOSE);
@@ -350,16 +286,16 @@ TEST(ScopeDialog, AFailureInsideTheDialogClosesItAndEnablesTheWindow) {
   CaseFolder folder("scope-dialog-failure");
   Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_THROW", L"command:105"}});
   app.waitReady();
-  postCommand(app.main(), kScope);
+  postCommand(app.main(), command::scope);
   HWND d = waitWindow(app.pid(), kScopeClassName);
-  click(GetDlgItem(d, kScopeSave));
+  click(GetDlgItem(d, scopeCommand::saveEvent));
   Box error = waitBox(app.pid(), app.main());
   EXPECT_NE(narrow(error.message).find("Injected test failure"), std::string::npos) << narrow(error.message);
   EXPECT_FALSE(IsWindow(d));
   answer(error, IDOK);
   EXPECT_TRUE(waitUntil([&] { return enabled(app.main()); }));
   // The program goes on: the dialog opens again.
-  postCommand(app.main(), kScope);
+  postCommand(app.main(), command::scope);
   d = waitWindow(app.pid(), kScopeClassName);
   click(GetDlgItem(d, IDCANCEL));
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(d); }));
@@ -379,11 +315,11 @@ TEST(ScopeDialog, SkimVariantInTheX1zdEdition) {
   ASSERT_TRUE(waitUntil([&] { return s.statusLine().rfind("Loaded: ", 0) == 0; }));
 
   // No band in the main window: the band box opens empty and the dialog insists on one.
-  s.start(kHelp);  // "SKIM" in this edition
+  s.start(command::helpOrSkim);  // "SKIM" in this edition
   HWND d = s.scopeDialog();
   EXPECT_EQ(text(GetDlgItem(d, IDOK)), L"Continue to TXT import");
-  EXPECT_EQ(comboSelection(GetDlgItem(d, kScopeBand)), -1);
-  EXPECT_EQ(comboItems(GetDlgItem(d, kScopeClass)),
+  EXPECT_EQ(comboSelection(GetDlgItem(d, idOf(ScopeField::band))), -1);
+  EXPECT_EQ(comboItems(GetDlgItem(d, idOf(ScopeField::classification))),
             (std::vector<std::wstring>{L"Needed only", L"All classifications"}));
   click(GetDlgItem(d, IDOK));
   s.expectBox("Select an operating band.", IDOK, d);
@@ -391,10 +327,10 @@ TEST(ScopeDialog, SkimVariantInTheX1zdEdition) {
   EXPECT_TRUE(s.scopeDialogGone());
 
   // With 144 MHz in the main window the band box opens on it.
-  selectCombo(s.app.control(kBand), 3);
-  s.start(kHelp);
+  selectCombo(s.app.control(Control::band), 3);
+  s.start(command::helpOrSkim);
   d = s.scopeDialog();
-  EXPECT_EQ(selectedItem(GetDlgItem(d, kScopeBand)), L"144 MHz");
+  EXPECT_EQ(selectedItem(GetDlgItem(d, idOf(ScopeField::band))), L"144 MHz");
   screenshot(d, "scope-dialog-skim", programCaption(b, true, false));
   click(GetDlgItem(d, IDOK));
   EXPECT_TRUE(s.scopeDialogGone());
@@ -415,7 +351,7 @@ TEST(ScopeDialog, SkimVariantInTheX1zdEdition) {
                                               L"--format", L"csv"}, code));
   ASSERT_EQ(code, 0u);
   ASSERT_FALSE(csv.empty());
-  HWND list = s.app.control(kList);
+  HWND list = s.app.control(Control::results);
   auto shown = cells(list);
   ASSERT_EQ(shown.size() + 1, csv.size());
   for (size_t r = 0; r < shown.size(); ++r) {
@@ -438,7 +374,7 @@ TEST(Monitor, TicksAddRecordsButNotWhileABoxIsOpen) {
   Session s(b, folder);
   s.station(L"Q1ABC");
 
-  s.start(kWatch);
+  s.start(command::watchAdif);
   s.chooseFile(log);
   Box question = s.box();
   EXPECT_EQ(narrow(question.message).rfind("Monitor this local ADIF every five seconds?\n", 0), 0u);
@@ -451,7 +387,7 @@ TEST(Monitor, TicksAddRecordsButNotWhileABoxIsOpen) {
                         11s));
 
   // While a confirmation box is open no tick runs.
-  s.start(kImportAdif);
+  s.start(command::importAdif);
   s.chooseFile(other);
   Box confirm = s.box();
   writeFile(log, qso("Q2XY", "010203") + qso("Q3AB", "020304") + qso("Q4CD", "030405"));
@@ -462,13 +398,13 @@ TEST(Monitor, TicksAddRecordsButNotWhileABoxIsOpen) {
                         11s));
 
   // Stop, and Resume after the station changed.
-  command(s.app.main(), kStopMonitor);
+  sendCommand(s.app.main(), command::stopMonitor);
   EXPECT_EQ(s.statusLine(), "ADIF monitor stopped");
   s.station(L"Q9ZZ");
-  s.start(kResumeMonitor);
+  s.start(command::resumeMonitor);
   s.expectFailure("Select a monitoring file for this station");
   s.station(L"Q1ABC");
-  command(s.app.main(), kResumeMonitor);
+  sendCommand(s.app.main(), command::resumeMonitor);
   EXPECT_EQ(s.statusLine(), "ADIF monitor stopped");  // an unchanged file is not read again
 }
 
@@ -487,7 +423,7 @@ TEST(Profile, SavedRestartedBackedUpAndIgnoredInSafeStart) {
     s.station(L"Q1ABC");
     s.importAdif(log);
     for (int round = 0; round < 2; ++round) {
-      s.start(kSaveLocal);
+      s.start(command::saveLocal);
       Box question = s.box();
       EXPECT_EQ(narrow(question.message).rfind("Save the current workspace to the Skyrill profile?\n", 0), 0u);
       answer(question, IDYES);
@@ -504,13 +440,13 @@ TEST(Profile, SavedRestartedBackedUpAndIgnoredInSafeStart) {
     Session s(b, folder);
     EXPECT_EQ(s.statusLine(), "Loaded: " + narrow(profile));
     EXPECT_EQ(s.app.summary(), "Loaded 2 QSOs and 0 evidence records. Original unchanged.");
-    EXPECT_EQ(s.app.textOf(kStation), L"Q1ABC");
+    EXPECT_EQ(s.app.textOf(Control::station), L"Q1ABC");
     EXPECT_EQ(s.app.close(), std::optional<DWORD>(0));
   }
   {
     Session s(b, folder, {L"--safe-start"});
     EXPECT_EQ(s.statusLine(), "New empty workspace; no database bundled");
-    EXPECT_EQ(s.app.textOf(kStation), L"");
+    EXPECT_EQ(s.app.textOf(Control::station), L"");
   }
 }
 
@@ -543,8 +479,8 @@ TEST(Profile, X1zdOffersTheEarlierProfileAndTheSeed) {
             "Open the supplied private X1ZD reference seed? Existing installations remain unchanged.");
   answer(seedOffer, IDYES);
   app.waitReady();
-  EXPECT_EQ(narrow(app.textOf(kWorkspaceLine)), "Loaded: " + narrow(seed));
-  EXPECT_EQ(app.textOf(kStation), L"X1ZD");
+  EXPECT_EQ(narrow(app.textOf(Control::statusLine)), "Loaded: " + narrow(seed));
+  EXPECT_EQ(app.textOf(Control::station), L"X1ZD");
   EXPECT_EQ(readFile(seed), readFile(demoSnapshot()));  // opened read-only
 }
 

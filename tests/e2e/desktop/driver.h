@@ -98,9 +98,9 @@ HWND waitWindow(DWORD pid, const wchar_t* cls, Duration limit = kWait);
 LRESULT sendTo(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0, Duration limit = kWait);
 void postTo(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0);
 
-// WM_COMMAND to `main`: `command` returns after the program has handled it; `postCommand` does not wait
+// WM_COMMAND to `main`: `sendCommand` returns after the program has handled it; `postCommand` does not wait
 // (for commands that open a modal box or dialog).
-void command(HWND main, int id, int code = 0, HWND from = nullptr);
+void sendCommand(HWND main, int id, int code = 0, HWND from = nullptr);
 void postCommand(HWND main, int id, int code = 0, HWND from = nullptr);
 void click(HWND button);                         // BM_CLICK, posted: the click may open a box
 void setText(HWND edit, const std::wstring& s);  // WM_SETTEXT: the edit control itself sends EN_CHANGE

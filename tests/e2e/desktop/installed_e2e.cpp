@@ -11,9 +11,6 @@
 namespace e2e {
 namespace {
 
-constexpr int kGuideCommand = 57;        // Help > "Operating guide (PDF)"
-constexpr int kDataSourcesCommand = 56;  // Help > "Data sources and downloads"
-
 // One registry value (a key's default value when `name` is empty), put back as it was when the
 // owner ends; a value that was not there is removed again, and so is a key that was not there.
 class RegistryValue {
@@ -117,8 +114,8 @@ TEST(Installed, StartsFromItsStartMenuShortcutAndOpensItsHelpDocuments) {
   std::wstring programs = join(folder.root, L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs");
   std::wstring desktop = join(folder.root, L"Desktop");
   makeFolders(programs);
-  const std::wstring version = join(folder.local, L"Programs\\Halvorn\\Skyrill\\Standard\\v0.3.1-x86");
-  const std::wstring menu = join(programs, L"Halvorn\\Skyrill Standard 0.3.1 x86");
+  const std::wstring version = join(folder.local, L"Programs\\Halvorn\\Skyrill\\Standard\\v" SKYRILL_VERSION "-x86");
+  const std::wstring menu = join(programs, L"Halvorn\\Skyrill Standard " SKYRILL_VERSION " x86");
 
   std::vector<std::wstring> boxes;
   {
@@ -126,7 +123,7 @@ TEST(Installed, StartsFromItsStartMenuShortcutAndOpensItsHelpDocuments) {
     boxes = install(setup, folder);
   }
   ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(narrow(boxes[0]).rfind("Install Skyrill Standard 0.3.1 (x86) for the current Windows user?", 0), 0u)
+  EXPECT_EQ(narrow(boxes[0]).rfind("Install Skyrill Standard " SKYRILL_VERSION " (x86) for the current Windows user?", 0), 0u)
       << narrow(boxes[0]);
   EXPECT_EQ(narrow(boxes[1]), "Create a desktop shortcut?");
   EXPECT_EQ(narrow(boxes[2]), "Installation complete. Open Skyrill or Safe Start from the Start menu.\n\n" +
@@ -146,9 +143,9 @@ TEST(Installed, StartsFromItsStartMenuShortcutAndOpensItsHelpDocuments) {
 
   // Each Help command opens its document from the program's own folder, and no box reports a failure.
   auto opened = [&] { return exists(record) ? lines(readFile(record)) : std::vector<std::string>{}; };
-  postCommand(app.main(), kGuideCommand);
+  postCommand(app.main(), command::guide);
   EXPECT_TRUE(waitUntil([&] { return opened().size() >= 1; }, 30s)) << "the guide was not opened";
-  postCommand(app.main(), kDataSourcesCommand);
+  postCommand(app.main(), command::dataSources);
   EXPECT_TRUE(waitUntil([&] { return opened().size() >= 2; }, 30s)) << "the data-sources page was not opened";
   EXPECT_EQ(opened(), (std::vector<std::string>{narrow(join(version, L"Skyrill_Operating_Guide.pdf")),
                                                 narrow(join(version, L"Skyrill_Data_Sources.html"))}));
@@ -159,7 +156,7 @@ TEST(Installed, StartsFromItsStartMenuShortcutAndOpensItsHelpDocuments) {
   EXPECT_EQ(app.close(), std::optional<DWORD>(0));
 
   RegDeleteTreeW(HKEY_CURRENT_USER,
-                 L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill.Standard.x86.0.3.1");
+                 L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill.Standard.x86." SKYRILL_VERSION);
 }
 
 }  // namespace

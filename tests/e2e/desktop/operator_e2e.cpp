@@ -56,20 +56,20 @@ struct Demo {
   CaseFolder folder;
   std::unique_ptr<Skyrill> app;
   HWND main() const { return app->main(); }
-  HWND control(int id) const { return app->control(id); }
-  int rows() const { return itemCount(control(kList)); }
+  HWND control(Control id) const { return app->control(id); }
+  int rows() const { return itemCount(control(Control::results)); }
   // Typing into a text box empties the table (as specified): the state every Enter below starts from.
   // The box is emptied first, so that what it holds afterwards is `s`.
-  void typeInto(int id, const std::wstring& s) {
+  void typeInto(Control id, const std::wstring& s) {
     setText(control(id), L"");
     typeChars(control(id), s);
-    ASSERT_TRUE(waitUntil([&] { return rows() == 0 && !enabled(control(kExport)); })) << "typing kept the table";
+    ASSERT_TRUE(waitUntil([&] { return rows() == 0 && !enabled(control(Control::exportView)); })) << "typing kept the table";
   }
-  bool focusIs(int id) const {
+  bool focusIs(Control id) const {
     return waitUntil([&] { return focusOf(main()) == control(id); }, 5s);
   }
   bool shown() const {
-    return waitUntil([&] { return rows() > 0 && enabled(control(kExport)); });
+    return waitUntil([&] { return rows() > 0 && enabled(control(Control::exportView)); });
   }
 };
 
@@ -98,23 +98,23 @@ TEST(Operator, ShortcutKeysAndEnterInBothEditions) {
 
     // Ctrl+F: to "Call / grid"; typing empties the table; Enter shows it again, filtered.
     typeKey(d.main(), 'F', true);
-    ASSERT_TRUE(d.focusIs(kSearch));
-    d.typeInto(kSearch, L"Q");
+    ASSERT_TRUE(d.focusIs(Control::search));
+    d.typeInto(Control::search, L"Q");
     std::string emptied = d.app->summary();
     typeKey(d.main(), VK_RETURN);
     EXPECT_TRUE(d.shown()) << "Enter in Call / grid did not refresh";
     EXPECT_NE(d.app->summary(), emptied);
-    EXPECT_EQ(d.app->textOf(kSearch), L"Q") << "Enter typed into the box";
+    EXPECT_EQ(d.app->textOf(Control::search), L"Q") << "Enter typed into the box";
 
     // F5 refreshes from wherever the focus is.
-    d.typeInto(kSearch, L"Q9");
+    d.typeInto(Control::search, L"Q9");
     typeKey(d.main(), VK_F5);
     EXPECT_TRUE(d.shown()) << "F5 did not refresh";
 
     // Ctrl+L: to the station box (read-only in the x1zd edition); Enter there refreshes too.
     typeKey(d.main(), 'L', true);
-    ASSERT_TRUE(d.focusIs(kStation));
-    setText(d.control(kSearch), L"");  // EN_CHANGE: the table empties
+    ASSERT_TRUE(d.focusIs(Control::station));
+    setText(d.control(Control::search), L"");  // EN_CHANGE: the table empties
     ASSERT_TRUE(waitUntil([&] { return d.rows() == 0; }));
     typeKey(d.main(), VK_RETURN);
     EXPECT_TRUE(d.shown()) << "Enter in the station box did not refresh";
@@ -122,19 +122,19 @@ TEST(Operator, ShortcutKeysAndEnterInBothEditions) {
     // Enter on a focused button presses it: from the search box, Tab goes to the status box and on to
     // "Refresh view".
     typeKey(d.main(), 'F', true);
-    ASSERT_TRUE(d.focusIs(kSearch));
-    d.typeInto(kSearch, L"Q");
+    ASSERT_TRUE(d.focusIs(Control::search));
+    d.typeInto(Control::search, L"Q");
     typeKey(d.main(), VK_TAB);
-    ASSERT_TRUE(d.focusIs(kStatus));
+    ASSERT_TRUE(d.focusIs(Control::logStatus));
     typeKey(d.main(), VK_TAB);
-    ASSERT_TRUE(d.focusIs(kRefresh));
+    ASSERT_TRUE(d.focusIs(Control::refresh));
     typeKey(d.main(), VK_RETURN);
     EXPECT_TRUE(d.shown()) << "Enter on Refresh view did not press it";
 
     // A greyed-out button's command stays unavailable through its key: with "Export view CSV"
     // disabled, Ctrl+E does nothing, and the Ctrl+O after it opens the open dialog (an export would
     // have opened its save dialog first, proposing Skyrill_snapshot.csv).
-    d.typeInto(kSearch, L"Q");
+    d.typeInto(Control::search, L"Q");
     typeKey(d.main(), 'E', true);
     typeKey(d.main(), 'O', true);
     HWND dialog = waitFileDialog(d.app->pid());
@@ -186,7 +186,7 @@ TEST(Operator, LongWorkShowsTheWaitCursorAndWhatIsOpened) {
   Skyrill app(b, folder);
   app.waitReady();
   HWND main = app.main();
-  movePointer(middle(app.control(kList)));
+  movePointer(middle(app.control(Control::results)));
   typeKey(main, 'O', true);
   HWND dialog = waitFileDialog(app.pid());
   fillFileDialog(dialog, snapshot);
@@ -199,7 +199,7 @@ TEST(Operator, LongWorkShowsTheWaitCursorAndWhatIsOpened) {
   std::wstring line;
   std::set<HCURSOR> seen;
   waitUntil([&] {
-    line = storedText(app.control(kWorkspaceLine));
+    line = storedText(app.control(Control::statusLine));
     HCURSOR now = shownCursor();
     seen.insert(now);
     const bool opening = line == L"Opening snapshot-64.json...";
@@ -228,9 +228,9 @@ TEST(Operator, ButtonsLightUpUnderThePointer) {
     Skyrill app(build(edition), folder);
     app.waitReady();
     const Faces faces = facesOf(edition);
-    HWND refresh = app.control(kRefresh), exportButton = app.control(kExport);
+    HWND refresh = app.control(Control::refresh), exportButton = app.control(Control::exportView);
     SetForegroundWindow(app.main());
-    movePointer(middle(app.control(kViewLabel)));
+    movePointer(middle(app.control(Control::viewLabel)));
     ASSERT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.normal; }, 3s));
 
     movePointer(middle(refresh));
@@ -238,20 +238,20 @@ TEST(Operator, ButtonsLightUpUnderThePointer) {
         << "face " << std::hex << screenPixel(facePoint(refresh));
     screenshot(app.main(), std::string("hover-") + edition, programCaption(build(edition)));
     // The hover follows the pointer to the next button.
-    movePointer(middle(app.control(kDetails)));
-    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(kDetails))) == faces.hot; }, 3s));
+    movePointer(middle(app.control(Control::details)));
+    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(Control::details))) == faces.hot; }, 3s));
     EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.normal; }, 3s));
     // Leaving for a label: no button is hot.
-    movePointer(middle(app.control(kViewLabel)));
-    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(kDetails))) == faces.normal; }, 3s));
+    movePointer(middle(app.control(Control::viewLabel)));
+    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(Control::details))) == faces.normal; }, 3s));
 
     // Typing in "Call / grid" empties the table and disables "Export view CSV": it keeps the normal face.
-    typeChars(app.control(kSearch), L"Q");
+    typeChars(app.control(Control::search), L"Q");
     ASSERT_TRUE(waitUntil([&] { return !enabled(exportButton); }));
     movePointer(middle(exportButton));
     EXPECT_FALSE(waitUntil([&] { return screenPixel(facePoint(exportButton)) == faces.hot; }, 1s));
     EXPECT_EQ(screenPixel(facePoint(exportButton)), faces.normal);
-    movePointer(middle(app.control(kViewLabel)));
+    movePointer(middle(app.control(Control::viewLabel)));
   }
 }
 
@@ -262,9 +262,9 @@ TEST(Operator, TheSortedColumnShowsItsDirection) {
     SCOPED_TRACE(edition);
     SKYRILL_REQUIRE(build(edition).exe, "Skyrill.exe (" << edition << ")");
     Demo d(edition, "operator-sort");
-    command(d.main(), kQsoLog);
+    sendCommand(d.main(), command::stationLog);
     ASSERT_TRUE(d.shown());
-    HWND list = d.control(kList);
+    HWND list = d.control(Control::results);
     std::vector<Column> before = columns(list);
     ASSERT_GE(before.size(), 2u);
     // Common controls before version 6 (what a program without a version 6 manifest loads on Windows)

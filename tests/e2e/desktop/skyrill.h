@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "app/ids.h"
+#include "skyrill_version.h"
 #include "case_folder.h"
 #include "driver.h"
 
 namespace e2e {
 
-// Control ids of the main window.
-enum Id : int {
-  kIcon = 27, kTitle = 1, kStationLabel = 2, kStation = 3, kBandLabel = 4, kBand = 5, kScope = 28,
-  kViewLabel = 18, kView = 19, kSearchLabel = 20, kSearch = 21, kStatusLabel = 22, kStatus = 23,
-  kRefresh = 24, kDetails = 25, kReview = 26, kOpen = 6, kImportAdif = 7, kImportCabrillo = 8, kSave = 9,
-  kQsoLog = 10, kNewInitials = 13, kHelp = 14, kExport = 15, kBandList = 17, kWorkspaceLine = 16,
-  kList = 11, kSummary = 12,
-};
+// The program's own names of its controls and commands (app/ids.h).
+using sky::Control;
+using sky::idOf;
+using sky::ScopeField;
+namespace command = sky::command;
+namespace scopeCommand = sky::scopeCommand;
 
-inline constexpr const char* kVersion = "0.3.1 Development Preview";
+inline constexpr const char* kVersion = SKYRILL_VERSION " Development Preview";
 inline constexpr const char* kFailedSummary = "Operation failed. See error dialog; no source file was changed.";
 inline constexpr const char* kSelectionError = "Enter transmitting station callsign and select a band";
 
@@ -67,9 +67,9 @@ class Skyrill {
   Program& program() { return program_; }
   DWORD pid() const { return program_.pid(); }
   HWND main() const { return main_; }
-  HWND control(int id) const { return GetDlgItem(main_, id); }
-  std::wstring textOf(int id) const { return text(control(id)); }
-  std::string summary() const { return narrow(textOf(kSummary)); }
+  HWND control(Control id) const { return GetDlgItem(main_, idOf(id)); }
+  std::wstring textOf(Control id) const { return text(control(id)); }
+  std::string summary() const { return narrow(textOf(Control::summary)); }
 
   std::wstring diagnosticsFolder() const;
   // The log this start created (the file that was not in the folder before it), or empty.

@@ -71,7 +71,7 @@ TEST(Startup, SafeStartInAnyLetterCaseSkipsProfileAndTheme) {
   EXPECT_EQ(s, with(with({firstLine("standard", true)}, kWindowStages), {"Safe start ready"}));
   EXPECT_EQ(app.summary(),
             "Safe start: no automatic database load; open a snapshot manually. Standard Windows colors are active.");
-  EXPECT_EQ(app.textOf(kStation), L"");
+  EXPECT_EQ(app.textOf(Control::station), L"");
   for (HWND c : children(app.main())) {
     if (_wcsicmp(className(c).c_str(), L"Button") == 0) {
       EXPECT_FALSE(ownerDrawn(c)) << controlId(c);
@@ -126,10 +126,10 @@ TEST(Startup, SecondStartOfAnEditionReportsTheLockAndLeavesTheFirstRunning) {
   Skyrill other(x1zd, folder);
   other.waitReady();
   EXPECT_EQ(text(other.main()), L"Skyrill by Halvorn | X1ZD Limited Edition | " + wide(kVersion));
-  EXPECT_EQ(other.textOf(kStation), L"X1ZD");
-  EXPECT_NE(style(other.control(kStation)) & ES_READONLY, 0);
-  EXPECT_EQ(other.textOf(kHelp), L"SKIM");
-  auto views = comboItems(other.control(kView));
+  EXPECT_EQ(other.textOf(Control::station), L"X1ZD");
+  EXPECT_NE(style(other.control(Control::station)) & ES_READONLY, 0);
+  EXPECT_EQ(other.textOf(Control::helpOrSkim), L"SKIM");
+  auto views = comboItems(other.control(Control::view));
   ASSERT_FALSE(views.empty());
   EXPECT_EQ(views.back(), L"SKIM results");
   auto otherLog = other.logLines();

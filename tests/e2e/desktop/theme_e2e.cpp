@@ -13,8 +13,8 @@ namespace e2e {
 namespace {
 
 constexpr LONG kOwnerDraw = 0xB;  // BS_OWNERDRAW, the button type in the low four style bits
-const int kButtons[] = {kRefresh, kDetails, kReview, kOpen, kImportAdif, kImportCabrillo, kSave,
-                        kQsoLog,  kNewInitials, kHelp, kExport, kBandList, kScope};
+const Control kButtons[] = {Control::refresh, Control::details, Control::reviewPropagation, Control::openSnapshot, Control::importAdif, Control::importCabrillo, Control::saveSnapshot,
+                        Control::stationLog,  Control::findNewInitials, Control::helpOrSkim, Control::exportView, Control::importBandList, Control::scopeButton};
 
 // A palette colour (0xRRGGBB) as the screen reports it (COLORREF, red in the low byte).
 COLORREF rgb(DWORD c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
@@ -133,41 +133,41 @@ void expectThemed(Skyrill& app, const Palette& p) {
   // The window background: in the left margin, and between the button rows and the status line.
   expectPixel(clientPoint(main, 8, 150), rgb(p.window), edition + " window background");
   expectPixel(clientPoint(main, 300, 236), rgb(p.window), edition + " window background");
-  for (int id : kButtons) EXPECT_EQ(style(app.control(id)) & 0xF, kOwnerDraw) << edition << " button " << id;
+  for (Control id : kButtons) EXPECT_EQ(style(app.control(id)) & 0xF, kOwnerDraw) << edition << " button " << idOf(id);
 
   // "Find New Initials": accent border and caption on the normal face.
-  expectBorder(app.control(kNewInitials), p.accent, edition + " Find New Initials");
-  expectFace(app.control(kNewInitials), p.face, edition + " Find New Initials");
-  expectText(app.control(kNewInitials), p.accent, edition + " Find New Initials caption");
+  expectBorder(app.control(Control::findNewInitials), p.accent, edition + " Find New Initials");
+  expectFace(app.control(Control::findNewInitials), p.face, edition + " Find New Initials");
+  expectText(app.control(Control::findNewInitials), p.accent, edition + " Find New Initials caption");
   // An ordinary button: normal border and caption; held down, the pressed face (BM_SETSTATE presses
   // it without a click).
-  expectBorder(app.control(kRefresh), p.border, edition + " Refresh view");
-  expectText(app.control(kRefresh), p.text, edition + " Refresh view caption");
-  sendTo(app.control(kRefresh), BM_SETSTATE, TRUE);
-  expectFace(app.control(kRefresh), p.pressed, edition + " pressed Refresh view");
-  sendTo(app.control(kRefresh), BM_SETSTATE, FALSE);
-  expectFace(app.control(kRefresh), p.face, edition + " released Refresh view");
+  expectBorder(app.control(Control::refresh), p.border, edition + " Refresh view");
+  expectText(app.control(Control::refresh), p.text, edition + " Refresh view caption");
+  sendTo(app.control(Control::refresh), BM_SETSTATE, TRUE);
+  expectFace(app.control(Control::refresh), p.pressed, edition + " pressed Refresh view");
+  sendTo(app.control(Control::refresh), BM_SETSTATE, FALSE);
+  expectFace(app.control(Control::refresh), p.face, edition + " released Refresh view");
   // The title in the accent colour; the status and summary lines in their own text colour.
-  expectText(app.control(kTitle), p.accent, edition + " title");
-  expectText(app.control(kWorkspaceLine), p.status, edition + " workspace status line");
-  expectText(app.control(kSummary), p.status, edition + " summary line");
+  expectText(app.control(Control::title), p.accent, edition + " title");
+  expectText(app.control(Control::statusLine), p.status, edition + " workspace status line");
+  expectText(app.control(Control::summary), p.status, edition + " summary line");
   // The station box, read-only in the x1zd edition, on the edit field colour like the search box.
-  Rect station = windowRect(app.control(kStation));
+  Rect station = windowRect(app.control(Control::station));
   expectPixel({station.left + 4, station.top + 4}, rgb(p.control), edition + " station box");
-  Rect search = windowRect(app.control(kSearch));
+  Rect search = windowRect(app.control(Control::search));
   expectPixel({search.left + 4, search.top + 4}, rgb(p.control), edition + " search box");
   // The drop-down boxes' selection fields take the edit fields' colours too (WM_CTLCOLOREDIT).
-  for (int id : {kBand, kView, kStatus}) {
+  for (Control id : {Control::band, Control::view, Control::logStatus}) {
     Rect box = windowRect(app.control(id));
-    expectPixel({box.left + 4, box.top + 4}, rgb(p.control), edition + " drop-down box " + std::to_string(id));
-    expectText(app.control(id), p.text, edition + " drop-down box " + std::to_string(id) + " text");
+    expectPixel({box.left + 4, box.top + 4}, rgb(p.control), edition + " drop-down box " + std::to_string(idOf(id)));
+    expectText(app.control(id), p.text, edition + " drop-down box " + std::to_string(idOf(id)) + " text");
   }
 
   // Typing in the search box empties the table and disables "Export view CSV": its caption turns dim
   // on the normal face and border.
-  typeChars(app.control(kSearch), L"Q");
-  ASSERT_TRUE(waitUntil([&] { return !enabled(app.control(kExport)); })) << edition;
-  HWND exportButton = app.control(kExport);
+  typeChars(app.control(Control::search), L"Q");
+  ASSERT_TRUE(waitUntil([&] { return !enabled(app.control(Control::exportView)); })) << edition;
+  HWND exportButton = app.control(Control::exportView);
   expectBorder(exportButton, p.border, edition + " disabled Export view CSV");
   expectFace(exportButton, p.face, edition + " disabled Export view CSV");
   expectText(exportButton, p.disabledText, edition + " disabled Export view CSV caption");
@@ -176,9 +176,9 @@ void expectThemed(Skyrill& app, const Palette& p) {
 
 // Theme off: ordinary push buttons and the system's window colour.
 void expectSystemColours(Skyrill& app, const std::string& what) {
-  for (int id : kButtons) EXPECT_NE(style(app.control(id)) & 0xF, kOwnerDraw) << what << " button " << id;
+  for (Control id : kButtons) EXPECT_NE(style(app.control(id)) & 0xF, kOwnerDraw) << what << " button " << idOf(id);
   expectPixel(clientPoint(app.main(), 8, 150), GetSysColor(COLOR_WINDOW), what + " window background");
-  Rect r = windowRect(app.control(kNewInitials));
+  Rect r = windowRect(app.control(Control::findNewInitials));
   for (const Palette* p : {&kStandard, &kX1zd}) {
     EXPECT_FALSE(anyPixel(r, rgb(p->accent))) << what << ": accent colour on Find New Initials";
     EXPECT_FALSE(anyPixel(r, rgb(p->face))) << what << ": theme face on Find New Initials";
@@ -194,8 +194,8 @@ TEST(Theme, StandardEditionColours) {
   screenshot(app.main(), "theme-standard", programCaption(b));
   expectThemed(app, kStandard);
   // "Help" is an ordinary button in this edition.
-  expectBorder(app.control(kHelp), kStandard.border, "standard Help");
-  expectText(app.control(kHelp), kStandard.text, "standard Help caption");
+  expectBorder(app.control(Control::helpOrSkim), kStandard.border, "standard Help");
+  expectText(app.control(Control::helpOrSkim), kStandard.text, "standard Help caption");
 }
 
 TEST(Theme, X1zdEditionColours) {
@@ -207,8 +207,8 @@ TEST(Theme, X1zdEditionColours) {
   screenshot(app.main(), "theme-x1zd", programCaption(b));
   expectThemed(app, kX1zd);
   // "SKIM" is an accent button in this edition.
-  expectBorder(app.control(kHelp), kX1zd.accent, "x1zd SKIM");
-  expectText(app.control(kHelp), kX1zd.accent, "x1zd SKIM caption");
+  expectBorder(app.control(Control::helpOrSkim), kX1zd.accent, "x1zd SKIM");
+  expectText(app.control(Control::helpOrSkim), kX1zd.accent, "x1zd SKIM caption");
 }
 
 TEST(Theme, SafeStartKeepsTheSystemColours) {
@@ -245,7 +245,7 @@ TEST(Theme, HighContrastOffKeepsTheTheme) {
   Skyrill app(b, folder, {}, {{L"SKYRILL_TEST_HIGH_CONTRAST", L"off"}});
   app.waitReady();
   expectPixel(clientPoint(app.main(), 8, 150), rgb(kStandard.window), "high contrast off");
-  EXPECT_EQ(style(app.control(kNewInitials)) & 0xF, kOwnerDraw);
+  EXPECT_EQ(style(app.control(Control::findNewInitials)) & 0xF, kOwnerDraw);
 }
 
 // The scope dialog takes the theme too: its primary button "Apply scope" is an accent button, its
@@ -262,7 +262,7 @@ TEST(Theme, ScopeDialogPrimaryButtonIsAnAccentButton) {
     CaseFolder folder(std::string("theme-scope-") + c.edition);
     Skyrill app(b, folder);
     app.waitReady();
-    postCommand(app.main(), kScope);
+    postCommand(app.main(), command::scope);
     HWND dialog = waitWindow(app.pid(), L"SkyrillScopeOptions");
     HWND apply = GetDlgItem(dialog, IDOK), cancel = GetDlgItem(dialog, IDCANCEL);
     ASSERT_TRUE(apply && cancel);

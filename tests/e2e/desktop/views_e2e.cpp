@@ -35,9 +35,9 @@ class Views : public ::testing::Test {
     ASSERT_FALSE(currentBox(app_->pid()).has_value()) << "a box was left open";
   }
 
-  HWND list() const { return app_->control(kList); }
-  void selectBand144() { selectCombo(app_->control(kBand), 3); }
-  void show(int menuId) { command(app_->main(), menuId); }
+  HWND list() const { return app_->control(Control::results); }
+  void selectBand144() { selectCombo(app_->control(Control::band), 3); }
+  void show(int menuId) { sendCommand(app_->main(), menuId); }
 
   // The list view's column names and cells, and the summary line, equal SkyrillQuery's.
   void expectSameAsQuery(const std::wstring& view) {
@@ -48,7 +48,7 @@ class Views : public ::testing::Test {
     EXPECT_EQ(names, expected.headers);
     EXPECT_EQ(cells(list()), expected.rows);
     EXPECT_EQ(app_->summary(), expected.summary);
-    EXPECT_TRUE(enabled(app_->control(kExport)));
+    EXPECT_TRUE(enabled(app_->control(Control::exportView)));
     for (const auto& c : cols) EXPECT_EQ(c.width, widthOf(narrow(c.text)) * screenDpi() / 96) << narrow(c.text);
   }
 
@@ -78,8 +78,8 @@ TEST_F(Views, DemoProfileIsOpenedAtStart) {
   ASSERT_NE(at, stages.end());
   EXPECT_EQ(std::vector<std::string>(at, stages.end()),
             (std::vector<std::string>{"Check saved profile", "Load saved local workspace", "Normal start ready"}));
-  EXPECT_EQ(app_->textOf(kStation), L"Q9DEMO");
-  std::string line = narrow(app_->textOf(kWorkspaceLine));
+  EXPECT_EQ(app_->textOf(Control::station), L"Q9DEMO");
+  std::string line = narrow(app_->textOf(Control::statusLine));
   EXPECT_EQ(line.rfind("Loaded: ", 0), 0u) << line;
   EXPECT_NE(line.find("\\Halvorn\\Skyrill\\standard\\workspace.json"), std::string::npos) << line;
   Table targets = queryTable({L"--view", L"Worldwide directory / DX targets"});
@@ -96,13 +96,13 @@ TEST_F(Views, EachViewShowsTheCellsSkyrillQueryPrints) {
     const char* shot;
   };
   const ViewCase table[] = {
-      {40, L"Worldwide directory / DX targets", "view-targets"},
-      {41, L"Historical EME stations", "view-historical"},
-      {42, L"Band audit summary", "view-band-audit"},
-      {43, L"Last import review", "view-last-import"},
-      {53, L"Manage imported directory files", "view-directory-files"},
-      {kQsoLog, L"Station QSO log", "view-qso-log"},
-      {kNewInitials, L"Find New Initials", "view-new-initials"},
+      {command::worldwideDirectory, L"Worldwide directory / DX targets", "view-targets"},
+      {command::historicalStations, L"Historical EME stations", "view-historical"},
+      {command::bandAudit, L"Band audit summary", "view-band-audit"},
+      {command::lastImport, L"Last import review", "view-last-import"},
+      {command::manageSources, L"Manage imported directory files", "view-directory-files"},
+      {command::stationLog, L"Station QSO log", "view-qso-log"},
+      {command::findNewInitials, L"Find New Initials", "view-new-initials"},
       {0, L"General callsign lookup (unverified)", "view-lookup"},
   };
   selectBand144();
@@ -111,13 +111,13 @@ TEST_F(Views, EachViewShowsTheCellsSkyrillQueryPrints) {
     if (v.menu) {
       show(v.menu);
     } else {
-      auto items = comboItems(app_->control(kView));
+      auto items = comboItems(app_->control(Control::view));
       auto at = std::find(items.begin(), items.end(), std::wstring(v.view));
       ASSERT_NE(at, items.end());
-      selectCombo(app_->control(kView), static_cast<int>(at - items.begin()));
+      selectCombo(app_->control(Control::view), static_cast<int>(at - items.begin()));
     }
     ASSERT_FALSE(currentBox(app_->pid()).has_value()) << "the view reported a failure";
-    EXPECT_EQ(comboItems(app_->control(kView))[static_cast<size_t>(comboSelection(app_->control(kView)))], v.view);
+    EXPECT_EQ(comboItems(app_->control(Control::view))[static_cast<size_t>(comboSelection(app_->control(Control::view)))], v.view);
     expectSameAsQuery(v.view);
     screenshot(app_->main(), v.shot, programCaption(build("standard")));
   }
@@ -145,7 +145,7 @@ bool before(const std::wstring& a, const std::wstring& b) {
 
 TEST_F(Views, HeaderClicksSortAscendingDescendingAscendingAndDetailsFollow) {
   selectBand144();
-  show(kQsoLog);
+  show(command::stationLog);
   auto cols = columns(list());
   size_t call = 0;
   while (call < cols.size() && cols[call].text != L"Callsign") ++call;
@@ -182,7 +182,7 @@ TEST_F(Views, HeaderClicksSortAscendingDescendingAscendingAndDetailsFollow) {
 
   // "Selected details" shows the row the operator selected, in the sorted order.
   selectRow(list(), 2);
-  click(app_->control(kDetails));
+  click(app_->control(Control::details));
   Box box = waitBox(app_->pid(), app_->main());
   std::wstring expected;
   for (size_t c = 0; c < cols.size(); ++c) expected += cols[c].text + L": " + now[2][c] + L"\n";
@@ -195,14 +195,14 @@ TEST_F(Views, TypingInTheSearchBoxEmptiesTheTableAndDisablesExport) {
   selectBand144();
   show(40);
   ASSERT_GT(itemCount(list()), 0);
-  ASSERT_TRUE(enabled(app_->control(kExport)));
-  typeChars(app_->control(kSearch), L"Q");
+  ASSERT_TRUE(enabled(app_->control(Control::exportView)));
+  typeChars(app_->control(Control::search), L"Q");
   EXPECT_TRUE(waitUntil([&] { return itemCount(list()) == 0; }));
-  EXPECT_FALSE(enabled(app_->control(kExport)));
-  setText(app_->control(kSearch), L"");
-  command(app_->main(), kRefresh);
+  EXPECT_FALSE(enabled(app_->control(Control::exportView)));
+  setText(app_->control(Control::search), L"");
+  sendCommand(app_->main(), command::refresh);
   EXPECT_GT(itemCount(list()), 0);
-  EXPECT_TRUE(enabled(app_->control(kExport)));
+  EXPECT_TRUE(enabled(app_->control(Control::exportView)));
 }
 
 TEST_F(Views, StationViewsAskForAStationAndABand) {
@@ -214,13 +214,13 @@ TEST_F(Views, StationViewsAskForAStationAndABand) {
     const char* message;
   };
   const FailCase table[] = {
-      {"Find New Initials with All bands", 0, L"Q9DEMO", kNewInitials, kSelectionError},
-      {"Station QSO log with no station", 3, L"", kQsoLog, "Enter transmitting callsign"},
+      {"Find New Initials with All bands", 0, L"Q9DEMO", command::findNewInitials, kSelectionError},
+      {"Station QSO log with no station", 3, L"", command::stationLog, "Enter transmitting callsign"},
   };
   for (const auto& f : table) {
     SCOPED_TRACE(f.what);
-    selectCombo(app_->control(kBand), f.band);
-    setText(app_->control(kStation), f.station);
+    selectCombo(app_->control(Control::band), f.band);
+    setText(app_->control(Control::station), f.station);
     postCommand(app_->main(), f.commandId);
     Box box = waitBox(app_->pid(), app_->main());
     EXPECT_EQ(narrow(box.message), f.message);
@@ -228,7 +228,7 @@ TEST_F(Views, StationViewsAskForAStationAndABand) {
     EXPECT_EQ(app_->summary(), kFailedSummary);
     answer(box, IDOK);
   }
-  setText(app_->control(kStation), L"Q9DEMO");
+  setText(app_->control(Control::station), L"Q9DEMO");
   selectBand144();
 }
 
@@ -240,7 +240,7 @@ TEST_F(Views, HelpButtonAndHelpMenuShowTheirBoxes) {
       "Use File to open and save independent snapshots. ADIF monitoring is additive; save a snapshot to retain "
       "imports. The PDF operating guide is included in the distribution.";
   const std::string about =
-      "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n0.3.1 Development Preview\nIndependent amateur "
+      "Skyrill by Halvorn\nGlobal EME Intelligence & Log Analysis\n" SKYRILL_VERSION " Development Preview\nIndependent amateur "
       "radio software";
   struct HelpCase {
     const char* what;
@@ -249,14 +249,14 @@ TEST_F(Views, HelpButtonAndHelpMenuShowTheirBoxes) {
     const std::string& text;
   };
   const HelpCase table[] = {
-      {"the Help button", kHelp, true, quickHelp},
-      {"Help > Quick help", 46, false, quickHelp},
-      {"Help > About Skyrill", 47, false, about},
+      {"the Help button", command::helpOrSkim, true, quickHelp},
+      {"Help > Quick help", command::quickHelp, false, quickHelp},
+      {"Help > About Skyrill", command::about, false, about},
   };
   for (const auto& h : table) {
     SCOPED_TRACE(h.what);
     if (h.button) {
-      click(app_->control(h.id));
+      click(GetDlgItem(app_->main(), h.id));
     } else {
       postCommand(app_->main(), h.id);
     }

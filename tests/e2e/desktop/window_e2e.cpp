@@ -6,7 +6,7 @@ namespace e2e {
 namespace {
 
 struct ControlSpec {
-  int id;
+  Control id;
   const wchar_t* cls;
   std::wstring text;
   LONG style;  // without WS_CHILD | WS_VISIBLE
@@ -15,55 +15,56 @@ struct ControlSpec {
 std::vector<ControlSpec> controlsOf(bool x1zd) {
   std::wstring title = x1zd ? L"Skyrill by Halvorn | X1ZD Limited Edition" : L"Skyrill by Halvorn | Standard";
   return {
-      {kIcon, L"Static", L"", 0x3},
-      {kTitle, L"Static", title + L" \u2014 " + wide(kVersion), 0},
-      {kStationLabel, L"Static", L"Station callsign", 0},
-      {kStation, L"Edit", x1zd ? L"X1ZD" : L"", x1zd ? 0x810880 : 0x810080},
-      {kBandLabel, L"Static", L"Band (MHz)", 0},
-      {kBand, L"ComboBox", L"All bands", 0x210003},
-      {kScope, L"Button", L"Scope: All historical data (UTC)", 0x10000},
-      {kViewLabel, L"Static", L"View / dataset", 0},
-      {kView, L"ComboBox", L"Worldwide directory / DX targets", 0x210003},
-      {kSearchLabel, L"Static", L"Call / grid", 0},
-      {kSearch, L"Edit", L"", 0x810080},
-      {kStatusLabel, L"Static", L"Log status", 0},
-      {kStatus, L"ComboBox", L"All", 0x210003},
-      {kRefresh, L"Button", L"Refresh view", 0x10000},
-      {kDetails, L"Button", L"Selected details", 0x10000},
-      {kReview, L"Button", L"Review propagation", 0x10000},
-      {kOpen, L"Button", L"Open snapshot...", 0x10000},
-      {kImportAdif, L"Button", L"Import ADIF...", 0x10000},
-      {kImportCabrillo, L"Button", L"Import Cabrillo...", 0x10000},
-      {kSave, L"Button", L"Save snapshot...", 0x10000},
-      {kQsoLog, L"Button", L"Station QSO log", 0x10000},
-      {kNewInitials, L"Button", L"Find New Initials", 0x10000},
-      {kHelp, L"Button", x1zd ? L"SKIM" : L"Help", 0x10000},
-      {kExport, L"Button", L"Export view CSV", 0x10000},
-      {kBandList, L"Button", L"Import band list...", 0x10000},
-      {kWorkspaceLine, L"Static", L"", 0},
-      {kList, L"SysListView32", L"", 0x1100D},
-      {kSummary, L"Static", L"", 0},
+      {Control::headerIcon, L"Static", L"", 0x3},
+      {Control::title, L"Static", title + L" \u2014 " + wide(kVersion), 0},
+      {Control::stationLabel, L"Static", L"Station callsign", 0},
+      {Control::station, L"Edit", x1zd ? L"X1ZD" : L"", x1zd ? 0x810880 : 0x810080},
+      {Control::bandLabel, L"Static", L"Band (MHz)", 0},
+      {Control::band, L"ComboBox", L"All bands", 0x210003},
+      {Control::scopeButton, L"Button", L"Scope: All historical data (UTC)", 0x10000},
+      {Control::viewLabel, L"Static", L"View / dataset", 0},
+      {Control::view, L"ComboBox", L"Worldwide directory / DX targets", 0x210003},
+      {Control::searchLabel, L"Static", L"Call / grid", 0},
+      {Control::search, L"Edit", L"", 0x810080},
+      {Control::logStatusLabel, L"Static", L"Log status", 0},
+      {Control::logStatus, L"ComboBox", L"All", 0x210003},
+      {Control::refresh, L"Button", L"Refresh view", 0x10000},
+      {Control::details, L"Button", L"Selected details", 0x10000},
+      {Control::reviewPropagation, L"Button", L"Review propagation", 0x10000},
+      {Control::openSnapshot, L"Button", L"Open snapshot...", 0x10000},
+      {Control::importAdif, L"Button", L"Import ADIF...", 0x10000},
+      {Control::importCabrillo, L"Button", L"Import Cabrillo...", 0x10000},
+      {Control::saveSnapshot, L"Button", L"Save snapshot...", 0x10000},
+      {Control::stationLog, L"Button", L"Station QSO log", 0x10000},
+      {Control::findNewInitials, L"Button", L"Find New Initials", 0x10000},
+      {Control::helpOrSkim, L"Button", x1zd ? L"SKIM" : L"Help", 0x10000},
+      {Control::exportView, L"Button", L"Export view CSV", 0x10000},
+      {Control::importBandList, L"Button", L"Import band list...", 0x10000},
+      {Control::statusLine, L"Static", L"", 0},
+      {Control::results, L"SysListView32", L"", 0x1100D},
+      {Control::summary, L"Static", L"", 0},
   };
 }
 
 // Places in 96-DPI units for a client area of W x H units; height -1: not checked (drop-down boxes,
 // whose window is the closed box).
 struct Place {
-  int id, x, y, w, h;
+  Control id;
+  int x, y, w, h;
 };
 
 std::vector<Place> layoutFor(int W, int H) {
   std::vector<Place> p = {
-      {kIcon, 16, 8, 34, 34},          {kTitle, 60, 10, W - 76, 28},      {kStationLabel, 16, 46, 135, 24},
-      {kStation, 152, 44, 140, 28},    {kBandLabel, 310, 46, 95, 24},     {kBand, 405, 44, 130, -1},
-      {kScope, 550, 44, W - 566, 28},  {kViewLabel, 16, 84, 100, 24},     {kView, 115, 82, 290, -1},
-      {kSearchLabel, 420, 84, 100, 24}, {kSearch, 520, 82, W - 536, 28},  {kStatusLabel, 16, 122, 100, 24},
-      {kStatus, 115, 120, 290, -1},    {kRefresh, 420, 120, 110, 28},     {kDetails, 540, 120, 140, 28},
-      {kWorkspaceLine, 16, 240, W - 32, 26}, {kList, 16, 270, W - 32, H - 338}, {kSummary, 16, H - 58, W - 32, 52},
+      {Control::headerIcon, 16, 8, 34, 34},          {Control::title, 60, 10, W - 76, 28},      {Control::stationLabel, 16, 46, 135, 24},
+      {Control::station, 152, 44, 140, 28},    {Control::bandLabel, 310, 46, 95, 24},     {Control::band, 405, 44, 130, -1},
+      {Control::scopeButton, 550, 44, W - 566, 28},  {Control::viewLabel, 16, 84, 100, 24},     {Control::view, 115, 82, 290, -1},
+      {Control::searchLabel, 420, 84, 100, 24}, {Control::search, 520, 82, W - 536, 28},  {Control::logStatusLabel, 16, 122, 100, 24},
+      {Control::logStatus, 115, 120, 290, -1},    {Control::refresh, 420, 120, 110, 28},     {Control::details, 540, 120, 140, 28},
+      {Control::statusLine, 16, 240, W - 32, 26}, {Control::results, 16, 270, W - 32, H - 338}, {Control::summary, 16, H - 58, W - 32, 52},
   };
   int d = (W - 32) / 5;
-  const int rows[2][5] = {{kOpen, kImportAdif, kImportCabrillo, kSave, kBandList},
-                          {kQsoLog, kNewInitials, kHelp, kExport, kReview}};
+  const Control rows[2][5] = {{Control::openSnapshot, Control::importAdif, Control::importCabrillo, Control::saveSnapshot, Control::importBandList},
+                          {Control::stationLog, Control::findNewInitials, Control::helpOrSkim, Control::exportView, Control::reviewPropagation}};
   for (int r = 0; r < 2; ++r) {
     for (int i = 0; i < 5; ++i) p.push_back({rows[r][i], 16 + i * d, r == 0 ? 160 : 200, d - 6, 32});
   }
@@ -76,7 +77,7 @@ void expectLayout(const Skyrill& app, int dpi) {
   Rect client = clientRect(app.main());
   int W = client.right * 96 / dpi, H = client.bottom * 96 / dpi;
   for (const Place& p : layoutFor(W, H)) {
-    SCOPED_TRACE("control " + std::to_string(p.id) + " at " + std::to_string(dpi) + " DPI");
+    SCOPED_TRACE("control " + std::to_string(idOf(p.id)) + " at " + std::to_string(dpi) + " DPI");
     Rect r = rectInParent(app.control(p.id));
     EXPECT_EQ(r.left, p.x * dpi / 96);
     EXPECT_EQ(r.top, p.y * dpi / 96);
@@ -90,21 +91,21 @@ void expectLayout(const Skyrill& app, int dpi) {
 void expectControls(const Skyrill& app, bool x1zd) {
   auto spec = controlsOf(x1zd);
   std::vector<int> expectedOrder, order;
-  for (const auto& c : spec) expectedOrder.push_back(c.id);
+  for (const auto& c : spec) expectedOrder.push_back(idOf(c.id));
   for (HWND c : children(app.main())) order.push_back(controlId(c));
   EXPECT_EQ(order, expectedOrder) << "controls in creation order";
 
   // Buttons are all owner-drawn (theme) or all plain (system colours).
-  bool themed = (style(app.control(kRefresh)) & 0xF) == BS_OWNERDRAW;
+  bool themed = (style(app.control(Control::refresh)) & 0xF) == BS_OWNERDRAW;
   for (const auto& c : spec) {
-    SCOPED_TRACE("control " + std::to_string(c.id));
+    SCOPED_TRACE("control " + std::to_string(idOf(c.id)));
     HWND w = app.control(c.id);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(_wcsicmp(className(w).c_str(), c.cls), 0) << narrow(className(w));
     LONG expected = WS_CHILD | WS_VISIBLE | c.style;
     if (themed && std::wstring(c.cls) == L"Button") expected = (expected & ~0xF) | BS_OWNERDRAW;
     LONG actual = style(w);
-    if (c.id == kExport) actual &= ~WS_DISABLED;  // enabled exactly while a table is shown
+    if (c.id == Control::exportView) actual &= ~WS_DISABLED;  // enabled exactly while a table is shown
     // Bits the controls change themselves: the list view shows its scroll bars; an edit control takes
     // WS_BORDER out of its style and draws the border itself (so the border cannot be read back); a combo
     // box hands WS_VSCROLL to its list.
@@ -113,19 +114,19 @@ void expectControls(const Skyrill& app, bool x1zd) {
     if (cls == L"Edit") expected &= ~WS_BORDER;
     if (cls == L"ComboBox") expected &= ~WS_VSCROLL;
     EXPECT_EQ(actual, expected) << std::hex << actual << " != " << expected;
-    if (c.id != kWorkspaceLine && c.id != kSummary) {
+    if (c.id != Control::statusLine && c.id != Control::summary) {
       EXPECT_EQ(text(w), c.text);
     }
   }
-  EXPECT_EQ(exStyle(app.control(kList)) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
-  EXPECT_EQ(comboItems(app.control(kBand)),
+  EXPECT_EQ(exStyle(app.control(Control::results)) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
+  EXPECT_EQ(comboItems(app.control(Control::band)),
             (std::vector<std::wstring>{L"All bands", L"50", L"70", L"144", L"222", L"432", L"902", L"1296"}));
   std::vector<std::wstring> views = {L"Worldwide directory / DX targets", L"Station QSO log", L"Band audit summary",
                                      L"Historical EME stations", L"Last import review", L"Find New Initials",
                                      L"General callsign lookup (unverified)", L"Manage imported directory files"};
   if (x1zd) views.push_back(L"SKIM results");
-  EXPECT_EQ(comboItems(app.control(kView)), views);
-  EXPECT_EQ(comboItems(app.control(kStatus)),
+  EXPECT_EQ(comboItems(app.control(Control::view)), views);
+  EXPECT_EQ(comboItems(app.control(Control::logStatus)),
             (std::vector<std::wstring>{L"All", L"Worked", L"Not in imported EME log", L"Review propagation",
                                        L"Insufficient EME history", L"Review log", L"Non-EME only", L"Band unknown",
                                        L"Select audit station", L"Not in selected period",
@@ -179,7 +180,7 @@ TEST(MainWindow, StandardControlsLayoutAndTabOrderAt96Dpi) {
   ASSERT_EQ(dpi, 96);
   EXPECT_EQ(className(app.main()), L"SkyrillDesktop");
   EXPECT_EQ(text(app.main()), L"Skyrill by Halvorn | Standard | " + wide(kVersion));
-  EXPECT_EQ(app.textOf(kWorkspaceLine), L"New empty workspace; no database bundled");
+  EXPECT_EQ(app.textOf(Control::statusLine), L"New empty workspace; no database bundled");
   Rect w = windowRect(app.main());
   EXPECT_EQ(w.width(), 980);
   EXPECT_EQ(w.height(), 700);
@@ -239,7 +240,7 @@ TEST(MainWindow, LayoutAt144DpiIsOneAndAHalfTimes) {
   EXPECT_EQ(w.width(), 1470);
   EXPECT_EQ(w.height(), 1050);
   expectLayout(*app, 144);
-  EXPECT_EQ(rectInParent(app->control(kIcon)).width(), 51);
+  EXPECT_EQ(rectInParent(app->control(Control::headerIcon)).width(), 51);
   screenshot(app->main(), "dpi-144", programCaption(b));
   expectMinimumSize(*app, 144);
 }

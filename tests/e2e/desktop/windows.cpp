@@ -174,7 +174,7 @@ void postTo(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   if (!PostMessageW(w, msg, wp, lp)) throw std::runtime_error("PostMessageW failed for " + hex(msg));
 }
 
-void command(HWND main, int id, int code, HWND from) {
+void sendCommand(HWND main, int id, int code, HWND from) {
   sendTo(main, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(from));
 }
 
@@ -200,7 +200,7 @@ void selectCombo(HWND combo, int index, bool wait) {
   sendTo(combo, CB_SETCURSEL, static_cast<WPARAM>(index));
   HWND parent = GetParent(combo);
   if (wait) {
-    command(parent, controlId(combo), CBN_SELCHANGE, combo);
+    sendCommand(parent, controlId(combo), CBN_SELCHANGE, combo);
   } else {
     postCommand(parent, controlId(combo), CBN_SELCHANGE, combo);
   }

@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "skyrill.h"
+#include "session.h"
 
 namespace e2e {
 namespace {
 
-enum Menu : int {
-  kTargets = 40, kImportTagged = 49, kImportLookup = 50, kImportCabrilloDirectory = 51, kImportAdifDirectory = 52,
-  kManageSources = 53, kRemoveSource = 54, kRemoveLookup = 55, kRemoveDuplicates = 31, kReviewMenu = 36,
-  kClearFilters = 44,
-  kDetailsMenu = 45,
-};
 constexpr const wchar_t* kTargetsView = L"Worldwide directory / DX targets";
 constexpr const wchar_t* kLookupView = L"General callsign lookup (unverified)";
 
@@ -27,68 +21,12 @@ std::wstring demoFile(const wchar_t* name) {
   return join(snapshot.substr(0, snapshot.find_last_of(L'\\')), name);
 }
 
-std::string field(const std::string& name, const std::string& value) {
-  return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
-}
-// One EME QSO of station Q1ABC on 2 m.
-std::string qso(const std::string& call, const std::string& time) {
-  return field("CALL", call) + field("BAND", "2m") + field("QSO_DATE", "20240102") + field("TIME_ON", time) +
-         field("MODE", "JT65") + field("PROP_MODE", "EME") + field("GRIDSQUARE", "FN42") +
-         field("STATION_CALLSIGN", "Q1ABC") + "<EOR>\n";
-}
-
-std::wstring selectedItem(HWND combo) {
-  auto items = comboItems(combo);
-  int i = comboSelection(combo);
-  return i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : L"";
-}
-
 // SkyrillQuery run for its effect (a new snapshot written with --out); fails the case on a non-zero exit.
 void query(const std::vector<std::wstring>& args) {
   DWORD code = 1;
   std::string out = runCapture(queryExe(), args, code);
   ASSERT_EQ(code, 0u) << out;
 }
-
-struct Session {
-  Session(const Build& b, const CaseFolder& f) : app(b, f) { app.waitReady(); }
-  void start(int id) { postCommand(app.main(), id); }
-  Box box() { return waitBox(app.pid(), app.main()); }
-  // The next box must begin with `head`; it is closed with `button`, and its whole text returned.
-  std::string expectBox(const std::string& head, int button) {
-    Box b = box();
-    std::string message = narrow(b.message);
-    EXPECT_EQ(message.substr(0, head.size()), head) << message;
-    answer(b, button);
-    return message;
-  }
-  void chooseFile(const std::wstring& path) { fillFileDialog(waitFileDialog(app.pid()), path); }
-  std::wstring view() const { return selectedItem(app.control(kView)); }
-  bool showsView(const std::wstring& name) {
-    return waitUntil([&] { return view() == name; });
-  }
-  HWND list() const { return app.control(kList); }
-  std::vector<std::wstring> headers() const {
-    std::vector<std::wstring> names;
-    for (const auto& c : columns(list())) names.push_back(c.text);
-    return names;
-  }
-  // The list shows exactly what SkyrillQuery prints for the snapshot and selection.
-  void expectTable(const std::wstring& snapshot, const std::vector<std::wstring>& selection) {
-    Table expected = queryTable(selection, snapshot);
-    EXPECT_EQ(headers(), expected.headers);
-    EXPECT_EQ(cells(list()), expected.rows);
-  }
-  void selectBand144() { selectCombo(app.control(kBand), 3); }
-  // Closes the window with imports unsaved: the question comes first, Yes ends the program.
-  void closeDiscarding() {
-    postTo(app.main(), WM_CLOSE);
-    expectBox("Exit without saving new in-memory imports?", IDYES);
-    EXPECT_EQ(app.program().waitExit(), std::optional<DWORD>(0));
-  }
-
-  Skyrill app;
-};
 
 TEST(Workflows, CabrilloLogConfirmedAsEmeFillsTheStationLog) {
   Build b = build("standard");
@@ -101,12 +39,14 @@ TEST(Workflows, CabrilloLogConfirmedAsEmeFillsTheStationLog) {
   query({L"import", L"--new", L"--cabrillo", log, L"--eme", L"--station", L"Q9DEMO", L"--out", expected});
 
   Session s(b, folder);
-  setText(s.app.control(kStation), L"Q9DEMO");
+  setText(s.app.control(Control::station), L"Q9DEMO");
   s.selectBand144();
-  s.start(kImportCabrillo);
+  s.start(command::importCabrillo);
   s.chooseFile(log);
-  s.expectBox("Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?", IDYES);
-  std::string question = s.expectBox("File: " + narrow(log) + "\nStation: Q9DEMO\nNew: ", IDYES);
+  s.expectBox("Cabrillo does not identify propagation. Are ALL contacts in this file confirmed EME?\n\n"
+              "Yes: mark EME. No: retain unverified.",
+              IDYES);
+  std::string question = s.expectBox(beginning("File: " + narrow(log) + "\nStation: Q9DEMO\nNew: "), IDYES);
   std::string added = question.substr(question.find("\nNew: ") + 6);
   added = added.substr(0, added.find('\n'));
   ASSERT_FALSE(added.empty());
@@ -116,7 +56,7 @@ TEST(Workflows, CabrilloLogConfirmedAsEmeFillsTheStationLog) {
   EXPECT_EQ(s.app.summary().rfind("Import complete: " + added + " added, ", 0), 0u) << s.app.summary();
 
   // The station's log on 2 m holds the contest's QSOs as SkyrillQuery reads them from the same import.
-  command(s.app.main(), kQsoLog);
+  sendCommand(s.app.main(), command::stationLog);
   ASSERT_TRUE(s.showsView(L"Station QSO log"));
   EXPECT_GT(itemCount(s.list()), 0);
   s.expectTable(expected, {L"--view", L"Station QSO log", L"--station", L"Q9DEMO", L"--band", L"144"});
@@ -134,45 +74,45 @@ TEST(Workflows, SavedSnapshotOpensAgainWithoutTheLaterImport) {
   std::wstring saved = join(folder.root, L"saved.json");
 
   Session s(b, folder);
-  setText(s.app.control(kStation), L"Q1ABC");
+  setText(s.app.control(Control::station), L"Q1ABC");
   s.selectBand144();
   auto importAdif = [&](const std::wstring& path, const std::string& added) {
-    s.start(kImportAdif);
+    s.start(command::importAdif);
     s.chooseFile(path);
-    s.expectBox("File: " + narrow(path) + "\nStation: Q1ABC\nNew: " + added + "\n", IDYES);
+    s.expectBox(beginning("File: " + narrow(path) + "\nStation: Q1ABC\nNew: " + added + "\n"), IDYES);
     ASSERT_TRUE(s.showsView(L"Last import review"));
   };
   importAdif(first, "2");
 
-  s.start(kSave);
+  s.start(command::saveSnapshot);
   s.chooseFile(saved);
   s.expectBox("Snapshot saved. Original files unchanged.\n" + narrow(saved), IDOK);
-  EXPECT_EQ(narrow(s.app.textOf(kWorkspaceLine)), "Saved snapshot: " + narrow(saved));
+  EXPECT_EQ(narrow(s.app.textOf(Control::statusLine)), "Saved snapshot: " + narrow(saved));
   const std::string bytes = readFile(saved);
   EXPECT_NE(bytes.find("Q2XY"), std::string::npos);
   EXPECT_EQ(bytes.find("Q4CD"), std::string::npos);
 
   importAdif(second, "1");
-  command(s.app.main(), kQsoLog);
+  sendCommand(s.app.main(), command::stationLog);
   EXPECT_EQ(itemCount(s.list()), 3);
 
   // Opening the snapshot asks first to discard the unsaved import; No keeps everything as it is.
-  s.start(kOpen);
+  s.start(command::openSnapshot);
   s.expectBox("Discard unsaved in-memory imports and open another snapshot?", IDNO);
   EXPECT_FALSE(currentBox(s.app.pid()).has_value());
   EXPECT_EQ(itemCount(s.list()), 3);
 
-  s.start(kOpen);
+  s.start(command::openSnapshot);
   s.expectBox("Discard unsaved in-memory imports and open another snapshot?", IDYES);
   s.chooseFile(saved);
   s.expectBox("Open this saved database read-only?\n\n" + narrow(saved) + "\n\nOriginal file remains unchanged.",
               IDYES);
-  ASSERT_TRUE(waitUntil([&] { return narrow(s.app.textOf(kWorkspaceLine)) == "Loaded: " + narrow(saved); }))
-      << narrow(s.app.textOf(kWorkspaceLine));
+  ASSERT_TRUE(waitUntil([&] { return narrow(s.app.textOf(Control::statusLine)) == "Loaded: " + narrow(saved); }))
+      << narrow(s.app.textOf(Control::statusLine));
   EXPECT_EQ(s.app.summary().rfind("Loaded 2 QSOs and ", 0), 0u) << s.app.summary();
-  EXPECT_EQ(s.app.textOf(kStation), L"Q1ABC");
+  EXPECT_EQ(s.app.textOf(Control::station), L"Q1ABC");
 
-  command(s.app.main(), kQsoLog);
+  sendCommand(s.app.main(), command::stationLog);
   const std::vector<std::wstring> names = s.headers();
   auto callColumn = std::find(names.begin(), names.end(), std::wstring(L"Callsign"));
   ASSERT_NE(callColumn, names.end());
@@ -194,12 +134,12 @@ TEST(Workflows, ExportViewCsvWritesTheShownTableInItsShownOrder) {
   installProfile(folder, "standard", demoSnapshot());
   Session s(b, folder);
   s.selectBand144();
-  command(s.app.main(), kTargets);
+  sendCommand(s.app.main(), command::worldwideDirectory);
   ASSERT_TRUE(s.showsView(kTargetsView));
   ASSERT_GT(itemCount(s.list()), 1);
 
   // The save dialog proposes its name; a name typed without extension gets ".csv".
-  s.start(kExport);
+  s.start(command::exportView);
   HWND dialog = waitFileDialog(s.app.pid());
   HWND name = findDescendant(dialog, 0x47c, L"Edit");
   ASSERT_NE(name, nullptr);
@@ -233,7 +173,7 @@ TEST(Workflows, ExportViewCsvWritesTheShownTableInItsShownOrder) {
     return now != firstColumn && std::is_sorted(now.rbegin(), now.rend());
   })) << "the list did not sort";
   auto shown = cells(s.list());
-  s.start(kExport);
+  s.start(command::exportView);
   std::wstring sorted = join(folder.root, L"sorted.CSV");
   s.chooseFile(sorted);
   s.expectBox("Exported: " + narrow(sorted), IDOK);
@@ -242,7 +182,7 @@ TEST(Workflows, ExportViewCsvWritesTheShownTableInItsShownOrder) {
   for (size_t r = 0; r < shown.size(); ++r) EXPECT_EQ(wide(sortedRecords[r + 1][0]), shown[r][0]) << r;
 
   // An existing file is never replaced, even after Yes in the dialog's own prompt.
-  s.start(kExport);
+  s.start(command::exportView);
   dialog = waitFileDialog(s.app.pid());
   fillFileDialog(dialog, targets);
   answer(waitBox(s.app.pid(), dialog), IDYES);
@@ -264,17 +204,17 @@ TEST(Workflows, BandListImportAddsUndatedClaimsOnceToTheTargets) {
   std::wstring expected = join(folder.root, L"expected.json");
   query({L"directory", L"--new", L"--kind", L"bandlist", L"--file", list, L"--band", L"144", L"--out", expected});
   Session s(b, folder);
-  setText(s.app.control(kStation), L"Q9DEMO");
+  setText(s.app.control(Control::station), L"Q9DEMO");
 
   // Without a band the list cannot be placed.
-  s.start(kBandList);
+  s.start(command::importBandList);
   s.expectBox("Select the known EME band before importing", IDOK);
   EXPECT_EQ(s.app.summary(), kFailedSummary);
 
   s.selectBand144();
-  s.start(kBandList);
+  s.start(command::importBandList);
   s.chooseFile(list);
-  std::string question = s.expectBox("Import ", IDYES);
+  std::string question = s.expectBox(beginning("Import "), IDYES);
   EXPECT_NE(question.find(" undated station band claims on 144 MHz?\n0 duplicate, "), std::string::npos) << question;
   std::string rows = question.substr(7, question.find(' ', 7) - 7);
   EXPECT_NE(rows, "0");
@@ -284,9 +224,9 @@ TEST(Workflows, BandListImportAddsUndatedClaimsOnceToTheTargets) {
   const auto shown = cells(s.list());
 
   // The same list again: every claim is a duplicate and the table stays as it is.
-  s.start(kBandList);
+  s.start(command::importBandList);
   s.chooseFile(list);
-  s.expectBox("Import 0 undated station band claims on 144 MHz?\n" + rows + " duplicate, ", IDYES);
+  s.expectBox(beginning("Import 0 undated station band claims on 144 MHz?\n" + rows + " duplicate, "), IDYES);
   ASSERT_TRUE(waitUntil([&] { return s.app.summary().rfind("Imported 0 band claims; " + rows + " duplicate; ", 0) == 0; }))
       << s.app.summary();
   EXPECT_EQ(cells(s.list()), shown);
@@ -300,20 +240,20 @@ TEST(Workflows, OtherStationsLogAsDirectoryIsTrackedAndRemovedAfterABackup) {
   CaseFolder folder("workflow-directory");
   // A log of another station, written here so that the demo workspace does not know it yet.
   std::wstring log = join(folder.root, L"q8zz.adi");
-  writeFile(log, field("CALL", "Q5NEW") + field("BAND", "2m") + field("QSO_DATE", "20240301") +
-                     field("TIME_ON", "1200") + field("MODE", "JT65") + field("PROP_MODE", "EME") + field("GRIDSQUARE", "KP20") +
-                     field("STATION_CALLSIGN", "Q8ZZ") + "<EOR>\n");
+  writeFile(log, adifField("CALL", "Q5NEW") + adifField("BAND", "2m") + adifField("QSO_DATE", "20240301") +
+                     adifField("TIME_ON", "1200") + adifField("MODE", "JT65") + adifField("PROP_MODE", "EME") + adifField("GRIDSQUARE", "KP20") +
+                     adifField("STATION_CALLSIGN", "Q8ZZ") + "<EOR>\n");
   installProfile(folder, "standard", demoSnapshot());
   Session s(b, folder);
   s.selectBand144();
 
-  command(s.app.main(), kManageSources);
+  sendCommand(s.app.main(), command::manageSources);
   ASSERT_TRUE(s.showsView(L"Manage imported directory files"));
   const std::vector<std::vector<std::wstring>> before = cells(s.list());
 
-  s.start(kImportAdifDirectory);
+  s.start(command::importAdifDirectory);
   s.chooseFile(log);
-  std::string question = s.expectBox("", IDYES);
+  std::string question = s.expectBox(beginning(""), IDYES);
   EXPECT_NE(question.find("\nImport q8zz.adi? No personal worked credit is created."), std::string::npos)
       << question;
   s.expectBox("1 new directory evidence records; 0 duplicates; 0 excluded.", IDOK);
@@ -322,7 +262,7 @@ TEST(Workflows, OtherStationsLogAsDirectoryIsTrackedAndRemovedAfterABackup) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), L"Q5NEW"), calls.end());
 
   // The import is listed as a tracked source.
-  command(s.app.main(), kManageSources);
+  sendCommand(s.app.main(), command::manageSources);
   ASSERT_TRUE(s.showsView(L"Manage imported directory files"));
   auto after = cells(s.list());
   ASSERT_EQ(after.size(), before.size() + 1);
@@ -336,7 +276,7 @@ TEST(Workflows, OtherStationsLogAsDirectoryIsTrackedAndRemovedAfterABackup) {
 
   // Removing it: the question, a backup of the workspace as it was, then the list without it.
   selectRow(s.list(), row);
-  s.start(kRemoveSource);
+  s.start(command::removeSource);
   s.expectBox("Remove this directory import? Original files and personal QSOs are retained. Save a new backup first.",
               IDYES);
   std::wstring backup = join(folder.root, L"backup.json");
@@ -347,7 +287,7 @@ TEST(Workflows, OtherStationsLogAsDirectoryIsTrackedAndRemovedAfterABackup) {
   EXPECT_NE(saved.find(narrow(source)), std::string::npos);
   EXPECT_NE(saved.find("Q5NEW"), std::string::npos);
 
-  command(s.app.main(), kTargets);
+  sendCommand(s.app.main(), command::worldwideDirectory);
   calls = columnCells(s.list(), 0);
   EXPECT_EQ(std::find(calls.begin(), calls.end(), L"Q5NEW"), calls.end());
   s.closeDiscarding();
@@ -364,28 +304,28 @@ TEST(Workflows, TaggedListAndContestLogAsDirectoryFillTheTargets) {
   query({L"directory", L"--new", L"--kind", L"tagged", L"--file", tagged, L"--out", afterTagged});
   query({L"directory", afterTagged, L"--kind", L"cabrillo", L"--file", contest, L"--out", expected});
   Session s(b, folder);
-  setText(s.app.control(kStation), L"Q9DEMO");  // all bands: the lists name 70 cm and 23 cm too
+  setText(s.app.control(Control::station), L"Q9DEMO");  // all bands: the lists name 70 cm and 23 cm too
 
-  s.start(kImportTagged);
+  s.start(command::importTagged);
   s.chooseFile(tagged);
-  std::string question = s.expectBox("", IDYES);
+  std::string question = s.expectBox(beginning(""), IDYES);
   EXPECT_NE(question.find("\nImport eme-tagged.txt? No personal worked credit is created."), std::string::npos)
       << question;
   std::string eligible = question.substr(0, question.find(' '));
-  s.expectBox(eligible + " new directory evidence records; 0 duplicates; ", IDOK);
+  s.expectBox(beginning(eligible + " new directory evidence records; 0 duplicates; "), IDOK);
   ASSERT_TRUE(s.showsView(kTargetsView));
 
   // A contest log says nothing of propagation: the program asks before taking it as EME; No ends it.
-  s.start(kImportCabrilloDirectory);
+  s.start(command::importCabrilloDirectory);
   s.chooseFile(contest);
   s.expectBox("Confirm these contest records are EME? They will be imported as directory evidence only.", IDNO);
   EXPECT_FALSE(currentBox(s.app.pid()).has_value());
-  s.start(kImportCabrilloDirectory);
+  s.start(command::importCabrilloDirectory);
   s.chooseFile(contest);
-  s.expectBox("Confirm these contest records are EME?", IDYES);
-  question = s.expectBox("", IDYES);
+  s.expectBox(beginning("Confirm these contest records are EME?"), IDYES);
+  question = s.expectBox(beginning(""), IDYES);
   EXPECT_NE(question.find("\nImport other-contest.log? "), std::string::npos) << question;
-  s.expectBox("", IDOK);  // the result sentence
+  s.expectBox(beginning(""), IDOK);  // the result sentence
   ASSERT_TRUE(s.showsView(kTargetsView));
   EXPECT_GT(itemCount(s.list()), 0);
   s.expectTable(expected, {L"--view", kTargetsView, L"--station", L"Q9DEMO"});
@@ -402,11 +342,11 @@ TEST(Workflows, GeneralLookupIsImportedShownAndRemoved) {
   std::wstring expected = join(folder.root, L"expected.json");
   query({L"directory", L"--new", L"--kind", L"general", L"--file", lookup, L"--out", expected});
   Session s(b, folder);
-  setText(s.app.control(kStation), L"Q9DEMO");
+  setText(s.app.control(Control::station), L"Q9DEMO");
 
-  s.start(kImportLookup);
+  s.start(command::importLookup);
   s.chooseFile(lookup);
-  std::string question = s.expectBox("", IDYES);
+  std::string question = s.expectBox(beginning(""), IDYES);
   EXPECT_NE(question.find("\nImport lookup.txt? No personal worked credit is created."), std::string::npos)
       << question;
   ASSERT_TRUE(s.showsView(kLookupView));
@@ -415,11 +355,11 @@ TEST(Workflows, GeneralLookupIsImportedShownAndRemoved) {
   const auto shown = cells(s.list());
 
   const std::string ask = "Remove the local general lookup from this workspace? Original files remain unchanged.";
-  s.start(kRemoveLookup);
+  s.start(command::removeLookup);
   s.expectBox(ask, IDNO);
   EXPECT_FALSE(currentBox(s.app.pid()).has_value());
   EXPECT_EQ(cells(s.list()), shown);
-  s.start(kRemoveLookup);
+  s.start(command::removeLookup);
   s.expectBox(ask, IDYES);
   ASSERT_TRUE(waitUntil([&] { return itemCount(s.list()) == 0; })) << "the lookup is still shown";
   EXPECT_EQ(s.view(), kLookupView);
@@ -433,22 +373,22 @@ TEST(Workflows, PropagationReviewConfirmsAnUnverifiedQsoAsEme) {
   CaseFolder folder("workflow-review");
   std::wstring log = join(folder.root, L"review.adi");
   // Q6NON has no propagation mode: imported unverified.
-  writeFile(log, qso("Q2XY", "010203") + field("CALL", "Q6NON") + field("BAND", "2m") +
-                     field("QSO_DATE", "20240103") + field("TIME_ON", "020304") + field("MODE", "JT65") +
-                     field("GRIDSQUARE", "FN43") + field("STATION_CALLSIGN", "Q1ABC") + "<EOR>\n");
+  writeFile(log, qso("Q2XY", "010203") + adifField("CALL", "Q6NON") + adifField("BAND", "2m") +
+                     adifField("QSO_DATE", "20240103") + adifField("TIME_ON", "020304") + adifField("MODE", "JT65") +
+                     adifField("GRIDSQUARE", "FN43") + adifField("STATION_CALLSIGN", "Q1ABC") + "<EOR>\n");
   Session s(b, folder);
-  setText(s.app.control(kStation), L"Q1ABC");
+  setText(s.app.control(Control::station), L"Q1ABC");
   s.selectBand144();
-  s.start(kImportAdif);
+  s.start(command::importAdif);
   s.chooseFile(log);
-  s.expectBox("File: " + narrow(log) + "\nStation: Q1ABC\nNew: 2\n", IDYES);
+  s.expectBox(beginning("File: " + narrow(log) + "\nStation: Q1ABC\nNew: 2\n"), IDYES);
   ASSERT_TRUE(s.showsView(L"Last import review"));
 
   // Review needs a QSO of the station log.
-  s.start(kReviewMenu);
+  s.start(command::reviewPropagationMenu);
   s.expectBox("Select a QSO in Station QSO log", IDOK);
 
-  command(s.app.main(), kQsoLog);
+  sendCommand(s.app.main(), command::stationLog);
   const std::vector<std::wstring> names = s.headers();
   auto at = [&](const wchar_t* name) {
     return static_cast<int>(std::find(names.begin(), names.end(), std::wstring(name)) - names.begin());
@@ -466,36 +406,36 @@ TEST(Workflows, PropagationReviewConfirmsAnUnverifiedQsoAsEme) {
 
   // "Selected details" (View menu) lists the row's cells under their headers.
   selectRow(s.list(), row);
-  s.start(kDetailsMenu);
+  s.start(command::detailsMenu);
   std::string details;
   for (size_t c = 0; c < names.size(); ++c)
     details += narrow(names[c]) + ": " + narrow(cell(s.list(), row, static_cast<int>(c))) + "\n";
-  s.expectBox(details, IDOK);
+  s.expectBox(beginning(details), IDOK);
 
   // Cancel changes nothing; Yes confirms EME and the row turns "Worked".
-  s.start(kReviewMenu);
+  s.start(command::reviewPropagationMenu);
   Box question = s.box();
   EXPECT_EQ(narrow(question.message), "Review Q6NON on 144 MHz.\nYes: confirm EME.\nNo: set unverified.\nCancel: no change.");
   EXPECT_TRUE(question.has(IDYES) && question.has(IDNO) && question.has(IDCANCEL));
   answer(question, IDCANCEL);
   EXPECT_EQ(cell(s.list(), rowOf(L"Q6NON"), propagation), L"");
   selectRow(s.list(), rowOf(L"Q6NON"));
-  s.start(kReviewMenu);
-  s.expectBox("Review Q6NON on 144 MHz.", IDYES);
+  s.start(command::reviewPropagationMenu);
+  s.expectBox(beginning("Review Q6NON on 144 MHz."), IDYES);
   ASSERT_TRUE(waitUntil([&] { return cell(s.list(), rowOf(L"Q6NON"), propagation) == L"EME"; }));
   EXPECT_EQ(cell(s.list(), rowOf(L"Q6NON"), status), L"Worked");
 
   // "Clear filters": all bands, status "All", an empty search box, and the table shown again.
-  selectCombo(s.app.control(kStatus), 2);  // "Not in imported EME log": no QSO has it
+  selectCombo(s.app.control(Control::logStatus), 2);  // "Not in imported EME log": no QSO has it
   EXPECT_EQ(itemCount(s.list()), 0);
-  typeChars(s.app.control(kSearch), L"Q2");
-  ASSERT_TRUE(waitUntil([&] { return s.app.textOf(kSearch) == L"Q2"; }));
-  command(s.app.main(), kClearFilters);
-  EXPECT_EQ(comboSelection(s.app.control(kBand)), 0);
-  EXPECT_EQ(comboSelection(s.app.control(kStatus)), 0);
-  EXPECT_EQ(s.app.textOf(kSearch), L"");
+  typeChars(s.app.control(Control::search), L"Q2");
+  ASSERT_TRUE(waitUntil([&] { return s.app.textOf(Control::search) == L"Q2"; }));
+  sendCommand(s.app.main(), command::clearFilters);
+  EXPECT_EQ(comboSelection(s.app.control(Control::band)), 0);
+  EXPECT_EQ(comboSelection(s.app.control(Control::logStatus)), 0);
+  EXPECT_EQ(s.app.textOf(Control::search), L"");
   ASSERT_TRUE(waitUntil([&] { return itemCount(s.list()) == 2; })) << s.app.summary();
-  EXPECT_TRUE(enabled(s.app.control(kExport)));
+  EXPECT_TRUE(enabled(s.app.control(Control::exportView)));
   s.closeDiscarding();
 }
 
@@ -523,11 +463,11 @@ TEST(Workflows, ExactDuplicatesAreRemovedAfterABackup) {
   writeFile(doubled, text);
   installProfile(folder, "standard", doubled);
   Session s(b, folder);
-  command(s.app.main(), kRefresh);
+  sendCommand(s.app.main(), command::refresh);
   const int before = evidenceRows(s.app.summary());
   ASSERT_GT(before, 0) << s.app.summary();
 
-  s.start(kRemoveDuplicates);
+  s.start(command::removeDuplicates);
   s.expectBox("Remove 1 exact evidence duplicates and 0 exact QSO duplicates? First save a new backup snapshot.",
               IDYES);
   std::wstring backup = join(folder.root, L"backup.json");
@@ -542,7 +482,7 @@ TEST(Workflows, ExactDuplicatesAreRemovedAfterABackup) {
   for (size_t at = text.find("\"Q4N\""); at != std::string::npos; at = text.find("\"Q4N\"", at + 1)) ++originalCopies;
   EXPECT_EQ(copies, originalCopies);
 
-  s.start(kRemoveDuplicates);
+  s.start(command::removeDuplicates);
   s.expectBox("No exact duplicate records found.", IDOK);
   s.closeDiscarding();
 }

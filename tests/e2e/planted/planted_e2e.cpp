@@ -114,7 +114,7 @@ TEST_P(DesktopProgram, LoadsNoPlantedLibraryFromStartToItsFileDialog) {
     // Limited to the system directory, not the weaker fallback.
     for (const auto& line : app.logLines()) EXPECT_EQ(line.find("SetDefaultDllDirectories"), std::string::npos) << line;
     // The file dialog brings in the shell's libraries.
-    postCommand(app.main(), kOpen);
+    postCommand(app.main(), command::openSnapshot);
     HWND dialog = waitFileDialog(app.pid());
     click(GetDlgItem(dialog, IDCANCEL));
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));

@@ -13,6 +13,7 @@
 #include "app/edition.h"
 #include "platform/sha256.h"
 #include "setup_session.h"
+#include "skyrill_version.h"
 
 namespace setup_e2e {
 namespace {
@@ -45,8 +46,8 @@ class SetupE2E : public ::testing::Test {
     std::wstring work = environment(L"SKYRILL_SETUP_WORK");
     ASSERT_FALSE(standardExe.empty() || x1zdExe.empty() || work.empty())
         << "SKYRILL_SETUP_STANDARD, SKYRILL_SETUP_X1ZD and SKYRILL_SETUP_WORK must be set";
-    base = join(work, widen(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    removeAll(base);
+    base = join(work, e2e::wide(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    e2e::removeTree(base);
     local = join(base, L"Local");
     programs = join(base, L"Programs");
     desktop = join(base, L"Desktop");
@@ -57,11 +58,11 @@ class SetupE2E : public ::testing::Test {
   void TearDown() override {
     restoreShellFolders();
     for (const wchar_t* e : {L"Standard", L"X1ZD"}) RegDeleteKeyW(HKEY_CURRENT_USER, keyOf(e).c_str());
-    if (!HasFailure()) removeAll(base);
+    if (!HasFailure()) e2e::removeTree(base);
   }
 
   static std::wstring keyOf(const std::wstring& edition) {
-    return L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill." + edition + L".x86.0.3.1";
+    return L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Halvorn.Skyrill." + edition + L".x86." SKYRILL_VERSION;
   }
 
   // Names of one edition's installation inside this case's folders.
@@ -69,11 +70,11 @@ class SetupE2E : public ::testing::Test {
     edition = e;
     exe = e == L"X1ZD" ? x1zdExe : standardExe;
     root = join(join(join(join(local, L"Programs"), L"Halvorn"), L"Skyrill"), e);
-    version = join(root, L"v0.3.1-x86");
+    version = join(root, L"v" SKYRILL_VERSION "-x86");
     program = join(version, L"Skyrill.exe");
-    removal = join(root, L"Remove-0.3.1-x86.exe");
-    display = L"Skyrill " + e + L" 0.3.1 (x86)";
-    startMenu = join(join(programs, L"Halvorn"), L"Skyrill " + e + L" 0.3.1 x86");
+    removal = join(root, L"Remove-" SKYRILL_VERSION "-x86.exe");
+    display = L"Skyrill " + e + L" " SKYRILL_VERSION " (x86)";
+    startMenu = join(join(programs, L"Halvorn"), L"Skyrill " + e + L" " SKYRILL_VERSION " x86");
     desktopLink = join(desktop, display + L".lnk");
     key = keyOf(e);
   }
@@ -97,25 +98,25 @@ class SetupE2E : public ::testing::Test {
     for (size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(o.boxes[i].title, L"Skyrill " + edition + L" Setup") << i;
       EXPECT_EQ(o.boxes[i].question, expected[i].question) << i;
-      EXPECT_EQ(utf8(o.boxes[i].text), utf8(expected[i].text)) << i;
+      EXPECT_EQ(e2e::narrow(o.boxes[i].text), e2e::narrow(expected[i].text)) << i;
     }
   }
 
   static std::string describe(const Outcome& o) {
     std::ostringstream out;
-    for (const Box& b : o.boxes) out << (b.question ? "[question] " : "[box] ") << utf8(b.text) << "\n";
+    for (const Box& b : o.boxes) out << (b.question ? "[question] " : "[box] ") << e2e::narrow(b.text) << "\n";
     return out.str();
   }
 
   // Every payload file of the installation is there and matches the installed manifest.
   void expectPayloadInstalled() {
-    std::string manifest = readBytes(join(version, L"SHA256.txt"));
+    std::string manifest = readFile(join(version, L"SHA256.txt"));
     std::istringstream lines(manifest);
     std::string digest, name;
     std::vector<std::wstring> names = {L"SHA256.txt"};
     while (lines >> digest >> name) {
-      names.push_back(widen(name));
-      EXPECT_EQ(sky::sha256Hex(readBytes(join(version, widen(name)))).value, digest) << name;
+      names.push_back(e2e::wide(name));
+      EXPECT_EQ(sky::sha256Hex(readFile(join(version, e2e::wide(name)))).value, digest) << name;
     }
     EXPECT_EQ(names.size(), edition == L"X1ZD" ? 10u : 9u);
     std::vector<std::wstring> present = listNames(version);
@@ -126,12 +127,12 @@ class SetupE2E : public ::testing::Test {
 
   void expectLink(const std::wstring& path, const std::wstring& arguments, const std::wstring& description) {
     std::optional<Link> link = readLink(path);
-    ASSERT_TRUE(link) << utf8(path);
-    EXPECT_EQ(utf8(link->target), utf8(program));
-    EXPECT_EQ(utf8(link->arguments), utf8(arguments));
-    EXPECT_EQ(utf8(link->workingFolder), utf8(version));
-    EXPECT_EQ(utf8(link->description), utf8(description));
-    EXPECT_EQ(utf8(link->iconPath), utf8(program));
+    ASSERT_TRUE(link) << e2e::narrow(path);
+    EXPECT_EQ(e2e::narrow(link->target), e2e::narrow(program));
+    EXPECT_EQ(e2e::narrow(link->arguments), e2e::narrow(arguments));
+    EXPECT_EQ(e2e::narrow(link->workingFolder), e2e::narrow(version));
+    EXPECT_EQ(e2e::narrow(link->description), e2e::narrow(description));
+    EXPECT_EQ(e2e::narrow(link->iconPath), e2e::narrow(program));
     EXPECT_EQ(link->iconIndex, 0);
   }
 
@@ -144,8 +145,8 @@ class SetupE2E : public ::testing::Test {
   }
 
   void expectNothingInstalled() {
-    EXPECT_FALSE(pathExists(root)) << utf8(root);
-    EXPECT_FALSE(pathExists(join(programs, L"Halvorn")));
+    EXPECT_FALSE(e2e::exists(root)) << e2e::narrow(root);
+    EXPECT_FALSE(e2e::exists(join(programs, L"Halvorn")));
     EXPECT_TRUE(listNames(desktop).empty());
     EXPECT_FALSE(keyExists(key));
   }
@@ -161,13 +162,13 @@ TEST_F(SetupE2E, InstallsFilesShortcutsAndRegistration) {
   RecordProperty("install_seconds", std::to_string(o.seconds));
 
   expectPayloadInstalled();
-  EXPECT_EQ(readBytes(removal), readBytes(exe));
+  EXPECT_EQ(readFile(removal), readFile(exe));
   expectLink(join(startMenu, L"Skyrill.lnk"), L"", display);
   expectLink(join(startMenu, L"Safe Start.lnk"), L"--safe-start", display + L" Safe Start");
   expectLink(desktopLink, L"", display);
 
   EXPECT_EQ(readText(key, L"DisplayName"), display);
-  EXPECT_EQ(readText(key, L"DisplayVersion"), L"0.3.1");
+  EXPECT_EQ(readText(key, L"DisplayVersion"), L"" SKYRILL_VERSION);
   EXPECT_EQ(readText(key, L"Publisher"), L"Halvorn Software");
   EXPECT_EQ(readText(key, L"InstallLocation"), version);
   EXPECT_EQ(readText(key, L"DisplayIcon"), program);
@@ -181,28 +182,28 @@ TEST_F(SetupE2E, InstallsFilesShortcutsAndRegistration) {
   // The removal executable takes everything away again but itself and the install root.
   o = run({IDYES}, L"--uninstall", removal);
   expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
-  EXPECT_FALSE(pathExists(version));
-  EXPECT_FALSE(pathExists(startMenu));
-  EXPECT_FALSE(pathExists(desktopLink));
+  EXPECT_FALSE(e2e::exists(version));
+  EXPECT_FALSE(e2e::exists(startMenu));
+  EXPECT_FALSE(e2e::exists(desktopLink));
   EXPECT_FALSE(keyExists(key));
-  EXPECT_TRUE(pathExists(removal));
+  EXPECT_TRUE(e2e::exists(removal));
 }
 
 TEST_F(SetupE2E, EditedFileStopsReinstallAndSurvivesRemoval) {
   run({IDYES, IDNO});
   const std::wstring edited = join(version, L"Startup_Instructions.txt");
-  writeBytes(edited, "my own notes\r\n");
+  writeFile(edited, "my own notes\r\n");
   Outcome o = run({IDYES});
   expectBoxes(o, {{true, installQuestion()},
                   {false, L"existing installation differs: Startup_Instructions.txt; rename this program folder "
                           L"before reinstalling"}});
-  EXPECT_EQ(readBytes(edited), "my own notes\r\n");
+  EXPECT_EQ(readFile(edited), "my own notes\r\n");
 
   o = run({IDYES}, L"--uninstall");
   expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
   EXPECT_EQ(listNames(version), std::vector<std::wstring>{L"Startup_Instructions.txt"});
-  EXPECT_EQ(readBytes(edited), "my own notes\r\n");
-  EXPECT_FALSE(pathExists(startMenu));
+  EXPECT_EQ(readFile(edited), "my own notes\r\n");
+  EXPECT_FALSE(e2e::exists(startMenu));
   EXPECT_FALSE(keyExists(key));
 }
 
@@ -211,7 +212,7 @@ TEST_F(SetupE2E, DeletedFileStopsReinstall) {
   ASSERT_TRUE(DeleteFileW(join(version, L"Safe_Start.cmd").c_str()));
   Outcome o = run({IDYES});
   expectBoxes(o, {{true, installQuestion()}, {false, L"existing installation differs: Safe_Start.cmd"}});
-  EXPECT_FALSE(pathExists(join(version, L"Safe_Start.cmd")));
+  EXPECT_FALSE(e2e::exists(join(version, L"Safe_Start.cmd")));
 }
 
 TEST_F(SetupE2E, RemovalWithNothingInstalledReportsCompletion) {
@@ -227,14 +228,14 @@ TEST_F(SetupE2E, NoToTheFirstQuestionChangesNothing) {
 }
 
 TEST_F(SetupE2E, WithoutADesktopFolderNoDesktopQuestion) {
-  removeAll(desktop);
+  e2e::removeTree(desktop);
   Outcome o = run({IDYES});
   expectBoxes(o, {{true, installQuestion()}, {false, installed()}});
-  EXPECT_FALSE(pathExists(desktop));
+  EXPECT_FALSE(e2e::exists(desktop));
 }
 
 TEST_F(SetupE2E, RunningProgramOfTheSameEditionBlocks) {
-  HANDLE mine = CreateMutexW(nullptr, FALSE, widen(sky::lockName(sky::editionId(sky::Edition::standard))).c_str());
+  HANDLE mine = CreateMutexW(nullptr, FALSE, e2e::wide(sky::lockName(sky::editionId(sky::Edition::standard))).c_str());
   ASSERT_NE(mine, nullptr);
   Outcome o = run({IDYES, IDYES});
   expectBoxes(o, {{false, kBusy}});
@@ -260,13 +261,13 @@ TEST_F(SetupE2E, RemovalExecutableWithoutArgumentsInstalls) {
 TEST_F(SetupE2E, ReadOnlyInstalledFilesAreRemoved) {
   run({IDYES, IDNO});
   const std::wstring guide = join(version, L"Skyrill_Operating_Guide.pdf"), notes = join(version, L"Startup_Instructions.txt");
-  writeBytes(notes, "my own notes\r\n");
+  writeFile(notes, "my own notes\r\n");
   for (const std::wstring& f : {guide, notes}) ASSERT_TRUE(SetFileAttributesW(f.c_str(), FILE_ATTRIBUTE_READONLY));
   Outcome o = run({IDYES}, L"--uninstall", removal);
   expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
   EXPECT_EQ(listNames(version), std::vector<std::wstring>{L"Startup_Instructions.txt"});
   EXPECT_NE(GetFileAttributesW(notes.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_FALSE(pathExists(startMenu));
+  EXPECT_FALSE(e2e::exists(startMenu));
   EXPECT_FALSE(keyExists(key));
   SetFileAttributesW(notes.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -280,7 +281,7 @@ TEST_F(SetupE2E, AFileHeldOpenKeepsTheInstallationWhole) {
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
   Outcome o = run({IDYES}, L"--uninstall", removal);
   ASSERT_EQ(o.boxes.size(), 2u) << describe(o);
-  const std::string text = utf8(o.boxes[1].text), start = "Nothing was removed: open " + utf8(guide) + ": ";
+  const std::string text = e2e::narrow(o.boxes[1].text), start = "Nothing was removed: open " + e2e::narrow(guide) + ": ";
   const std::string end =
       "\n\nAnother program has this file open (Skyrill itself is not running). Close that program, then run the "
       "removal again.";
@@ -291,8 +292,8 @@ TEST_F(SetupE2E, AFileHeldOpenKeepsTheInstallationWhole) {
   CloseHandle(reader);
   o = run({IDYES}, L"--uninstall", removal);
   expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
-  EXPECT_FALSE(pathExists(version));
-  EXPECT_FALSE(pathExists(startMenu));
+  EXPECT_FALSE(e2e::exists(version));
+  EXPECT_FALSE(e2e::exists(startMenu));
   EXPECT_FALSE(keyExists(key));
 }
 
@@ -301,21 +302,21 @@ TEST_F(SetupE2E, AFileHeldOpenKeepsTheInstallationWhole) {
 TEST_F(SetupE2E, LeftoverStagingFoldersAreCleanedUp) {
   const std::wstring killed = join(root, L".sk-setup-4242"), foreign = join(root, L".sk-setup-77");
   makeFolders(killed);
-  writeBytes(join(killed, L"Skyrill.exe"), "MZ half written");
+  writeFile(join(killed, L"Skyrill.exe"), "MZ half written");
   makeFolders(foreign);
-  writeBytes(join(foreign, L"letter.txt"), "not the installer's");
+  writeFile(join(foreign, L"letter.txt"), "not the installer's");
   run({IDYES, IDNO});
-  EXPECT_FALSE(pathExists(killed));
-  EXPECT_TRUE(pathExists(join(foreign, L"letter.txt")));
+  EXPECT_FALSE(e2e::exists(killed));
+  EXPECT_TRUE(e2e::exists(join(foreign, L"letter.txt")));
   expectPayloadInstalled();
 
   makeFolders(killed);
-  writeBytes(join(killed, L"SHA256.txt"), "");
+  writeFile(join(killed, L"SHA256.txt"), "");
   Outcome o = run({IDYES}, L"--uninstall", removal);
   expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
-  EXPECT_FALSE(pathExists(killed));
-  EXPECT_FALSE(pathExists(version));
-  EXPECT_TRUE(pathExists(foreign));
+  EXPECT_FALSE(e2e::exists(killed));
+  EXPECT_FALSE(e2e::exists(version));
+  EXPECT_TRUE(e2e::exists(foreign));
 }
 
 TEST_F(SetupE2E, X1zdEditionInstallsAndRemovesItsOwnNames) {
@@ -323,11 +324,11 @@ TEST_F(SetupE2E, X1zdEditionInstallsAndRemovesItsOwnNames) {
   Outcome o = run({IDYES, IDNO});
   expectBoxes(o, {{true, installQuestion()}, {true, L"Create a desktop shortcut?"}, {false, installed()}});
   expectPayloadInstalled();
-  EXPECT_TRUE(pathExists(join(version, L"X1ZD_Reference_Seed.json")));
+  EXPECT_TRUE(e2e::exists(join(version, L"X1ZD_Reference_Seed.json")));
   EXPECT_EQ(readText(key, L"DisplayName"), display);
   o = run({IDYES}, L"--uninstall");
   expectBoxes(o, {{true, kRemoveQuestion}, {false, kRemoved}});
-  EXPECT_FALSE(pathExists(version));
+  EXPECT_FALSE(e2e::exists(version));
   EXPECT_FALSE(keyExists(key));
 }
 

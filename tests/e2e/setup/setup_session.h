@@ -42,14 +42,12 @@ bool keyExists(const std::wstring& key);
 void redirectShellFolders(const std::wstring& local, const std::wstring& programs, const std::wstring& desktop);
 void restoreShellFolders();
 
-std::wstring join(const std::wstring& a, const std::wstring& b);
-bool pathExists(const std::wstring& path);
-std::string readBytes(const std::wstring& path);
-void writeBytes(const std::wstring& path, const std::string& bytes);
-void removeAll(const std::wstring& path);
-void makeFolders(const std::wstring& path);
+// Files, folders and text from the desktop driver (driver.h).
+using e2e::join;
+using e2e::makeFolders;
+using e2e::readFile;
+using e2e::writeFile;
+// Every name in a folder, files and folders alike.
 std::vector<std::wstring> listNames(const std::wstring& folder);
-std::string utf8(const std::wstring& s);
-std::wstring widen(const std::string& s);
 
 }  // namespace setup_e2e

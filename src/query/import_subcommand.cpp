@@ -4,7 +4,7 @@
 #include "query/console_port.h"
 #include "query/options.h"
 #include "query/query.h"
-#include "query/selection.h"
+#include "query/selection_options.h"
 
 namespace sky::query {
 

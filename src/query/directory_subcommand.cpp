@@ -10,7 +10,7 @@
 #include "directory/lookup.h"
 #include "query/console_port.h"
 #include "query/query.h"
-#include "query/selection.h"
+#include "query/selection_options.h"
 
 namespace sky::query {
 

@@ -1,9 +1,9 @@
 // `table`: the table the desktop program shows for a selection, built by its own dataset refresh.
 #include "app/refresh.h"
-#include "app/views.h"
+#include "app/view_names.h"
 #include "query/console_port.h"
 #include "query/query.h"
-#include "query/selection.h"
+#include "query/selection_options.h"
 #include "query/table_output.h"
 
 namespace sky::query {

@@ -5,10 +5,10 @@
 
 #include "platform/library_search_win.h"
 #include "shell/shell_window_win.h"
-#include "shell/startup.h"
+#include "shell/startup_win.h"
 
 #if SKYRILL_TEST_HOOKS
-#include "shell/program/test_hooks.h"
+#include "shell/program/test_hooks_win.h"
 #endif
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

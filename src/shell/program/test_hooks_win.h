@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/environment.h"
-#include "shell/startup.h"
+#include "shell/startup_win.h"
 
 namespace sky::shell {
 

@@ -1,5 +1,5 @@
 // `views`: the names of the view selector, in its order.
-#include "app/views.h"
+#include "app/view_names.h"
 #include "query/options.h"
 #include "query/query.h"
 

@@ -3,7 +3,7 @@
 #include "app/skim_command.h"
 #include "query/console_port.h"
 #include "query/query.h"
-#include "query/selection.h"
+#include "query/selection_options.h"
 #include "query/table_output.h"
 
 namespace sky::query {

@@ -1,4 +1,4 @@
-#include "query/selection.h"
+#include "query/selection_options.h"
 
 #include <chrono>
 
