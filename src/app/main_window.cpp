@@ -92,11 +92,11 @@ std::vector<Place> layoutPlaces(int W, int H) {
       {C::band, 405, 44, 130, 240},
       {C::scopeButton, 550, 44, W - 566, 28},
       {C::viewLabel, 16, 84, 100, 24},
-      {C::view, 115, 82, 290, 240},
+      {C::view, 124, 82, 281, 240},
       {C::searchLabel, 420, 84, 100, 24},
       {C::search, 520, 82, W - 536, 28},
       {C::logStatusLabel, 16, 122, 100, 24},
-      {C::logStatus, 115, 120, 290, 240},
+      {C::logStatus, 124, 120, 281, 240},
       {C::refresh, 420, 120, 110, 28},
       {C::details, 540, 120, 140, 28},
   };

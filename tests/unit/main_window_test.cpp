@@ -82,6 +82,27 @@ TEST(MainWindow, LayoutAtTheInitialSize) {
   EXPECT_EQ(at(Control::reviewPropagation), (Place{Control::reviewPropagation, 16 + 4 * 186, 200, 180, 32}));
 }
 
+// A label never reaches into the box it names, and sits on its text line. "View / dataset" and "Log
+// status" fill their labels in a wide sans-serif font: their drop-down lists keep a gap of 8 units.
+TEST(MainWindow, LabelsEndBeforeTheirBoxes) {
+  std::vector<Place> p = layoutPlaces(964, 642);
+  auto at = [&](Control id) { return *std::find_if(p.begin(), p.end(), [&](const Place& x) { return x.id == id; }); };
+  struct Case {
+    Control label, box;
+    int gap;
+  };
+  const Case cases[] = {{Control::stationLabel, Control::station, 0},
+                        {Control::bandLabel, Control::band, 0},
+                        {Control::viewLabel, Control::view, 8},
+                        {Control::searchLabel, Control::search, 0},
+                        {Control::logStatusLabel, Control::logStatus, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.label));
+    EXPECT_GE(at(c.box).x - (at(c.label).x + at(c.label).width), c.gap);
+    EXPECT_EQ(at(c.label).y - at(c.box).y, 2);
+  }
+}
+
 TEST(MainWindow, ButtonSlotsAtTheMinimumWidth) {
   std::vector<Place> p = layoutPlaces(900, 560);
   auto at = [&](Control id) { return *std::find_if(p.begin(), p.end(), [&](const Place& x) { return x.id == id; }); };

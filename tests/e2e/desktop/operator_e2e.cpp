@@ -219,7 +219,8 @@ TEST(Operator, LongWorkShowsTheWaitCursorAndWhatIsOpened) {
 }
 
 // The owner-drawn buttons answer the pointer: the hover face while it is over an enabled button, the
-// normal face again when it leaves; a disabled button does not light up.
+// normal face again when it leaves; a disabled button does not light up. The waits for a face allow
+// for a busy machine: they end as soon as the face shows.
 TEST(Operator, ButtonsLightUpUnderThePointer) {
   for (const char* edition : kEditions) {
     SCOPED_TRACE(edition);
@@ -231,19 +232,19 @@ TEST(Operator, ButtonsLightUpUnderThePointer) {
     HWND refresh = app.control(Control::refresh), exportButton = app.control(Control::exportView);
     SetForegroundWindow(app.main());
     movePointer(middle(app.control(Control::viewLabel)));
-    ASSERT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.normal; }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.normal; }, 10s));
 
     movePointer(middle(refresh));
-    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.hot; }, 3s))
+    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.hot; }, 10s))
         << "face " << std::hex << screenPixel(facePoint(refresh));
     screenshot(app.main(), std::string("hover-") + edition, programCaption(build(edition)));
     // The hover follows the pointer to the next button.
     movePointer(middle(app.control(Control::details)));
-    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(Control::details))) == faces.hot; }, 3s));
-    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.normal; }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(Control::details))) == faces.hot; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(refresh)) == faces.normal; }, 10s));
     // Leaving for a label: no button is hot.
     movePointer(middle(app.control(Control::viewLabel)));
-    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(Control::details))) == faces.normal; }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return screenPixel(facePoint(app.control(Control::details))) == faces.normal; }, 10s));
 
     // Typing in "Call / grid" empties the table and disables "Export view CSV": it keeps the normal face.
     typeChars(app.control(Control::search), L"Q");

@@ -73,6 +73,9 @@ void Skyrill::waitReady() {
     return false;
   });
   if (!ready) throw std::runtime_error("Skyrill did not log the end of its start-up");
+  // The pointer rests in the screen's corner, off every button, so that no button shows its hover face
+  // unless a case moves the pointer onto it.
+  movePointer({0, 0});
 }
 
 std::wstring Skyrill::diagnosticsFolder() const { return join(temp_, L"Halvorn-Skyrill-Diagnostics"); }

@@ -57,9 +57,9 @@ std::vector<Place> layoutFor(int W, int H) {
   std::vector<Place> p = {
       {Control::headerIcon, 16, 8, 34, 34},          {Control::title, 60, 10, W - 76, 28},      {Control::stationLabel, 16, 46, 135, 24},
       {Control::station, 152, 44, 140, 28},    {Control::bandLabel, 310, 46, 95, 24},     {Control::band, 405, 44, 130, -1},
-      {Control::scopeButton, 550, 44, W - 566, 28},  {Control::viewLabel, 16, 84, 100, 24},     {Control::view, 115, 82, 290, -1},
+      {Control::scopeButton, 550, 44, W - 566, 28},  {Control::viewLabel, 16, 84, 100, 24},     {Control::view, 124, 82, 281, -1},
       {Control::searchLabel, 420, 84, 100, 24}, {Control::search, 520, 82, W - 536, 28},  {Control::logStatusLabel, 16, 122, 100, 24},
-      {Control::logStatus, 115, 120, 290, -1},    {Control::refresh, 420, 120, 110, 28},     {Control::details, 540, 120, 140, 28},
+      {Control::logStatus, 124, 120, 281, -1},    {Control::refresh, 420, 120, 110, 28},     {Control::details, 540, 120, 140, 28},
       {Control::statusLine, 16, 240, W - 32, 26}, {Control::results, 16, 270, W - 32, H - 338}, {Control::summary, 16, H - 58, W - 32, 52},
   };
   int d = (W - 32) / 5;
