@@ -481,15 +481,7 @@ class Collect final : public adifRecords {
  public:
   void record(const contactText& read, size_t consumed, size_t total) override {
     makeRoom(list, consumed, total);
-    contact& c = list.emplace_back();  // filled in place: no contact is built only to be moved
-    c.Call = read.Call;
-    c.Band = read.Band;
-    c.Day = read.Day;
-    c.UTC = read.UTC;
-    c.Mode = read.Mode;
-    c.Prop = read.Prop;
-    c.Grid = read.Grid;
-    c.Station = read.Station;
+    read.copyTo(list.emplace_back());  // filled in place: no contact is built only to be moved
   }
   std::vector<contact> list;
 };

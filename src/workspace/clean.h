@@ -15,6 +15,17 @@ struct contactText {
   explicit contactText(const contact& c)
       : Call(c.Call), Band(c.Band), Day(c.Day), UTC(c.UTC), Mode(c.Mode), Prop(c.Prop), Grid(c.Grid),
         Station(c.Station) {}
+  // Copies the fields as read into `out`, each field overwritten.
+  void copyTo(contact& out) const {
+    out.Call = Call;
+    out.Band = Band;
+    out.Day = Day;
+    out.UTC = UTC;
+    out.Mode = Mode;
+    out.Prop = Prop;
+    out.Grid = Grid;
+    out.Station = Station;
+  }
 };
 
 // Brings each field of a record as read into its stored form and judges it. The owner is the

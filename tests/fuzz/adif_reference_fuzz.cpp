@@ -17,8 +17,7 @@ namespace {
 class Collect final : public sky::adifRecords {
  public:
   void record(const sky::contactText& read, size_t, size_t) override {
-    list.push_back({std::string(read.Call), std::string(read.Band), std::string(read.Day), std::string(read.UTC),
-                    std::string(read.Mode), std::string(read.Prop), std::string(read.Grid), std::string(read.Station)});
+    read.copyTo(list.emplace_back());
   }
   std::vector<sky::contact> list;
 };

@@ -20,15 +20,7 @@ using testing::emeQso;
 class Collect final : public adifRecords {
  public:
   void record(const contactText& read, size_t, size_t) override {
-    contact& c = list.emplace_back();
-    c.Call = read.Call;
-    c.Band = read.Band;
-    c.Day = read.Day;
-    c.UTC = read.UTC;
-    c.Mode = read.Mode;
-    c.Prop = read.Prop;
-    c.Grid = read.Grid;
-    c.Station = read.Station;
+    read.copyTo(list.emplace_back());
   }
   std::vector<contact> list;
 };
